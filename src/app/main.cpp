@@ -1,0 +1,11 @@
+#include "app/pornire.h"
+#include "services/verificare.h"
+
+int main(int argc, char **argv)
+{
+    // The engine calls this executable back for verification; that must work
+    // with no display, so it runs before any Qt GUI object exists.
+    if (const auto cod = Verificare::ruleaza(argc, argv))
+        return *cod;
+    return Pornire::ruleaza(argc, argv);
+}

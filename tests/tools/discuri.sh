@@ -1,0 +1,117 @@
+#!/bin/bash
+# Real card and drive images for tests: sparse files attached to loop devices
+# and mounted the way a user's system would (exFAT and FAT through FUSE, ext4
+# natively). Source it, call discuri_init once, then make images; everything is
+# unmounted and detached by discuri_curata, which discuri_init puts in an EXIT
+# trap. Never touches a loop device or mount it did not make.
+#
+#   source tests/tools/discuri.sh
+#   discuri_init                      # DISCURI_DIR, DRAVONA_TEST_LOOP_DIR
+#   m=$(disc_nou exfat CARD 256G)     # prints the mount point
+#   disc_loop "$m"                    # its loop device
+#   disc_scoate "$m"                  # unmount + detach one image now
+#
+# Run as a command it does the same for other languages' tests:
+#   discuri.sh nou DIR KIND LABEL SIZE [partitioned]   -> prints "LOOP MOUNT"
+#   discuri.sh curata DIR
+
+discuri_init() {
+    DISCURI_DIR=${1:-$(mktemp -d /tmp/dravona-discuri.XXXXXX)}
+    mkdir -p "$DISCURI_DIR/img" "$DISCURI_DIR/mnt"
+    : >>"$DISCURI_DIR/registru"
+    export DISCURI_DIR
+    # Loop devices backed by files here count as removable for the program.
+    export DRAVONA_TEST_LOOP_DIR="$DISCURI_DIR/img"
+    trap discuri_curata EXIT
+}
+
+# disc_nou KIND LABEL SIZE [partitioned]; KIND: exfat | fat16 | fat32 | ext4
+disc_nou() {
+    local kind=$1 label=$2 size=$3 part=${4:-}
+    local n img loop dev mnt
+    n=$(wc -l <"$DISCURI_DIR/registru")
+    img="$DISCURI_DIR/img/$n-$label.img"
+    mnt="$DISCURI_DIR/mnt/$n-$label"
+    truncate -s "$size" "$img" || return 1
+    if [ -n "$part" ]; then
+        printf 'label: gpt\n,64M,U\n,,L\n' | sfdisk -q "$img" >/dev/null || return 1
+        loop=$(losetup -f --show -P "$img") || return 1
+        dev=${loop}p2
+        # The loop driver may not scan partitions by itself here (max_part=0).
+        [ -b "$dev" ] || partx -a "$loop" 2>/dev/null
+        for _ in 1 2 3 4 5 6 7 8 9 10; do [ -b "$dev" ] && break; sleep 0.1; done
+        mkfs.vfat -n EFI "${loop}p1" >/dev/null 2>&1
+    else
+        loop=$(losetup -f --show "$img") || return 1
+        dev=$loop
+    fi
+    echo "$loop $mnt" >>"$DISCURI_DIR/registru"
+    case $kind in
+        exfat) mkfs.exfat -L "$label" "$dev" >/dev/null ;;
+        fat16) mkfs.vfat -F 16 -n "$label" "$dev" >/dev/null ;;
+        fat32) mkfs.vfat -F 32 -n "$label" "$dev" >/dev/null ;;
+        ext4) mkfs.ext4 -q -m 0 -L "$label" -E lazy_itable_init=1,lazy_journal_init=1 "$dev" ;;
+        *) echo "unknown kind $kind" >&2; return 1 ;;
+    esac || return 1
+    [ -n "$part" ] && { echo "$mnt"; return 0; }   # attached, not mounted
+    disc_monteaza "$kind" "$dev" "$mnt" || return 1
+    echo "$mnt"
+}
+
+disc_monteaza() {
+    local kind=$1 dev=$2 mnt=$3
+    mkdir -p "$mnt"
+    case $kind in
+        exfat) mount.exfat-fuse -o "fsname=$dev" "$dev" "$mnt" >/dev/null 2>&1 ;;
+        fat16|fat32) fusefat -o "rw+,fsname=$dev,subtype=vfat" "$dev" "$mnt" >/dev/null 2>&1 ;;
+        ext4) mount "$dev" "$mnt" ;;
+    esac
+}
+
+disc_loop() {
+    awk -v m="$1" '$2 == m { print $1 }' "$DISCURI_DIR/registru" | tail -n 1
+}
+
+disc_demonteaza() {
+    local mnt=$1
+    mountpoint -q "$mnt" 2>/dev/null || return 0
+    umount "$mnt" 2>/dev/null || fusermount -u "$mnt" 2>/dev/null || umount -l "$mnt" 2>/dev/null
+}
+
+disc_scoate() {
+    local mnt=$1 loop
+    loop=$(disc_loop "$mnt")
+    disc_demonteaza "$mnt"
+    [ -n "$loop" ] && losetup -d "$loop" 2>/dev/null
+    return 0
+}
+
+discuri_curata() {
+    [ -n "${DISCURI_DIR:-}" ] && [ -f "$DISCURI_DIR/registru" ] || return 0
+    local loop mnt
+    tac "$DISCURI_DIR/registru" | while read -r loop mnt; do
+        # Any mount below the image's mount point first (tests may nest).
+        grep -F " $mnt" /proc/self/mounts | awk '{print $2}' | sort -r | while read -r m; do
+            umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null
+        done
+        disc_demonteaza "$mnt"
+        # Detach only if the device is still backed by our image.
+        if losetup "$loop" 2>/dev/null | grep -qF "$DISCURI_DIR/img/"; then
+            losetup -d "$loop" 2>/dev/null
+        fi
+    done
+    rm -rf "$DISCURI_DIR"
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    set -u
+    cmd=${1:-}; shift || true
+    case $cmd in
+        nou)
+            DISCURI_DIR=$1; mkdir -p "$DISCURI_DIR/img" "$DISCURI_DIR/mnt"; : >>"$DISCURI_DIR/registru"
+            mnt=$(disc_nou "$2" "$3" "$4" "${5:-}") || exit 1
+            echo "$(disc_loop "$mnt") $mnt" ;;
+        curata) DISCURI_DIR=$1; discuri_curata ;;
+        *) echo "usage: discuri.sh nou DIR KIND LABEL SIZE [partitioned] | curata DIR" >&2; exit 2 ;;
+    esac
+fi
