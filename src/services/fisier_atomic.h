@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Replaces a file so that a reader, a crash or a power cut sees either the
+// whole old content or the whole new one: temporary file in the same folder,
+// fsync, rename, fsync of the folder. The target keeps its permissions.
+// Returns false when anything failed; the old file is then untouched.
+bool scrieAtomic(const QString &cale, const QByteArray &continut);
+
+// Whole file as strict UTF-8; nullopt-like: ok is false when the file cannot
+// be read or is not valid UTF-8 (QString::fromUtf8 would accept anything).
+QString citesteUtf8(const QString &cale, bool *ok);
