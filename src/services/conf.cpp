@@ -36,6 +36,14 @@ QString escapeaza(const QString &v, bool cuAcolada)
     QString r;
     r.reserve(v.size() + 8);
     for (const QChar c : v) {
+        // Inside "${KEY:-...}" bash still pairs single quotes while it looks
+        // for the closing brace, so one lone apostrophe (a folder "Andrei's")
+        // swallows the rest of the file; a double-quoted apostrophe is literal
+        // to bash, dash and POSIX sh alike.
+        if (cuAcolada && c == u'\'') {
+            r.append(QLatin1String("\"'\""));
+            continue;
+        }
         if (c == u'\\' || c == u'"' || c == u'$' || c == u'`' || (cuAcolada && c == u'}'))
             r.append(u'\\');
         r.append(c);
@@ -133,6 +141,11 @@ QString Conf::valoare(const QString &linie)
                     ++i;
                     continue;
                 }
+            }
+            if (c == u'"' && rest.mid(i, 3) == u"\"'\"") {
+                v.append(u'\'');
+                i += 2;
+                continue;
             }
             if (c == u'}')
                 return v;
