@@ -59,7 +59,7 @@ QString liniaSimpla(const QString &cheie, const QString &v)
 QString liniaImplicita(const QString &cheie, const QString &v)
 {
     return cheie + QStringLiteral("=\"${") + cheie + QStringLiteral(":-") + escapeaza(v, true)
-            + QStringLiteral("}\"");
+        + QStringLiteral("}\"");
 }
 
 bool potriveste(const QString &linie, const QString &cheie)
@@ -171,9 +171,8 @@ QString Conf::valoare(const QString &linie)
         v.append(c);
         scapat.push_back(false);
     }
-    auto deTaiat = [&](qsizetype i) {
-        return !scapat[size_t(i)] && (v.at(i) == u' ' || v.at(i) == u'"');
-    };
+    auto deTaiat
+        = [&](qsizetype i) { return !scapat[size_t(i)] && (v.at(i) == u' ' || v.at(i) == u'"'); };
     qsizetype a = 0;
     qsizetype b = v.size();
     while (a < b && deTaiat(a))
@@ -215,7 +214,7 @@ QString Conf::driveImplicit()
 
 Conf::Tinta Conf::citeste()
 {
-    Tinta t{driveImplicit(), QString()};
+    Tinta t{ driveImplicit(), QString() };
     QStringList linii;
     if (!liniiDeCitit(&linii))
         return t;
@@ -234,7 +233,7 @@ bool Conf::set(const QString &cheie, const QString &v)
         return false;
     QStringList linii;
     if (!liniiDeRescris(&linii))
-        linii = QStringList{kAntet, QString()};
+        linii = QStringList{ kAntet, QString() };
     const QString noua = liniaSimpla(cheie, v);
     bool gasit = false;
     for (QString &l : linii) {
@@ -260,8 +259,8 @@ bool Conf::scrie(const QString &drive, const QString &folder)
     const QString f = liniaImplicita(QStringLiteral("DEST_FOLDER"), folder);
     QStringList linii;
     if (!liniiDeRescris(&linii)) {
-        return scrieLinii({kAntet, d, f, QStringLiteral("AUTO_EJECT=\"${AUTO_EJECT:-1}\""),
-                           QString()});
+        return scrieLinii(
+            { kAntet, d, f, QStringLiteral("AUTO_EJECT=\"${AUTO_EJECT:-1}\""), QString() });
     }
     for (QString &l : linii) {
         if (potriveste(l, QStringLiteral("DEST_DRIVE")))

@@ -44,13 +44,12 @@ inline void golesteTot()
 
 // Runs a bash snippet; returns its standard output. $1.. are the arguments.
 inline QByteArray bash(const QString &script, const QStringList &argumente = {},
-                       const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
-                       int *cod = nullptr)
+    const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(), int *cod = nullptr)
 {
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QStringLiteral("/bin/bash"),
-            QStringList{QStringLiteral("-c"), script, QStringLiteral("bash")} + argumente);
+        QStringList{ QStringLiteral("-c"), script, QStringLiteral("bash") } + argumente);
     if (!p.waitForFinished(60000))
         qWarning("bash did not finish");
     if (cod)

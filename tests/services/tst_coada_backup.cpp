@@ -43,17 +43,21 @@ void TstCoadaBackup::intrari_data()
     QTest::addColumn<int>("respinse"); // log lines for unsafe folders
     QTest::newRow("lipsa") << QByteArray("<lipseste>") << QStringList() << 0;
     QTest::newRow("simple, ordine si duplicate")
-            << QByteArray("/media/eu/T7\t2024/nunta\n/mnt/b\tx\n/media/eu/T7\t2024/nunta\n")
-            << QStringList{"/media/eu/T7\t2024/nunta", "/mnt/b\tx", "/media/eu/T7\t2024/nunta"} << 0;
-    QTest::newRow("ignorate") << QByteArray("fara tab\n/m/a\t\n\tdoar text\n\n\n") << QStringList() << 0;
-    QTest::newRow("taburi in fata") << QByteArray("\t\t/m/a\tf\n") << QStringList{"/m/a\tf"} << 0;
-    QTest::newRow("doua taburi dupa drive") << QByteArray("/m/a\t\tf\n") << QStringList{"/m/a\t\tf"} << 0;
-    QTest::newRow("tab in folder") << QByteArray("/m/a\tf\tg\n") << QStringList{"/m/a\tf\tg"} << 0;
-    QTest::newRow("fara linie finala, spatii pastrate") << QByteArray(" /m/a \t f ") << QStringList{" /m/a \t f "} << 0;
+        << QByteArray("/media/eu/T7\t2024/nunta\n/mnt/b\tx\n/media/eu/T7\t2024/nunta\n")
+        << QStringList{ "/media/eu/T7\t2024/nunta", "/mnt/b\tx", "/media/eu/T7\t2024/nunta" } << 0;
+    QTest::newRow("ignorate") << QByteArray("fara tab\n/m/a\t\n\tdoar text\n\n\n") << QStringList()
+                              << 0;
+    QTest::newRow("taburi in fata") << QByteArray("\t\t/m/a\tf\n") << QStringList{ "/m/a\tf" } << 0;
+    QTest::newRow("doua taburi dupa drive")
+        << QByteArray("/m/a\t\tf\n") << QStringList{ "/m/a\t\tf" } << 0;
+    QTest::newRow("tab in folder")
+        << QByteArray("/m/a\tf\tg\n") << QStringList{ "/m/a\tf\tg" } << 0;
+    QTest::newRow("fara linie finala, spatii pastrate")
+        << QByteArray(" /m/a \t f ") << QStringList{ " /m/a \t f " } << 0;
     QTest::newRow("nu e UTF-8") << QByteArray("/m/a\tf\n/m/\xff\tg\n") << QStringList() << 0;
-    QTest::newRow("foldere nesigure")
-            << QByteArray("/m/a\t/etc\n/m/a\t..\n/m/a\tx/../../y\n/m/a\t./x\n/m/a\tx/.\n/m/a\tok/..a/b.\n")
-            << QStringList{"/m/a\tok/..a/b."} << 5;
+    QTest::newRow("foldere nesigure") << QByteArray(
+        "/m/a\t/etc\n/m/a\t..\n/m/a\tx/../../y\n/m/a\t./x\n/m/a\tx/.\n/m/a\tok/..a/b.\n")
+                                      << QStringList{ "/m/a\tok/..a/b." } << 5;
 }
 
 void TstCoadaBackup::intrari()
@@ -75,13 +79,16 @@ void TstCoadaBackup::scoate_data()
 {
     QTest::addColumn<QByteArray>("inainte");
     QTest::addColumn<QByteArray>("dupa");
-    QTest::newRow("ultima intrare sterge fisierul") << QByteArray("/m/a\tf\n") << QByteArray("<lipseste>");
-    QTest::newRow("duplicatele pleaca toate") << QByteArray("/m/a\tf\n/m/b\tg\n/m/a\tf\n") << QByteArray("/m/b\tg\n");
+    QTest::newRow("ultima intrare sterge fisierul")
+        << QByteArray("/m/a\tf\n") << QByteArray("<lipseste>");
+    QTest::newRow("duplicatele pleaca toate")
+        << QByteArray("/m/a\tf\n/m/b\tg\n/m/a\tf\n") << QByteArray("/m/b\tg\n");
     QTest::newRow("absenta: rescrisa normalizat")
-            << QByteArray("\n/m/b\tg\nzgomot\n\t/m/c\th") << QByteArray("/m/b\tg\n/m/c\th\n");
+        << QByteArray("\n/m/b\tg\nzgomot\n\t/m/c\th") << QByteArray("/m/b\tg\n/m/c\th\n");
     QTest::newRow("potrivire exacta") << QByteArray("/m/a\tf/\n/m/a/\tf\n/m/a\tF\n")
                                       << QByteArray("/m/a\tf/\n/m/a/\tf\n/m/a\tF\n");
-    QTest::newRow("nesigurele dispar la rescriere") << QByteArray("/m/a\t../x\n/m/b\tg\n") << QByteArray("/m/b\tg\n");
+    QTest::newRow("nesigurele dispar la rescriere")
+        << QByteArray("/m/a\t../x\n/m/b\tg\n") << QByteArray("/m/b\tg\n");
     QTest::newRow("fisier lipsa") << QByteArray("<lipseste>") << QByteArray("<lipseste>");
 }
 
@@ -99,10 +106,11 @@ void TstCoadaBackup::scoate()
 void TstCoadaBackup::scrieGoalaStergeFisierul()
 {
     QDir(DATE()).removeRecursively();
-    CoadaBackup::scrie({{QStringLiteral("/m/a"), QStringLiteral("x y/ă")}, {QStringLiteral("/m/b"), QStringLiteral("z")}});
+    CoadaBackup::scrie({ { QStringLiteral("/m/a"), QStringLiteral("x y/ă") },
+        { QStringLiteral("/m/b"), QStringLiteral("z") } });
     QCOMPARE(test::citeste(CoadaBackup::cale()), QByteArray("/m/a\tx y/ă\n/m/b\tz\n"));
     QCOMPARE(QFileInfo(DATE()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
-             QFileDevice::Permissions());
+        QFileDevice::Permissions());
     CoadaBackup::scrie({});
     QVERIFY(!test::exista(CoadaBackup::cale()));
 }
@@ -117,13 +125,14 @@ void TstCoadaBackup::asteaptaLacatulMotorului()
     env.insert(QStringLiteral("LACAT"), CoadaBackup::caleLacat());
     motor.setProcessEnvironment(env);
     motor.start(QStringLiteral("/bin/bash"),
-                {QStringLiteral("-c"),
-                 QStringLiteral("exec 9>>\"$LACAT\"; flock 9; echo tinut; read -r _; "
-                                "printf '/m/c\\th\\n' >>\"$COADA\"")});
+        { QStringLiteral("-c"),
+            QStringLiteral("exec 9>>\"$LACAT\"; flock 9; echo tinut; read -r _; "
+                           "printf '/m/c\\th\\n' >>\"$COADA\"") });
     QVERIFY(motor.waitForReadyRead(10000));
     QCOMPARE(motor.readLine(), QByteArray("tinut\n"));
 
-    QThread *fir = QThread::create([] { CoadaBackup::scoate(QStringLiteral("/m/a"), QStringLiteral("f")); });
+    QThread *fir
+        = QThread::create([] { CoadaBackup::scoate(QStringLiteral("/m/a"), QStringLiteral("f")); });
     fir->start();
     QVERIFY(!fir->wait(300));
     QCOMPARE(test::citeste(CoadaBackup::cale()), QByteArray("/m/a\tf\n/m/b\tg\n"));
@@ -152,12 +161,13 @@ void TstCoadaBackup::cursaCuMotorul()
     motor.setProcessEnvironment(env);
     motor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     motor.start(QStringLiteral("/bin/bash"),
-                {QStringLiteral("-c"),
-                 QStringLiteral("exec 9>>\"$LACAT\"; echo pornit; "
-                                "for ((i = 0; i < %1; i++)); do "
-                                "flock 9; printf '%s\\t%s\\n' /media/a \"a$i\" >>\"$COADA\"; flock -u 9; "
-                                "done")
-                         .arg(N)});
+        { QStringLiteral("-c"),
+            QStringLiteral(
+                "exec 9>>\"$LACAT\"; echo pornit; "
+                "for ((i = 0; i < %1; i++)); do "
+                "flock 9; printf '%s\\t%s\\n' /media/a \"a$i\" >>\"$COADA\"; flock -u 9; "
+                "done")
+                .arg(N) });
     QVERIFY(motor.waitForReadyRead(10000));
 
     int inCursa = 0; // observations with the engine part-way through

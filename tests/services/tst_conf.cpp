@@ -86,19 +86,45 @@ void TstConf::get_data()
     QTest::addColumn<QString>("cheie");
     QTest::addColumn<QString>("implicit");
     QTest::addColumn<QString>("asteptat");
-    QTest::newRow("lipsa") << kLipsa << "BACKUP" << "nu" << "nu";
-    QTest::newRow("gasit") << QByteArray(kAntet + "BACKUP=\"da\"\n") << "BACKUP" << "nu" << "da";
-    QTest::newRow("prima linie decide") << QByteArray("BACKUP=\"\"\nBACKUP=\"da\"\n") << "BACKUP" << "nu" << "nu";
-    QTest::newRow("prima din doua") << QByteArray("BACKUP=\"da\"\nBACKUP=\"nu\"\n") << "BACKUP" << "x" << "da";
-    QTest::newRow("fara linie") << QByteArray(kAntet) << "BACKUP" << "nu" << "nu";
-    QTest::newRow("litere mici") << QByteArray("backup=\"da\"\n") << "BACKUP" << "nu" << "nu";
-    QTest::newRow("spatiu in fata") << QByteArray(" BACKUP=\"da\"\n") << "BACKUP" << "nu" << "nu";
-    QTest::newRow("comentariu") << QByteArray("# BACKUP=\"da\"\n") << "BACKUP" << "nu" << "nu";
-    QTest::newRow("prefix al altei chei") << QByteArray("BACKUP_DRIVE=\"/m\"\n") << "BACKUP" << "nu" << "nu";
-    QTest::newRow("spatii in jurul lui da") << QByteArray("PASTILA=\" da \"\n") << "PASTILA" << "nu" << "da";
-    QTest::newRow("CRLF") << QByteArray("PASTILA=\"nu\"\r\n") << "PASTILA" << "da" << "nu";
-    QTest::newRow("nu e UTF-8") << QByteArray("BACKUP=\"da\"\n\xff\n") << "BACKUP" << "nu" << "nu";
-    QTest::newRow("fara linie finala") << QByteArray("START_MODE=\"5s\"") << "START_MODE" << "intreaba" << "5s";
+    QTest::newRow("lipsa") << kLipsa << "BACKUP"
+                           << "nu"
+                           << "nu";
+    QTest::newRow("gasit") << QByteArray(kAntet + "BACKUP=\"da\"\n") << "BACKUP"
+                           << "nu"
+                           << "da";
+    QTest::newRow("prima linie decide") << QByteArray("BACKUP=\"\"\nBACKUP=\"da\"\n") << "BACKUP"
+                                        << "nu"
+                                        << "nu";
+    QTest::newRow("prima din doua") << QByteArray("BACKUP=\"da\"\nBACKUP=\"nu\"\n") << "BACKUP"
+                                    << "x"
+                                    << "da";
+    QTest::newRow("fara linie") << QByteArray(kAntet) << "BACKUP"
+                                << "nu"
+                                << "nu";
+    QTest::newRow("litere mici") << QByteArray("backup=\"da\"\n") << "BACKUP"
+                                 << "nu"
+                                 << "nu";
+    QTest::newRow("spatiu in fata") << QByteArray(" BACKUP=\"da\"\n") << "BACKUP"
+                                    << "nu"
+                                    << "nu";
+    QTest::newRow("comentariu") << QByteArray("# BACKUP=\"da\"\n") << "BACKUP"
+                                << "nu"
+                                << "nu";
+    QTest::newRow("prefix al altei chei") << QByteArray("BACKUP_DRIVE=\"/m\"\n") << "BACKUP"
+                                          << "nu"
+                                          << "nu";
+    QTest::newRow("spatii in jurul lui da") << QByteArray("PASTILA=\" da \"\n") << "PASTILA"
+                                            << "nu"
+                                            << "da";
+    QTest::newRow("CRLF") << QByteArray("PASTILA=\"nu\"\r\n") << "PASTILA"
+                          << "da"
+                          << "nu";
+    QTest::newRow("nu e UTF-8") << QByteArray("BACKUP=\"da\"\n\xff\n") << "BACKUP"
+                                << "nu"
+                                << "nu";
+    QTest::newRow("fara linie finala") << QByteArray("START_MODE=\"5s\"") << "START_MODE"
+                                       << "intreaba"
+                                       << "5s";
 }
 
 void TstConf::get()
@@ -121,19 +147,22 @@ void TstConf::citeste_data()
     passwd pw{};
     passwd *rez = nullptr;
     QVERIFY(::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &rez) == 0 && rez);
-    const QString implicit = QStringLiteral("/media/") + QString::fromLocal8Bit(rez->pw_name)
-            + QStringLiteral("/1TB");
+    const QString implicit
+        = QStringLiteral("/media/") + QString::fromLocal8Bit(rez->pw_name) + QStringLiteral("/1TB");
 
     QTest::newRow("lipsa") << kLipsa << implicit << "";
     QTest::newRow("gol") << QByteArray() << implicit << "";
     QTest::newRow("doar linii goale") << QByteArray("\n\n") << implicit << "";
     QTest::newRow("fara linii de destinatie") << QByteArray(kAntet) << implicit << "";
     QTest::newRow("implicit gol nu e 1TB")
-            << QByteArray("DEST_DRIVE=\"${DEST_DRIVE:-}\"\nDEST_FOLDER=\"${DEST_FOLDER:-}\"\n") << "" << "";
-    QTest::newRow("a doua linie castiga")
-            << QByteArray("DEST_DRIVE=\"/m/a\"\nDEST_FOLDER=\"x\"\nDEST_DRIVE=\"${DEST_DRIVE:-/m/b}\"\n")
-            << "/m/b" << "x";
-    QTest::newRow("folder fara ghilimele") << QByteArray("DEST_FOLDER=Poze 2024\n") << implicit << "Poze 2024";
+        << QByteArray("DEST_DRIVE=\"${DEST_DRIVE:-}\"\nDEST_FOLDER=\"${DEST_FOLDER:-}\"\n") << ""
+        << "";
+    QTest::newRow("a doua linie castiga") << QByteArray(
+        "DEST_DRIVE=\"/m/a\"\nDEST_FOLDER=\"x\"\nDEST_DRIVE=\"${DEST_DRIVE:-/m/b}\"\n")
+                                          << "/m/b"
+                                          << "x";
+    QTest::newRow("folder fara ghilimele")
+        << QByteArray("DEST_FOLDER=Poze 2024\n") << implicit << "Poze 2024";
     QTest::newRow("nu e UTF-8") << QByteArray("DEST_DRIVE=\"/m\xc3\"\n") << implicit << "";
 }
 
@@ -156,20 +185,26 @@ void TstConf::set_data()
     QTest::addColumn<QString>("valoare");
     QTest::addColumn<QByteArray>("dupa");
     const QByteArray nou = test::citeste(qEnvironmentVariable("DRAVONA_SRC")
-                                         + QStringLiteral("/tests/fixtures/config-implicit.conf"));
-    QTest::newRow("fisier lipsa") << kLipsa << "BACKUP" << "da" << QByteArray(kAntet + "BACKUP=\"da\"\n");
-    QTest::newRow("GHID_CARD pe fisier nou") << nou << "GHID_CARD" << "gata"
-                                             << QByteArray(nou + "GHID_CARD=\"gata\"\n");
-    QTest::newRow("inlocuieste toate") << QByteArray("A=1\nBACKUP=\"nu\"\n# x\nBACKUP=\n") << "BACKUP" << "da"
-                                       << QByteArray("A=1\nBACKUP=\"da\"\n# x\nBACKUP=\"da\"\n");
-    QTest::newRow("fara linie finala") << QByteArray("A=1") << "B" << "2" << QByteArray("A=1\nB=\"2\"\n");
-    QTest::newRow("linii goale pastrate") << QByteArray("A=1\n\n\n") << "B" << "2"
-                                          << QByteArray("A=1\n\n\nB=\"2\"\n");
-    QTest::newRow("fisier gol") << QByteArray() << "B" << "2" << QByteArray("B=\"2\"\n");
-    QTest::newRow("escape") << QByteArray() << "BACKUP_DRIVE" << "/m/a\"$`\\}"
+        + QStringLiteral("/tests/fixtures/config-implicit.conf"));
+    QTest::newRow("fisier lipsa") << kLipsa << "BACKUP"
+                                  << "da" << QByteArray(kAntet + "BACKUP=\"da\"\n");
+    QTest::newRow("GHID_CARD pe fisier nou") << nou << "GHID_CARD"
+                                             << "gata" << QByteArray(nou + "GHID_CARD=\"gata\"\n");
+    QTest::newRow("inlocuieste toate")
+        << QByteArray("A=1\nBACKUP=\"nu\"\n# x\nBACKUP=\n") << "BACKUP"
+        << "da" << QByteArray("A=1\nBACKUP=\"da\"\n# x\nBACKUP=\"da\"\n");
+    QTest::newRow("fara linie finala") << QByteArray("A=1") << "B"
+                                       << "2" << QByteArray("A=1\nB=\"2\"\n");
+    QTest::newRow("linii goale pastrate") << QByteArray("A=1\n\n\n") << "B"
+                                          << "2" << QByteArray("A=1\n\n\nB=\"2\"\n");
+    QTest::newRow("fisier gol") << QByteArray() << "B"
+                                << "2" << QByteArray("B=\"2\"\n");
+    QTest::newRow("escape") << QByteArray() << "BACKUP_DRIVE"
+                            << "/m/a\"$`\\}"
                             << QByteArray("BACKUP_DRIVE=\"/m/a\\\"\\$\\`\\\\}\"\n");
-    QTest::newRow("alte linii neatinse") << QByteArray("  X = 1 \nbackup=\"x\"\n") << "BACKUP" << "da"
-                                         << QByteArray("  X = 1 \nbackup=\"x\"\nBACKUP=\"da\"\n");
+    QTest::newRow("alte linii neatinse")
+        << QByteArray("  X = 1 \nbackup=\"x\"\n") << "BACKUP"
+        << "da" << QByteArray("  X = 1 \nbackup=\"x\"\nBACKUP=\"da\"\n");
 }
 
 void TstConf::set()
@@ -190,14 +225,17 @@ void TstConf::scrie_data()
     QTest::addColumn<QByteArray>("inainte");
     QTest::addColumn<QByteArray>("dupa");
     QTest::newRow("fisier lipsa") << kLipsa
-                                  << QByteArray(kAntet + "DEST_DRIVE=\"${DEST_DRIVE:-/m/T7}\"\n"
-                                                "DEST_FOLDER=\"${DEST_FOLDER:-a\\}b\\$}\"\n"
-                                                "AUTO_EJECT=\"${AUTO_EJECT:-1}\"\n");
-    QTest::newRow("fara linii de destinatie ramane la fel") << QByteArray("A=1\n") << QByteArray("A=1\n");
+                                  << QByteArray(kAntet
+                                         + "DEST_DRIVE=\"${DEST_DRIVE:-/m/T7}\"\n"
+                                           "DEST_FOLDER=\"${DEST_FOLDER:-a\\}b\\$}\"\n"
+                                           "AUTO_EJECT=\"${AUTO_EJECT:-1}\"\n");
+    QTest::newRow("fara linii de destinatie ramane la fel")
+        << QByteArray("A=1\n") << QByteArray("A=1\n");
     QTest::newRow("ambele DEST_DRIVE rescrise")
-            << QByteArray("DEST_DRIVE=\"/x\"\nDEST_FOLDER=\nB=2\nDEST_DRIVE=\"${DEST_DRIVE:-/y}\"")
-            << QByteArray("DEST_DRIVE=\"${DEST_DRIVE:-/m/T7}\"\nDEST_FOLDER=\"${DEST_FOLDER:-a\\}b\\$}\"\nB=2\n"
-                          "DEST_DRIVE=\"${DEST_DRIVE:-/m/T7}\"");
+        << QByteArray("DEST_DRIVE=\"/x\"\nDEST_FOLDER=\nB=2\nDEST_DRIVE=\"${DEST_DRIVE:-/y}\"")
+        << QByteArray("DEST_DRIVE=\"${DEST_DRIVE:-/m/"
+                      "T7}\"\nDEST_FOLDER=\"${DEST_FOLDER:-a\\}b\\$}\"\nB=2\n"
+                      "DEST_DRIVE=\"${DEST_DRIVE:-/m/T7}\"");
 }
 
 void TstConf::scrie()
@@ -214,9 +252,9 @@ void TstConf::scrie()
 void TstConf::prinBash_data()
 {
     QTest::addColumn<QString>("valoare");
-    const char *valori[] = {"a\"b", "$HOME", "`id`", "$(id)", "a\\b", "x}y", "a:-b}", "ă î ș ț",
-                            "  spatii la capete  ", "\\", "\\\"", "}", "${X:-y}", "a'b", "*", "~", "a\tb",
-                            "Poze/2024 (nunta)", "Andrei's", "'", "''x'", "\"'\"", "a{b", "a(b"};
+    const char *valori[] = { "a\"b", "$HOME", "`id`", "$(id)", "a\\b", "x}y", "a:-b}", "ă î ș ț",
+        "  spatii la capete  ", "\\", "\\\"", "}", "${X:-y}", "a'b", "*", "~", "a\tb",
+        "Poze/2024 (nunta)", "Andrei's", "'", "''x'", "\"'\"", "a{b", "a(b" };
     for (const char *v : valori)
         QTest::newRow(v) << QString::fromUtf8(v);
     QString ascii;
@@ -234,13 +272,15 @@ void TstConf::prinBash()
     env.insert(QStringLiteral("CONF"), CONF());
 
     QVERIFY(Conf::scrie(QStringLiteral("/m/d"), valoare));
-    QCOMPARE(test::bash(QStringLiteral("source \"$CONF\"; printf '%s|%s|%s' \"$DEST_DRIVE\" \"$DEST_FOLDER\" \"$AUTO_EJECT\""), {}, env),
-             "/m/d|" + valoare.toUtf8() + "|1");
+    QCOMPARE(test::bash(QStringLiteral("source \"$CONF\"; printf '%s|%s|%s' \"$DEST_DRIVE\" "
+                                       "\"$DEST_FOLDER\" \"$AUTO_EJECT\""),
+                 {}, env),
+        "/m/d|" + valoare.toUtf8() + "|1");
     QCOMPARE(Conf::citeste().folder, valoare);
 
     QVERIFY(Conf::set(QStringLiteral("BACKUP_DRIVE"), valoare));
     QCOMPARE(test::bash(QStringLiteral("source \"$CONF\"; printf %s \"$BACKUP_DRIVE\""), {}, env),
-             valoare.toUtf8());
+        valoare.toUtf8());
     // The plain form is read back trimmed of spaces, as the file always was.
     QCOMPARE(Conf::get(QStringLiteral("BACKUP_DRIVE"), QString()), valoare.trimmed());
 }
@@ -252,8 +292,10 @@ void TstConf::mediulCastigaPentruMotor()
     env.insert(QStringLiteral("CONF"), CONF());
     env.insert(QStringLiteral("DEST_FOLDER"), QStringLiteral("din mediu"));
     env.remove(QStringLiteral("DEST_DRIVE"));
-    QCOMPARE(test::bash(QStringLiteral("source \"$CONF\"; printf '%s|%s' \"$DEST_DRIVE\" \"$DEST_FOLDER\""), {}, env),
-             QByteArray("/m/din-fisier|din mediu"));
+    QCOMPARE(test::bash(QStringLiteral(
+                            "source \"$CONF\"; printf '%s|%s' \"$DEST_DRIVE\" \"$DEST_FOLDER\""),
+                 {}, env),
+        QByteArray("/m/din-fisier|din mediu"));
 }
 
 void TstConf::refuzaCeNuSePoateSursa_data()
@@ -284,12 +326,12 @@ void TstConf::refuzaCeNuSePoateSursa()
         test::scrie(CONF(), inainte);
 
     const bool rez = unde == 0 ? Conf::set(QStringLiteral("BACKUP"), valoare)
-            : unde == 1        ? Conf::scrie(valoare, QStringLiteral("f"))
+        : unde == 1            ? Conf::scrie(valoare, QStringLiteral("f"))
                                : Conf::scrie(QStringLiteral("/m"), valoare);
     QVERIFY(!rez);
     QCOMPARE(test::citeste(CONF()), fisierExista ? inainte : kLipsa);
     QCOMPARE(QDir(DATE()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             fisierExista ? QStringList{QStringLiteral("config.conf")} : QStringList{});
+        fisierExista ? QStringList{ QStringLiteral("config.conf") } : QStringList{});
 
     if (fisierExista) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -309,7 +351,8 @@ void TstConf::fisierStricatEstePastrat_data()
 void TstConf::fisierStricatEstePastrat()
 {
     QFETCH(bool, prinSet);
-    const QByteArray stricat = kAntet + "DEST_DRIVE=\"${DEST_DRIVE:-/media/eu/Discul lui Andrei \xe9}\"\nBACKUP=\"da\"\n";
+    const QByteArray stricat = kAntet
+        + "DEST_DRIVE=\"${DEST_DRIVE:-/media/eu/Discul lui Andrei \xe9}\"\nBACKUP=\"da\"\n";
     test::scrie(CONF(), stricat);
     if (prinSet) {
         QVERIFY(Conf::set(QStringLiteral("PASTILA"), QStringLiteral("nu")));
@@ -317,8 +360,9 @@ void TstConf::fisierStricatEstePastrat()
     } else {
         QVERIFY(Conf::scrie(QStringLiteral("/m"), QStringLiteral("f")));
         QCOMPARE(test::citeste(CONF()),
-                 QByteArray(kAntet + "DEST_DRIVE=\"${DEST_DRIVE:-/m}\"\nDEST_FOLDER=\"${DEST_FOLDER:-f}\"\n"
-                                     "AUTO_EJECT=\"${AUTO_EJECT:-1}\"\n"));
+            QByteArray(kAntet
+                + "DEST_DRIVE=\"${DEST_DRIVE:-/m}\"\nDEST_FOLDER=\"${DEST_FOLDER:-f}\"\n"
+                  "AUTO_EJECT=\"${AUTO_EJECT:-1}\"\n"));
     }
     QCOMPARE(test::citeste(CONF() + QStringLiteral(".stricat")), stricat);
     // A valid file is never copied aside.

@@ -32,10 +32,12 @@ void TstDate::caile_data()
     QTest::newRow("STARE") << STARE() << date + QStringLiteral("/import.stare");
     QTest::newRow("MESAJ") << MESAJ() << date + QStringLiteral("/import.mesaj");
     QTest::newRow("COMANDA") << COMANDA() << date + QStringLiteral("/import.comanda");
-    QTest::newRow("caleDate") << caleDate(u"/backup.coada") << date + QStringLiteral("/backup.coada");
+    QTest::newRow("caleDate") << caleDate(u"/backup.coada")
+                              << date + QStringLiteral("/backup.coada");
     // The test binary sits in the build tree, whose share/dravona has the engine.
     QTest::newRow("SCRIPT") << SCRIPT()
-                            << qEnvironmentVariable("DRAVONA_SHARE") + QStringLiteral("/card-import.sh");
+                            << qEnvironmentVariable("DRAVONA_SHARE")
+            + QStringLiteral("/card-import.sh");
 }
 
 void TstDate::caile()
@@ -50,7 +52,8 @@ void TstDate::primaPornireFaraVechi()
     QVERIFY(!test::exista(HOME() + QStringLiteral("/.local")));
     pregatesteDate();
 
-    const QString fixtura = qEnvironmentVariable("DRAVONA_SRC") + QStringLiteral("/tests/fixtures/config-implicit.conf");
+    const QString fixtura = qEnvironmentVariable("DRAVONA_SRC")
+        + QStringLiteral("/tests/fixtures/config-implicit.conf");
     QCOMPARE(test::citeste(CONF()), test::citeste(fixtura));
     QCOMPARE(test::citeste(CONF()).size(), 125);
 
@@ -61,13 +64,14 @@ void TstDate::primaPornireFaraVechi()
     // Nothing else anywhere in HOME.
     QStringList tot;
     QDirIterator it(HOME(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
-                    QDirIterator::Subdirectories);
+        QDirIterator::Subdirectories);
     while (it.hasNext())
         tot << it.next().mid(HOME().size());
     tot.sort();
-    QCOMPARE(tot, (QStringList{QStringLiteral("/.local"), QStringLiteral("/.local/share"),
-                               QStringLiteral("/.local/share/Dravona"),
-                               QStringLiteral("/.local/share/Dravona/config.conf")}));
+    QCOMPARE(tot,
+        (QStringList{ QStringLiteral("/.local"), QStringLiteral("/.local/share"),
+            QStringLiteral("/.local/share/Dravona"),
+            QStringLiteral("/.local/share/Dravona/config.conf") }));
 
     // A second run with the configuration present changes nothing.
     test::scrie(CONF(), "X=1\n");
@@ -80,19 +84,26 @@ enum Fisier { Conf = 1, Tipuri = 2, Tinte = 4, Jurnal = 8 };
 
 void TstDate::preluare_data()
 {
-    QTest::addColumn<int>("vechi");    // legacy sources that exist
-    QTest::addColumn<int>("deja");     // targets in the data directory that exist
-    QTest::addColumn<int>("copiate");  // targets expected to hold the legacy content
+    QTest::addColumn<int>("vechi"); // legacy sources that exist
+    QTest::addColumn<int>("deja"); // targets in the data directory that exist
+    QTest::addColumn<int>("copiate"); // targets expected to hold the legacy content
     QTest::addColumn<bool>("implicit"); // the default configuration is written
-    QTest::addColumn<bool>("linie");   // the takeover line ends the log
+    QTest::addColumn<bool>("linie"); // the takeover line ends the log
 
-    QTest::newRow("configurare prezenta: nimic") << (Conf | Tipuri | Tinte | Jurnal) << int(Conf) << 0 << false << false;
-    QTest::newRow("doar configurarea veche, fara jurnal") << int(Conf) << 0 << int(Conf) << false << false;
-    QTest::newRow("configurare si jurnal vechi") << (Conf | Jurnal) << 0 << (Conf | Jurnal) << false << true;
-    QTest::newRow("toate patru") << (Conf | Tipuri | Tinte | Jurnal) << 0 << (Conf | Tipuri | Tinte | Jurnal) << false << true;
-    QTest::newRow("tipuri deja in date") << (Conf | Tipuri | Tinte | Jurnal) << int(Tipuri) << (Conf | Tinte | Jurnal) << false << true;
-    QTest::newRow("fara configurare veche") << (Tipuri | Jurnal) << 0 << (Tipuri | Jurnal) << true << true;
-    QTest::newRow("jurnal existent, doar tinte vechi") << int(Tinte) << int(Jurnal) << int(Tinte) << true << true;
+    QTest::newRow("configurare prezenta: nimic")
+        << (Conf | Tipuri | Tinte | Jurnal) << int(Conf) << 0 << false << false;
+    QTest::newRow("doar configurarea veche, fara jurnal")
+        << int(Conf) << 0 << int(Conf) << false << false;
+    QTest::newRow("configurare si jurnal vechi")
+        << (Conf | Jurnal) << 0 << (Conf | Jurnal) << false << true;
+    QTest::newRow("toate patru") << (Conf | Tipuri | Tinte | Jurnal) << 0
+                                 << (Conf | Tipuri | Tinte | Jurnal) << false << true;
+    QTest::newRow("tipuri deja in date") << (Conf | Tipuri | Tinte | Jurnal) << int(Tipuri)
+                                         << (Conf | Tinte | Jurnal) << false << true;
+    QTest::newRow("fara configurare veche")
+        << (Tipuri | Jurnal) << 0 << (Tipuri | Jurnal) << true << true;
+    QTest::newRow("jurnal existent, doar tinte vechi")
+        << int(Tinte) << int(Jurnal) << int(Tinte) << true << true;
     QTest::newRow("nimic vechi, jurnal existent") << 0 << int(Jurnal) << 0 << true << false;
 }
 
@@ -112,10 +123,12 @@ void TstDate::preluare()
         QString sursa;
         QString tinta;
     } perechi[] = {
-        {Conf, h + QStringLiteral("/.claude/card-import.conf"), CONF()},
-        {Tipuri, h + QStringLiteral("/.claude/dravona-tipuri-card.json"), caleDate(u"/tipuri-card.json")},
-        {Tinte, h + QStringLiteral("/.claude/dravona-tinte-card.json"), caleDate(u"/tinte-card.json")},
-        {Jurnal, h + QStringLiteral("/.claude/logs/card-import.log"), LOGFILE()},
+        { Conf, h + QStringLiteral("/.claude/card-import.conf"), CONF() },
+        { Tipuri, h + QStringLiteral("/.claude/dravona-tipuri-card.json"),
+            caleDate(u"/tipuri-card.json") },
+        { Tinte, h + QStringLiteral("/.claude/dravona-tinte-card.json"),
+            caleDate(u"/tinte-card.json") },
+        { Jurnal, h + QStringLiteral("/.claude/logs/card-import.log"), LOGFILE() },
     };
     for (const auto &p : perechi) {
         if (vechi & p.bit)
@@ -127,7 +140,7 @@ void TstDate::preluare()
     pregatesteDate();
 
     const QByteArray implicitConf = test::citeste(qEnvironmentVariable("DRAVONA_SRC")
-                                                  + QStringLiteral("/tests/fixtures/config-implicit.conf"));
+        + QStringLiteral("/tests/fixtures/config-implicit.conf"));
     const QByteArray randPreluare = "Date preluate din ~/.claude in " + DATE().toUtf8() + '\n';
     for (const auto &p : perechi) {
         QByteArray asteptat = "<lipseste>";
@@ -161,7 +174,7 @@ void TstDate::copiereEsuataTotScrieLinia()
     QVERIFY(QFileInfo(caleDate(u"/tipuri-card.json")).isDir());
     QVERIFY(!test::exista(caleDate(u"/tinte-card.json")));
     QCOMPARE(test::citeste(LOGFILE()),
-             "inainte\nDate preluate din ~/.claude in " + DATE().toUtf8() + '\n');
+        "inainte\nDate preluate din ~/.claude in " + DATE().toUtf8() + '\n');
     QCOMPARE(test::citeste(CONF()).size(), 125);
 }
 

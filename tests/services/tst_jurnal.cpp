@@ -32,10 +32,10 @@ void TstJurnal::formaLiniei_data()
     QTest::addColumn<qint64>("cand");
     QTest::addColumn<QString>("asteptat");
     QTest::newRow("UTC") << QByteArray("UTC") << qint64(0) << "1970-01-01 00:00:00  mesaj\n";
-    QTest::newRow("Bucuresti, iarna") << QByteArray("Europe/Bucharest") << qint64(1700000000)
-                                      << "2023-11-15 00:13:20  mesaj\n";
-    QTest::newRow("Bucuresti, vara, dupa-amiaza") << QByteArray("Europe/Bucharest") << qint64(1720000000)
-                                                  << "2024-07-03 12:46:40  mesaj\n";
+    QTest::newRow("Bucuresti, iarna")
+        << QByteArray("Europe/Bucharest") << qint64(1700000000) << "2023-11-15 00:13:20  mesaj\n";
+    QTest::newRow("Bucuresti, vara, dupa-amiaza")
+        << QByteArray("Europe/Bucharest") << qint64(1720000000) << "2024-07-03 12:46:40  mesaj\n";
 }
 
 void TstJurnal::formaLiniei()
@@ -51,7 +51,8 @@ void TstJurnal::formaLiniei()
     ::tzset();
     QCOMPARE(l, asteptat);
 
-    const QRegularExpression forma(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  BACKUP: x\n$"));
+    const QRegularExpression forma(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  BACKUP: x\n$"));
     QVERIFY(forma.match(Jurnal::linie(QStringLiteral("BACKUP: x"))).hasMatch());
 }
 
@@ -63,13 +64,16 @@ void TstJurnal::caractereDeControl_data()
                               << "Tinta schimbata din panou: /media/eu/T7 Poze ă î ș ț ″";
     QTest::newRow("linie falsa") << "a.jpg\n2024-01-01 00:00:00  BACKUP: gata"
                                  << "a.jpg\\n2024-01-01 00:00:00  BACKUP: gata";
-    QTest::newRow("CR, tab") << "a\rb\tc" << "a\\rb\\tc";
-    QTest::newRow("NUL, ESC, DEL") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b\x1b[31mc\x7f"))
-                                   << "a\\x00b\\x1b[31mc\\x7f";
-    QTest::newRow("NEL C1") << QString(QStringLiteral("a") + QChar(0x85) + QStringLiteral("b")) << "a\\x85b";
-    QTest::newRow("separatoare Unicode") << QString(QStringLiteral("a") + QChar(0x2028) + QStringLiteral("b")
-                                                    + QChar(0x2029))
-                                         << "a\\u2028b\\u2029";
+    QTest::newRow("CR, tab") << "a\rb\tc"
+                             << "a\\rb\\tc";
+    QTest::newRow("NUL, ESC, DEL")
+        << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b\x1b[31mc\x7f"))
+        << "a\\x00b\\x1b[31mc\\x7f";
+    QTest::newRow("NEL C1") << QString(QStringLiteral("a") + QChar(0x85) + QStringLiteral("b"))
+                            << "a\\x85b";
+    QTest::newRow("separatoare Unicode")
+        << QString(QStringLiteral("a") + QChar(0x2028) + QStringLiteral("b") + QChar(0x2029))
+        << "a\\u2028b\\u2029";
 }
 
 void TstJurnal::caractereDeControl()

@@ -6,8 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringDecoder>
-#include <QUrl>
 #include <QTest>
+#include <QUrl>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,9 +45,15 @@ void TstMemorie::cuvinteleTipului_data()
     QTest::addColumn<int>("suport");
     QTest::addColumn<bool>("alCarui"); // the word is the medium's own (round trip)
     const std::pair<const char *, Suport> cuvinte[] = {
-        {"sd", Suport::sd},   {"microsd", Suport::microSD}, {"cfexpress", Suport::cfexpress},
-        {"cf", Suport::cf},   {"usb", Suport::usb},         {"ssd", Suport::ssd},
-        {"hdd", Suport::hdd}, {"mac", Suport::mac},         {"nas", Suport::nas},
+        { "sd", Suport::sd },
+        { "microsd", Suport::microSD },
+        { "cfexpress", Suport::cfexpress },
+        { "cf", Suport::cf },
+        { "usb", Suport::usb },
+        { "ssd", Suport::ssd },
+        { "hdd", Suport::hdd },
+        { "mac", Suport::mac },
+        { "nas", Suport::nas },
     };
     for (const auto &[c, s] : cuvinte)
         QTest::newRow(c) << QString::fromLatin1(c) << int(s) << true;
@@ -69,16 +75,19 @@ void TstMemorie::cuvinteleTipului()
 
     // Card detection reads the file and sets the card's medium from it.
     test::scrie(TipMemorat::cale(), "{\"A1B2-C3D4\": \"" + cuvant.toUtf8() + "\"}");
-    QCOMPARE(int(TipMemorat::tip(TipMemorat::citeste().value(QStringLiteral("A1B2-C3D4")))), suport);
+    QCOMPARE(
+        int(TipMemorat::tip(TipMemorat::citeste().value(QStringLiteral("A1B2-C3D4")))), suport);
 }
 
 void TstMemorie::citireaFisierelor_data()
 {
     QTest::addColumn<QByteArray>("continut");
     QTest::addColumn<Dict>("asteptat");
-    Dict doua{{QStringLiteral("card:X"), QStringLiteral("sd")}, {QStringLiteral("disc:X"), QStringLiteral("nas")}};
+    Dict doua{ { QStringLiteral("card:X"), QStringLiteral("sd") },
+        { QStringLiteral("disc:X"), QStringLiteral("nas") } };
     QTest::newRow("lipsa") << QByteArray("<lipseste>") << Dict();
-    QTest::newRow("obiect") << QByteArray("{\n  \"card:X\" : \"sd\",\n  \"disc:X\" : \"nas\"\n}\n") << doua;
+    QTest::newRow("obiect") << QByteArray("{\n  \"card:X\" : \"sd\",\n  \"disc:X\" : \"nas\"\n}\n")
+                            << doua;
     QTest::newRow("gol") << QByteArray() << Dict();
     QTest::newRow("obiect gol") << QByteArray("{}") << Dict();
     QTest::newRow("tablou") << QByteArray("[\"sd\"]") << Dict();
@@ -86,7 +95,8 @@ void TstMemorie::citireaFisierelor_data()
     QTest::newRow("null") << QByteArray("{\"a\": null}") << Dict();
     QTest::newRow("trunchiat") << QByteArray("{\"card:X\": \"sd\", \"disc:X\": \"na") << Dict();
     QTest::newRow("text simplu") << QByteArray("\"sd\"") << Dict();
-    QTest::newRow("UTF-8") << QByteArray("{\"Card Ștefan\": \"cf\"}") << Dict{{QStringLiteral("Card Ștefan"), QStringLiteral("cf")}};
+    QTest::newRow("UTF-8") << QByteArray("{\"Card Ștefan\": \"cf\"}")
+                           << Dict{ { QStringLiteral("Card Ștefan"), QStringLiteral("cf") } };
 }
 
 void TstMemorie::citireaFisierelor()
@@ -106,20 +116,27 @@ void TstMemorie::felAles_data()
 {
     QTest::addColumn<QString>("cheie");
     QTest::addColumn<QString>("asteptat"); // "" for no kind
-    QTest::newRow("card") << "card:1234-ABCD" << "xqd";
-    QTest::newRow("disc cu acelasi nume") << "disc:1234-ABCD" << "nvme-rack";
-    QTest::newRow("cuvant necunoscut") << "card:vechi" << "";
-    QTest::newRow("nume afisat, nu cuvant") << "disc:T7" << "";
-    QTest::newRow("cheie absenta") << "card:altul" << "";
-    QTest::newRow("fara prefix") << "1234-ABCD" << "";
+    QTest::newRow("card") << "card:1234-ABCD"
+                          << "xqd";
+    QTest::newRow("disc cu acelasi nume") << "disc:1234-ABCD"
+                                          << "nvme-rack";
+    QTest::newRow("cuvant necunoscut") << "card:vechi"
+                                       << "";
+    QTest::newRow("nume afisat, nu cuvant") << "disc:T7"
+                                            << "";
+    QTest::newRow("cheie absenta") << "card:altul"
+                                   << "";
+    QTest::newRow("fara prefix") << "1234-ABCD"
+                                 << "";
 }
 
 void TstMemorie::felAles()
 {
     QFETCH(QString, cheie);
     QFETCH(QString, asteptat);
-    test::scrie(IconAles::cale(), "{\"card:1234-ABCD\": \"xqd\", \"disc:1234-ABCD\": \"nvme-rack\","
-                                  " \"card:vechi\": \"cfexpress-b\", \"disc:T7\": \"SSD portabil\"}");
+    test::scrie(IconAles::cale(),
+        "{\"card:1234-ABCD\": \"xqd\", \"disc:1234-ABCD\": \"nvme-rack\","
+        " \"card:vechi\": \"cfexpress-b\", \"disc:T7\": \"SSD portabil\"}");
     const std::optional<FelIcon> f = IconAles::fel(cheie);
     QCOMPARE(f ? f->rawValue() : QString(), asteptat);
 }
@@ -141,7 +158,8 @@ void TstMemorie::puneInlocuiesteOriceNuEObiect()
     IconAles::pune(QStringLiteral("card:X"), FelIcon::cfexpressA);
     const QJsonDocument doc = QJsonDocument::fromJson(test::citeste(IconAles::cale()));
     QVERIFY(doc.isObject());
-    QCOMPARE(doc.object(), QJsonObject({{QStringLiteral("card:X"), QStringLiteral("cfexpress-a")}}));
+    QCOMPARE(
+        doc.object(), QJsonObject({ { QStringLiteral("card:X"), QStringLiteral("cfexpress-a") } }));
 }
 
 void TstMemorie::puneTineCelelalteChei()
@@ -149,8 +167,9 @@ void TstMemorie::puneTineCelelalteChei()
     IconAles::pune(QStringLiteral("card:X"), FelIcon::sd);
     IconAles::pune(QStringLiteral("disc:X"), FelIcon::hdd35);
     IconAles::pune(QStringLiteral("card:X"), FelIcon::microSD);
-    QCOMPARE(IconAles::citeste(), (Dict{{QStringLiteral("card:X"), QStringLiteral("microsd")},
-                                        {QStringLiteral("disc:X"), QStringLiteral("hdd-3.5")}}));
+    QCOMPARE(IconAles::citeste(),
+        (Dict{ { QStringLiteral("card:X"), QStringLiteral("microsd") },
+            { QStringLiteral("disc:X"), QStringLiteral("hdd-3.5") } }));
     QCOMPARE(IconAles::fel(QStringLiteral("card:X")), std::optional<FelIcon>(FelIcon::microSD));
     QCOMPARE(IconAles::fel(QStringLiteral("disc:X")), std::optional<FelIcon>(FelIcon::hdd35));
 
@@ -168,25 +187,31 @@ void TstMemorie::scriereaInlocuiesteFisierulIntreg()
     const QByteArray vechi = "{\"A\": \"cf\", \"B\": \"nas\"}";
     test::scrie(TipMemorat::cale(), vechi);
     const QString martor = DATE() + QStringLiteral("/martor");
-    QCOMPARE(::link(QFile::encodeName(TipMemorat::cale()).constData(), QFile::encodeName(martor).constData()), 0);
+    QCOMPARE(::link(QFile::encodeName(TipMemorat::cale()).constData(),
+                 QFile::encodeName(martor).constData()),
+        0);
 
-    TipMemorat::scrie({{QStringLiteral("A"), QStringLiteral("microsd")}, {QStringLiteral("C"), QStringLiteral("ssd")}});
+    TipMemorat::scrie({ { QStringLiteral("A"), QStringLiteral("microsd") },
+        { QStringLiteral("C"), QStringLiteral("ssd") } });
 
     QCOMPARE(test::citeste(martor), vechi);
-    QCOMPARE(TipMemorat::citeste(), (Dict{{QStringLiteral("A"), QStringLiteral("microsd")},
-                                          {QStringLiteral("C"), QStringLiteral("ssd")}}));
+    QCOMPARE(TipMemorat::citeste(),
+        (Dict{ { QStringLiteral("A"), QStringLiteral("microsd") },
+            { QStringLiteral("C"), QStringLiteral("ssd") } }));
     QCOMPARE(QDir(DATE()).entryList(QDir::Files | QDir::Hidden),
-             (QStringList{QStringLiteral("martor"), QStringLiteral("tipuri-card.json")}));
+        (QStringList{ QStringLiteral("martor"), QStringLiteral("tipuri-card.json") }));
 
     IconAles::pune(QStringLiteral("card:A"), FelIcon::nas);
     QCOMPARE(QDir(DATE()).entryList(QDir::Files | QDir::Hidden),
-             (QStringList{QStringLiteral("iconuri.json"), QStringLiteral("martor"), QStringLiteral("tipuri-card.json")}));
+        (QStringList{ QStringLiteral("iconuri.json"), QStringLiteral("martor"),
+            QStringLiteral("tipuri-card.json") }));
 }
 
 void TstMemorie::documente()
 {
     const QString dosar = qEnvironmentVariable("DRAVONA_SHARE") + QStringLiteral("/Documentatie/");
-    for (const char *n : {"index", "ghid", "intrebari", "termeni", "licenta", "confidentialitate", "retur"}) {
+    for (const char *n :
+        { "index", "ghid", "intrebari", "termeni", "licenta", "confidentialitate", "retur" }) {
         const QString nume = QString::fromLatin1(n);
         QCOMPARE(Documente::urlDoc(nume), dosar + nume + QStringLiteral(".html"));
         bool ok = false;
@@ -200,7 +225,9 @@ void TstMemorie::documente()
         QVERIFY2(html.startsWith(QLatin1String("<!DOCTYPE html>")), n);
         QVERIFY2(html.contains(QLatin1String("<html lang=\"ro\">")), n);
         QVERIFY2(html.contains(QLatin1String("<meta charset=\"utf-8\">")), n);
-        QVERIFY2(html.contains(QLatin1String("<title>")) && html.trimmed().endsWith(QLatin1String("</html>")), n);
+        QVERIFY2(html.contains(QLatin1String("<title>"))
+                && html.trimmed().endsWith(QLatin1String("</html>")),
+            n);
     }
     QCOMPARE(Documente::urlDoc(QStringLiteral("nu-exista")), QString());
     QCOMPARE(Documente::urlDoc(QString()), QString());
@@ -213,7 +240,8 @@ void TstMemorie::deschideDoc_data()
     QTest::addColumn<QString>("deschis");
     QTest::newRow("document") << "ghid"
                               << QUrl::fromLocalFile(qEnvironmentVariable("DRAVONA_SHARE")
-                                                     + QStringLiteral("/Documentatie/ghid.html")).toString();
+                                     + QStringLiteral("/Documentatie/ghid.html"))
+                                     .toString();
     QTest::newRow("fara document: pagina produsului") << "nu-exista" << Documente::paginaProdus();
 }
 
@@ -226,9 +254,10 @@ void TstMemorie::deschideDoc()
     const QString jurnal = HOME() + QStringLiteral("/deschis.txt");
     QFile::remove(jurnal);
     test::scrie(bin + QStringLiteral("/xdg-open"),
-                "#!/bin/sh\nprintf '%s\\n' \"$@\" >\"" + jurnal.toUtf8() + ".tmp\"; mv \"" + jurnal.toUtf8()
-                        + ".tmp\" \"" + jurnal.toUtf8() + "\"\n");
-    QVERIFY(QFile::setPermissions(bin + QStringLiteral("/xdg-open"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        "#!/bin/sh\nprintf '%s\\n' \"$@\" >\"" + jurnal.toUtf8() + ".tmp\"; mv \"" + jurnal.toUtf8()
+            + ".tmp\" \"" + jurnal.toUtf8() + "\"\n");
+    QVERIFY(QFile::setPermissions(
+        bin + QStringLiteral("/xdg-open"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const QByteArray cale = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(bin) + ':' + cale);
     Documente::deschideDoc(nume);

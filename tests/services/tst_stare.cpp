@@ -33,18 +33,25 @@ void TstStare::citesteStare_data()
     QTest::addColumn<Dict>("asteptat");
     QTest::newRow("lipsa") << QByteArray("<lipseste>") << Dict();
     QTest::newRow("gol") << QByteArray() << Dict();
-    QTest::newRow("import tipic")
-            << QByteArray("state=running\ndone=12\ntotal=300\nbytes_done=1048576\nbytes_total=9e9\nstarted=1700000000\n")
-            << d({{"state", "running"}, {"done", "12"}, {"total", "300"}, {"bytes_done", "1048576"},
-                  {"bytes_total", "9e9"}, {"started", "1700000000"}});
-    QTest::newRow("egal in valoare") << QByteArray("title=a=b=c\n") << d({{"title", "a=b=c"}});
-    QTest::newRow("spatiu inaintea cheii") << QByteArray(" state=running\n") << d({{" state", "running"}});
-    QTest::newRow("nimic taiat") << QByteArray("final= oprit \n") << d({{"final", " oprit "}});
-    QTest::newRow("ultima castiga") << QByteArray("state=running\nstate=finished\n") << d({{"state", "finished"}});
-    QTest::newRow("fara egal si linii goale") << QByteArray("\n\nzgomot\n\nstate=idle\n\n") << d({{"state", "idle"}});
-    QTest::newRow("valoare goala, cheie goala") << QByteArray("dev=\n=x\n") << d({{"dev", ""}, {"", "x"}});
-    QTest::newRow("fara linie finala") << QByteArray("state=paused") << d({{"state", "paused"}});
-    QTest::newRow("UTF-8") << QByteArray("mesaj_titlu=IMPORT ÎNTRERUPT ă\n") << d({{"mesaj_titlu", "IMPORT ÎNTRERUPT ă"}});
+    QTest::newRow("import tipic") << QByteArray("state=running\ndone=12\ntotal=300\nbytes_done="
+                                                "1048576\nbytes_total=9e9\nstarted=1700000000\n")
+                                  << d({ { "state", "running" }, { "done", "12" },
+                                         { "total", "300" }, { "bytes_done", "1048576" },
+                                         { "bytes_total", "9e9" }, { "started", "1700000000" } });
+    QTest::newRow("egal in valoare") << QByteArray("title=a=b=c\n") << d({ { "title", "a=b=c" } });
+    QTest::newRow("spatiu inaintea cheii")
+        << QByteArray(" state=running\n") << d({ { " state", "running" } });
+    QTest::newRow("nimic taiat") << QByteArray("final= oprit \n") << d({ { "final", " oprit " } });
+    QTest::newRow("ultima castiga")
+        << QByteArray("state=running\nstate=finished\n") << d({ { "state", "finished" } });
+    QTest::newRow("fara egal si linii goale")
+        << QByteArray("\n\nzgomot\n\nstate=idle\n\n") << d({ { "state", "idle" } });
+    QTest::newRow("valoare goala, cheie goala")
+        << QByteArray("dev=\n=x\n") << d({ { "dev", "" }, { "", "x" } });
+    QTest::newRow("fara linie finala")
+        << QByteArray("state=paused") << d({ { "state", "paused" } });
+    QTest::newRow("UTF-8") << QByteArray("mesaj_titlu=IMPORT ÎNTRERUPT ă\n")
+                           << d({ { "mesaj_titlu", "IMPORT ÎNTRERUPT ă" } });
     QTest::newRow("nu e UTF-8") << QByteArray("state=running\ntitle=\xc3\x28\n") << Dict();
     QTest::newRow("surogat codat") << QByteArray("state=running\ntitle=\xed\xa0\x80\n") << Dict();
 }
@@ -103,7 +110,9 @@ void TstStare::numarDin()
 void TstStare::numerelePrinFisier()
 {
     const QString cale = caleDate(u"/import.stare");
-    test::scrie(cale, "state=running\ndone=inf\ntotal=nan\nbytes_done=1e999\nbytes_total=12x\nstarted=1700000000\n");
+    test::scrie(cale,
+        "state=running\ndone=inf\ntotal=nan\nbytes_done=1e999\nbytes_total=12x\nstarted="
+        "1700000000\n");
     const Dict s = ::citesteStare(cale);
     QCOMPARE(::numarDin(s.value(QStringLiteral("done"))), 0.0);
     QCOMPARE(::numarDin(s.value(QStringLiteral("total"))), 0.0);
@@ -117,9 +126,9 @@ void TstStare::stareDeLucru_data()
 {
     QTest::addColumn<QString>("state");
     QTest::addColumn<bool>("lucreaza");
-    for (const char *w : {"running", "paused", "stopping", "verifying"})
+    for (const char *w : { "running", "paused", "stopping", "verifying" })
         QTest::newRow(w) << QString::fromLatin1(w) << true;
-    for (const char *w : {"finished", "idle", "", "Running", "running ", "run"})
+    for (const char *w : { "finished", "idle", "", "Running", "running ", "run" })
         QTest::newRow(*w ? w : "gol") << QString::fromLatin1(w) << false;
 }
 

@@ -26,7 +26,8 @@ void TstSuport::feluri_data()
     QTest::addColumn<int>("lista");
     QTest::addColumn<int>("suport");
     auto r = [](FelIcon::Caz c, const char *cuvant, const char *nume, Lista l, Suport s) {
-        QTest::newRow(cuvant) << int(c) << QByteArray(cuvant) << QByteArray(nume) << int(l) << int(s);
+        QTest::newRow(cuvant) << int(c) << QByteArray(cuvant) << QByteArray(nume) << int(l)
+                              << int(s);
     };
     r(FelIcon::sd, "sd", "SD", Carduri, Suport::sd);
     r(FelIcon::microSD, "microsd", "microSD", Carduri, Suport::microSD);
@@ -40,7 +41,10 @@ void TstSuport::feluri_data()
     r(FelIcon::ssd, "ssd", "SSD 2,5\xe2\x80\xb3 SATA", Discuri, Suport::ssd);
     r(FelIcon::ssdPortabil, "ssd-portabil", "SSD portabil", Discuri, Suport::ssd);
     r(FelIcon::nvme, "nvme", "NVMe M.2", Discuri, Suport::ssd);
-    r(FelIcon::nvmeRack, "nvme-rack", "NVMe \xc3\xae" "n rack portabil", Discuri, Suport::ssd);
+    r(FelIcon::nvmeRack, "nvme-rack",
+        "NVMe \xc3\xae"
+        "n rack portabil",
+        Discuri, Suport::ssd);
     r(FelIcon::usb, "usb", "Stick USB", Discuri, Suport::usb);
     r(FelIcon::das, "das", "Unitate cu mai multe discuri", Discuri, Suport::hdd);
     r(FelIcon::nas, "nas", "NAS", Discuri, Suport::nas);
@@ -94,8 +98,8 @@ void TstSuport::felDin()
 void TstSuport::cuvinteRespinse_data()
 {
     QTest::addColumn<QString>("cuvant");
-    for (const char *c : {"", "SD", "CFexpress B", "Hard extern", "hdd-3,5", "Sd", " sd", "sd ", "cfexpress-b",
-                          "microSD", "ssd_portabil"})
+    for (const char *c : { "", "SD", "CFexpress B", "Hard extern", "hdd-3,5", "Sd", " sd", "sd ",
+             "cfexpress-b", "microSD", "ssd_portabil" })
         QTest::newRow(*c ? c : "gol") << QString::fromUtf8(c);
     QTest::newRow("cu NUL") << QString(QStringLiteral("sd") + QChar(0));
 }
