@@ -62,8 +62,8 @@ std::optional<Pereche> taie(std::string_view linie)
     const std::size_t tab = linie.find('\t', inceput);
     if (tab == std::string_view::npos || tab + 1 == linie.size())
         return std::nullopt;
-    return Pereche{std::string(linie.substr(inceput, tab - inceput)),
-                   std::string(linie.substr(tab + 1))};
+    return Pereche{ std::string(linie.substr(inceput, tab - inceput)),
+        std::string(linie.substr(tab + 1)) };
 }
 
 long long marime(const char *cale)
