@@ -32,7 +32,7 @@ QString homeDinSistem()
 
 QString dateDinSistem()
 {
-    // The base directory spec ignores a relative XDG_DATA_HOME; honouring one
+    // The XDG base directory rules ignore a relative XDG_DATA_HOME; honouring one
     // would move the data with the current directory.
     const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
     const QString baza = xdg.startsWith(u'/') ? xdg : HOME() + QStringLiteral("/.local/share");
