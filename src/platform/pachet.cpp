@@ -14,7 +14,14 @@ QString Pachet::executabil()
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0)
         return {};
-    return QString::fromLocal8Bit(buf, n);
+    QString cale = QFile::decodeName(QByteArray(buf, n));
+    // A package upgrade replaces the binary under the running program; the
+    // kernel then names the old inode "PATH (deleted)", which the engine could
+    // not start. The new binary sits at PATH.
+    const QLatin1String sters(" (deleted)");
+    if (cale.endsWith(sters) && !QFileInfo::exists(cale))
+        cale.chop(sters.size());
+    return cale;
 }
 
 QString Pachet::dosarResurse()

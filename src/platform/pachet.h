@@ -11,12 +11,13 @@ class Pachet
 public:
     Pachet() = delete;
 
-    // Absolute path of the running executable ("" when /proc cannot tell).
+    // Absolute path of the running executable ("" when /proc cannot tell); after
+    // the binary was replaced on disk, the path of its replacement.
     static QString executabil();
     // prefix/share/dravona
     static QString dosarResurse();
     // Full path of a resource by name and type ("card-import", "sh"), or ""
-    // when the file is not there. The macOS icon type "icns" is our "png".
+    // when the file is not there. Icons asked for as "icns" are our "png".
     static QString resursa(const QString &nume, const QString &tip);
     // info.json: version, build and, when configured, the update feed.
     static QJsonObject info();
