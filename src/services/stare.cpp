@@ -27,8 +27,13 @@ double numarDin(const QString &text)
     const QByteArray b = text.toUtf8();
     const char *p = b.constData();
     const char *sfarsit = p + b.size();
-    if (p != sfarsit && *p == '+')
+    // from_chars takes no "+" of its own; one is skipped here, but not a sign
+    // after it ("+-5" is no number).
+    if (p != sfarsit && *p == '+') {
         ++p;
+        if (p != sfarsit && *p == '-')
+            return 0;
+    }
     if (p == sfarsit)
         return 0;
     double v = 0;
