@@ -22,29 +22,34 @@ QHash<QString, QString> citesteStare(const QString &cale)
     return r;
 }
 
+std::optional<double> numarZecimal(std::string_view text)
+{
+    // from_chars takes no "+" of its own; one is skipped here, but not a sign
+    // after it ("+-5" is no number).
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-')
+            return std::nullopt;
+    }
+    if (text.empty())
+        return std::nullopt;
+    double v = 0;
+    // No locale, no white space, and the whole text must be the number.
+    const char *const sfarsit = text.data() + text.size();
+    const auto [unde, err] = std::from_chars(text.data(), sfarsit, v, std::chars_format::general);
+    if (err != std::errc() || unde != sfarsit || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
 double numarDin(const QString &text)
 {
     const QByteArray b = text.toUtf8();
-    const char *p = b.constData();
-    const char *sfarsit = p + b.size();
-    // from_chars takes no "+" of its own; one is skipped here, but not a sign
-    // after it ("+-5" is no number).
-    if (p != sfarsit && *p == '+') {
-        ++p;
-        if (p != sfarsit && *p == '-')
-            return 0;
-    }
-    if (p == sfarsit)
-        return 0;
-    double v = 0;
-    // from_chars: no locale, no white space, and the whole text must be the number.
-    const auto [unde, err] = std::from_chars(p, sfarsit, v, std::chars_format::general);
-    if (err != std::errc() || unde != sfarsit)
-        return 0;
+    const std::optional<double> v = numarZecimal(std::string_view(b.constData(), b.size()));
     constexpr double kLimita = 9007199254740992.0; // 2^53
-    if (!std::isfinite(v) || std::fabs(v) > kLimita)
+    if (!v || std::fabs(*v) > kLimita)
         return 0;
-    return v;
+    return *v;
 }
 
 bool stareDeLucru(const QString &state)

@@ -1,12 +1,11 @@
 #include "services/verificare.h"
 
+#include "services/stare.h"
 #include "services/verificare_amprenta.h"
 
 #include <QStringDecoder>
 
 #include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -204,17 +203,5 @@ bool Verificare::scrie(std::string_view linie)
 
 int Verificare::dataCreare(const char *, const char *secunde)
 {
-    // A leading "+" is accepted like other parsers of numbers; spaces are not.
-    std::string_view text(secunde);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-')
-            return 2;
-    }
-    double valoare = 0;
-    const auto [capat, eroare] = std::from_chars(text.data(), text.data() + text.size(), valoare);
-    if (text.empty() || eroare != std::errc() || capat != text.data() + text.size()
-        || !std::isfinite(valoare))
-        return 2;
-    return 1;
+    return numarZecimal(secunde) ? 1 : 2;
 }
