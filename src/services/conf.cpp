@@ -69,12 +69,15 @@ bool potriveste(const QString &linie, const QString &cheie)
 
 // A file that is not UTF-8 reads as unreadable and is about to be replaced;
 // keep its bytes aside so the user's other settings are not lost silently.
-void pastreazaStricat()
+bool pastreazaStricat()
 {
     QFile f(CONF());
     if (!f.open(QIODevice::ReadOnly))
-        return;
-    scrieAtomic(CONF() + QStringLiteral(".stricat"), f.readAll());
+        return false;
+    const QByteArray octeti = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return false;
+    return scrieAtomic(CONF() + QStringLiteral(".stricat"), octeti);
 }
 
 // Lines for get and citeste: empty lines dropped, a trailing CR tolerated.
@@ -92,18 +95,22 @@ bool liniiDeCitit(QStringList *linii)
     return true;
 }
 
+enum class Rescriere { citit, nou, blocat };
+
 // Lines for set and scrie: empty ones kept, so the file's shape survives.
-bool liniiDeRescris(QStringList *linii)
+// nou: start a new file; blocat: a file that could not be read nor kept aside
+// must not be replaced.
+Rescriere liniiDeRescris(QStringList *linii)
 {
     bool ok = false;
     const QString text = citesteUtf8(CONF(), &ok);
     if (!ok) {
-        if (QFile::exists(CONF()))
-            pastreazaStricat();
-        return false;
+        if (QFile::exists(CONF()) && !pastreazaStricat())
+            return Rescriere::blocat;
+        return Rescriere::nou;
     }
     *linii = text.split(u'\n');
-    return true;
+    return Rescriere::citit;
 }
 
 bool scrieLinii(const QStringList &linii)
@@ -232,7 +239,10 @@ bool Conf::set(const QString &cheie, const QString &v)
     if (!cheieSigura(cheie) || !valoareSigura(v))
         return false;
     QStringList linii;
-    if (!liniiDeRescris(&linii))
+    const Rescriere r = liniiDeRescris(&linii);
+    if (r == Rescriere::blocat)
+        return false;
+    if (r == Rescriere::nou)
         linii = QStringList{ kAntet, QString() };
     const QString noua = liniaSimpla(cheie, v);
     bool gasit = false;
@@ -258,7 +268,10 @@ bool Conf::scrie(const QString &drive, const QString &folder)
     const QString d = liniaImplicita(QStringLiteral("DEST_DRIVE"), drive);
     const QString f = liniaImplicita(QStringLiteral("DEST_FOLDER"), folder);
     QStringList linii;
-    if (!liniiDeRescris(&linii)) {
+    const Rescriere r = liniiDeRescris(&linii);
+    if (r == Rescriere::blocat)
+        return false;
+    if (r == Rescriere::nou) {
         return scrieLinii(
             { kAntet, d, f, QStringLiteral("AUTO_EJECT=\"${AUTO_EJECT:-1}\""), QString() });
     }

@@ -25,8 +25,9 @@ public:
     // line reads as /media/$USER/1TB, a missing folder line as "".
     static Tinta citeste();
     // Stores KEY="value". Returns false, writing nothing, for a value that
-    // cannot be sourced safely (line feed, carriage return, NUL) or when the
-    // write failed.
+    // cannot be sourced safely (line feed, carriage return, NUL), when a file
+    // that is not UTF-8 could not be kept aside as config.conf.stricat first,
+    // or when the write failed.
     static bool set(const QString &cheie, const QString &valoare);
     // Stores the destination in the form KEY="${KEY:-value}", so an environment
     // variable of the same name still wins for the engine. Same refusals as set.

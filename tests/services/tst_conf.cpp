@@ -30,6 +30,8 @@ private Q_SLOTS:
     void refuzaCeNuSePoateSursa();
     void fisierStricatEstePastrat_data();
     void fisierStricatEstePastrat();
+    void fisierStricatNepastratRamane_data();
+    void fisierStricatNepastratRamane();
 };
 
 static const QByteArray kAntet = "# Dravona: configurarea importului\n";
@@ -369,6 +371,27 @@ void TstConf::fisierStricatEstePastrat()
     QFile::remove(CONF() + QStringLiteral(".stricat"));
     QVERIFY(Conf::set(QStringLiteral("BACKUP"), QStringLiteral("nu")));
     QVERIFY(!test::exista(CONF() + QStringLiteral(".stricat")));
+}
+
+// When the bytes cannot be kept aside (here a folder holds the name), the
+// file is not replaced: losing the user's settings silently is worse than
+// not storing one.
+void TstConf::fisierStricatNepastratRamane_data()
+{
+    fisierStricatEstePastrat_data();
+}
+
+void TstConf::fisierStricatNepastratRamane()
+{
+    QFETCH(bool, prinSet);
+    const QByteArray stricat = kAntet + "BACKUP_DRIVE=\"/media/eu/\xe9\"\nBACKUP=\"da\"\n";
+    test::scrie(CONF(), stricat);
+    QVERIFY(QDir().mkpath(CONF() + QStringLiteral(".stricat/ocupat")));
+    QVERIFY(prinSet ? !Conf::set(QStringLiteral("PASTILA"), QStringLiteral("nu"))
+                    : !Conf::scrie(QStringLiteral("/m"), QStringLiteral("f")));
+    QCOMPARE(test::citeste(CONF()), stricat);
+    QCOMPARE(QDir(DATE()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList{ QStringLiteral("config.conf"), QStringLiteral("config.conf.stricat") }));
 }
 
 QTEST_GUILESS_MAIN(TstConf)
