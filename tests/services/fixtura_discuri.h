@@ -4,6 +4,8 @@
 // run as a command. Everything is unmounted and detached when the fixture
 // goes, also when a test fails.
 
+#include "platform/tabel_montari.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -36,10 +38,19 @@ public:
         if (partitionat)
             a << QStringLiteral("partitioned");
         const QString iesire = ruleaza(a).trimmed();
-        const int sp = iesire.indexOf(QLatin1Char(' '));
-        if (sp <= 0)
-            return {};
-        return { iesire.left(sp), iesire.mid(sp + 1) };
+        if (iesire.startsWith(QLatin1String("/dev/"))) {
+            const int sp = iesire.indexOf(QLatin1Char(' '));
+            return { iesire.left(sp), iesire.mid(sp + 1) };
+        }
+        // The script cannot find the loop of a mount point with a space in
+        // it; the mount table can.
+        if (!partitionat && iesire.startsWith(m_dir)) {
+            for (const IntrareMontare &m : TabelMontari::citeste()) {
+                if (m.tinta == iesire && m.sursa.startsWith(QLatin1String("/dev/loop")))
+                    return { m.sursa, iesire };
+            }
+        }
+        return {};
     }
 
     static QString script()
