@@ -1,6 +1,7 @@
 #include "services/volume_externe.h"
 
 #include "platform/disc_bloc.h"
+#include "platform/operatii_volum.h"
 #include "platform/spatiu_volum.h"
 #include "services/dosare_camera.h"
 #include "services/info_volum.h"
@@ -11,9 +12,7 @@
 
 #include <algorithm>
 #include <mutex>
-#include <pwd.h>
 #include <sys/sysmacros.h>
-#include <unistd.h>
 
 namespace {
 
@@ -51,21 +50,7 @@ void folosesteRanduriRetea(RanduriRetea f)
 
 QString caleMontarePrezisa(const QString &eticheta)
 {
-    QString utilizator;
-    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_name)
-        utilizator = QString::fromLocal8Bit(pw->pw_name);
-    if (utilizator.isEmpty())
-        utilizator = QString::number(::getuid());
-    QString nume;
-    for (const QChar c : eticheta) {
-        if (c == QLatin1Char('/'))
-            nume += QLatin1Char('_');
-        else if (c.category() != QChar::Other_Control)
-            nume += c;
-    }
-    if (nume.isEmpty() || nume == QLatin1String(".") || nume == QLatin1String(".."))
-        nume = QStringLiteral("disc");
-    return QStringLiteral("/media/") + utilizator + QLatin1Char('/') + nume;
+    return OperatiiVolum::caleMontare(eticheta);
 }
 
 void sorteazaVolume(QList<Volum> &randuri)
