@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include <blkid/blkid.h>
+#include <dirent.h>
+#include <unistd.h>
 #include <libudev.h>
 
 #include <memory>
@@ -236,29 +238,59 @@ std::optional<IdentitateBloc> DiscBloc::identitate(const QString &nume)
     return dinUdev(nume);
 }
 
+namespace {
+
+// Plain readdir: QDir's filters cost more than the listing itself, and this
+// runs on every drive-list refresh.
+QStringList dosare(const QByteArray &cale)
+{
+    QStringList rez;
+    DIR *d = ::opendir(cale.constData());
+    if (!d)
+        return rez;
+    while (const dirent *e = ::readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        if (e->d_type == DT_DIR || e->d_type == DT_LNK || e->d_type == DT_UNKNOWN)
+            rez << QString::fromLocal8Bit(e->d_name);
+    }
+    ::closedir(d);
+    rez.sort();
+    return rez;
+}
+
+bool exista(const QByteArray &cale)
+{
+    return ::access(cale.constData(), F_OK) == 0;
+}
+
+} // namespace
+
+QList<DiscBloc::CuPartitii> DiscBloc::discuri()
+{
+    QList<CuPartitii> rez;
+    for (const QString &d : dosare("/sys/block")) {
+        CuPartitii c { d, {} };
+        // A disk's partitions are the folders in it named after it that hold
+        // a "partition" file.
+        const QByteArray sys = "/sys/block/" + QFile::encodeName(d) + '/';
+        for (const QString &p : dosare(sys)) {
+            if (p.startsWith(d) && exista(sys + QFile::encodeName(p) + "/partition"))
+                c.partitii << p;
+        }
+        rez << c;
+    }
+    return rez;
+}
+
 QStringList DiscBloc::toate()
 {
     QStringList rez;
-    const QStringList nume = QDir(QStringLiteral("/sys/class/block"))
-                                     .entryList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot,
-                                                QDir::Name);
-    for (const QString &n : nume) {
-        const bool partitie = QFileInfo::exists(clasa(n) + QStringLiteral("/partition"));
-        if (partitie) {
-            rez.append(n);
-            continue;
-        }
-        // A whole disk counts only when it has no partitions of its own.
-        bool arePartitii = false;
-        const QStringList copii = QDir(clasa(n) + QLatin1Char('/')).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QString &c : copii) {
-            if (c.startsWith(n) && QFileInfo::exists(clasa(n) + QLatin1Char('/') + c + QStringLiteral("/partition"))) {
-                arePartitii = true;
-                break;
-            }
-        }
-        if (!arePartitii)
-            rez.append(n);
+    for (const CuPartitii &c : discuri()) {
+        if (c.partitii.isEmpty())
+            rez << c.disc;
+        else
+            rez << c.partitii;
     }
     return rez;
 }

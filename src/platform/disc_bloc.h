@@ -55,6 +55,13 @@ public:
     // read (an ordinary user may not open disks). nullopt when neither answers.
     static std::optional<IdentitateBloc> identitate(const QString &nume);
 
-    // Partitions and whole disks without partitions, as sysfs lists them.
+    // Every whole disk with its partitions, as sysfs lists them.
+    struct CuPartitii
+    {
+        QString disc;
+        QStringList partitii;
+    };
+    static QList<CuPartitii> discuri();
+    // Partitions and whole disks without partitions.
     static QStringList toate();
 };

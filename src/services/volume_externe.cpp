@@ -123,25 +123,29 @@ QList<Volum> volumeExterne()
         QStringLiteral("EFI"), QStringLiteral("Preboot"), QStringLiteral("Recovery"),
         QStringLiteral("VM"),  QStringLiteral("Update"),
     };
-    for (const QString &n : DiscBloc::toate()) {
-        if (montate.contains(n) || DiscBloc::fel(DiscBloc::discIntreg(n)) != DiscBloc::Fel::extern_)
+    for (const DiscBloc::CuPartitii &c : DiscBloc::discuri()) {
+        if (DiscBloc::fel(c.disc) != DiscBloc::Fel::extern_)
             continue;
-        const qint64 marime = DiscBloc::marime(n);
-        if (marime <= 0)
-            continue;
-        const std::optional<IdentitateBloc> id = DiscBloc::identitate(n);
-        if (!id || id->tip.isEmpty() || id->eticheta.isEmpty() || sistem.contains(id->eticheta))
-            continue;
-        const bool dejaListat = std::any_of(rez.cbegin(), rez.cend(),
-                                            [&](const Volum &v) { return v.nume == id->eticheta; });
-        if (dejaListat)
-            continue;
-        Volum v;
-        v.nume = id->eticheta;
-        v.cale = caleMontarePrezisa(id->eticheta);
-        v.total = marime;
-        v.dev = n;
-        rez.append(v);
+        for (const QString &n : c.partitii.isEmpty() ? QStringList { c.disc } : c.partitii) {
+            if (montate.contains(n))
+                continue;
+            const qint64 marime = DiscBloc::marime(n);
+            if (marime <= 0)
+                continue;
+            const std::optional<IdentitateBloc> id = DiscBloc::identitate(n);
+            if (!id || id->tip.isEmpty() || id->eticheta.isEmpty() || sistem.contains(id->eticheta))
+                continue;
+            const bool dejaListat = std::any_of(rez.cbegin(), rez.cend(),
+                                                [&](const Volum &v) { return v.nume == id->eticheta; });
+            if (dejaListat)
+                continue;
+            Volum v;
+            v.nume = id->eticheta;
+            v.cale = caleMontarePrezisa(id->eticheta);
+            v.total = marime;
+            v.dev = n;
+            rez.append(v);
+        }
     }
 
     RanduriRetea retea;

@@ -147,8 +147,18 @@ void TstMonitoare::montari()
     QTRY_VERIFY_WITH_TIMEOUT(nume(demontat).contains(mutat), 1000);
     qInfo("unmount seen after %lld ms", t.elapsed());
 
-    QCOMPARE(nume(montat), QStringList { d.cale });
-    QCOMPARE(nume(demontat), QStringList { mutat });
+    // Other programs on the machine may mount things meanwhile; of the
+    // test's own two images only its trusted one is reported.
+    auto aleTestului = [this](const QStringList &l) {
+        QStringList r;
+        for (const QString &c : l) {
+            if (c.startsWith(m_f->dir()) || c.startsWith(m_strain->dir()))
+                r << c;
+        }
+        return r;
+    };
+    QCOMPARE(aleTestului(nume(montat)), QStringList { d.cale });
+    QCOMPARE(aleTestului(nume(demontat)), QStringList { mutat });
 }
 
 QTEST_GUILESS_MAIN(TstMonitoare)
