@@ -27,7 +27,7 @@ namespace {
 QString ruleaza(const QStringList &a)
 {
     QProcess p;
-    p.start(QStringLiteral("/bin/bash"), QStringList { QStringLiteral(DISCURI_SH) } + a);
+    p.start(QStringLiteral("/bin/bash"), QStringList{ QStringLiteral(DISCURI_SH) } + a);
     p.waitForFinished(120000);
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
@@ -57,8 +57,8 @@ Cifre masoara(int n, const std::function<void()> &f)
 
 void tipareste(const char *ce, const Cifre &c, double baza)
 {
-    std::printf("%-34s median %7.3f ms  p90 %7.3f ms  max %7.3f ms  (x%.1f the table read)\n", ce, c.median,
-                c.p90, c.max, baza > 0 ? c.median / baza : 0);
+    std::printf("%-34s median %7.3f ms  p90 %7.3f ms  max %7.3f ms  (x%.1f the table read)\n", ce,
+        c.median, c.p90, c.max, baza > 0 ? c.median / baza : 0);
 }
 
 } // namespace
@@ -70,12 +70,16 @@ int main(int argc, char **argv)
     const QString d = dir.path();
     qputenv("DRAVONA_TEST_LOOP_DIR", (d + QStringLiteral("/img")).toLocal8Bit());
 
-    struct Facut { const char *fel, *eticheta, *marime; };
-    const Facut facute[] = { { "exfat", "CARD", "256G" }, { "ext4", "Drive1", "2G" }, { "ext4", "Drive2", "2G" },
-                             { "ext4", "Drive3", "2G" },  { "exfat", "SSD", "64G" },  { "fat32", "Stick", "8G" } };
+    struct Facut
+    {
+        const char *fel, *eticheta, *marime;
+    };
+    const Facut facute[]
+        = { { "exfat", "CARD", "256G" }, { "ext4", "Drive1", "2G" }, { "ext4", "Drive2", "2G" },
+              { "ext4", "Drive3", "2G" }, { "exfat", "SSD", "64G" }, { "fat32", "Stick", "8G" } };
     for (const Facut &f : facute) {
-        const QString linie = ruleaza({ QStringLiteral("nou"), d, QLatin1String(f.fel), QLatin1String(f.eticheta),
-                                        QLatin1String(f.marime) });
+        const QString linie = ruleaza({ QStringLiteral("nou"), d, QLatin1String(f.fel),
+            QLatin1String(f.eticheta), QLatin1String(f.marime) });
         if (!linie.startsWith(QLatin1String("/dev/"))) {
             std::fprintf(stderr, "could not make %s (run as root)\n", f.eticheta);
             ruleaza({ QStringLiteral("curata"), d });
@@ -87,7 +91,7 @@ int main(int argc, char **argv)
 
     const int n = 300;
     std::printf("one card, five other mounts, %lld mount-table lines; %d runs each\n",
-                qlonglong(TabelMontari::citeste().size()), n);
+        qlonglong(TabelMontari::citeste().size()), n);
     const Cifre tabel = masoara(n, [] { TabelMontari::citeste(); });
     QElapsedTimer rece;
     rece.start();
@@ -99,7 +103,8 @@ int main(int argc, char **argv)
     const Cifre carduri = masoara(n, [] { carduriMontate(); });
     const Cifre volume = masoara(n, [] { volumeExterne(); });
     std::printf("cards found %lld, destination rows %lld\n", qlonglong(nc), qlonglong(nv));
-    std::printf("cold carduriMontate %.3f ms, cold volumeExterne %.3f ms\n", reciCarduri, reciVolume);
+    std::printf(
+        "cold carduriMontate %.3f ms, cold volumeExterne %.3f ms\n", reciCarduri, reciVolume);
     tipareste("mount table read (libmount)", tabel, tabel.median);
     tipareste("carduriMontate, warm", carduri, tabel.median);
     tipareste("volumeExterne, warm", volume, tabel.median);
@@ -119,8 +124,9 @@ int main(int argc, char **argv)
     });
     tipareste("  of which statvfs, cards", spCarduri, tabel.median);
     tipareste("  of which statvfs, volumes", spVolume, tabel.median);
-    std::printf("our own work: carduriMontate %.3f ms, volumeExterne %.3f ms (median less statvfs)\n",
-                carduri.median - spCarduri.median, volume.median - spVolume.median);
+    std::printf(
+        "our own work: carduriMontate %.3f ms, volumeExterne %.3f ms (median less statvfs)\n",
+        carduri.median - spCarduri.median, volume.median - spVolume.median);
 
     // Mount monitor: tmpfs mounted and unmounted by the syscall itself, so the
     // time counted is the monitor's, not a program's start-up.
@@ -158,8 +164,9 @@ int main(int argc, char **argv)
         if (!montare.empty() && !demontare.empty()) {
             const Cifre m = cifre(montare);
             const Cifre u = cifre(demontare);
-            std::printf("mount monitor latency: mount median %.3f ms max %.3f ms; unmount median %.3f ms max %.3f ms (%zu/%zu seen)\n",
-                        m.median, m.max, u.median, u.max, montare.size(), demontare.size());
+            std::printf("mount monitor latency: mount median %.3f ms max %.3f ms; unmount median "
+                        "%.3f ms max %.3f ms (%zu/%zu seen)\n",
+                m.median, m.max, u.median, u.max, montare.size(), demontare.size());
         }
     }
     ruleaza({ QStringLiteral("curata"), d });

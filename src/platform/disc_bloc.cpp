@@ -6,8 +6,8 @@
 
 #include <blkid/blkid.h>
 #include <dirent.h>
-#include <unistd.h>
 #include <libudev.h>
+#include <unistd.h>
 
 #include <memory>
 #include <sys/stat.h>
@@ -32,7 +32,7 @@ QString clasa(const QString &nume)
 bool numeValid(const QString &nume)
 {
     return !nume.isEmpty() && !nume.contains(QLatin1Char('/')) && nume != QLatin1String(".")
-            && nume != QLatin1String("..");
+        && nume != QLatin1String("..");
 }
 
 } // namespace
@@ -58,7 +58,9 @@ QString DiscBloc::numePentruMontare(const IntrareMontare &m)
     // Only a local node: "//host/share" and "host:/x" are not paths here.
     if (!m.sursa.startsWith(QLatin1Char('/')) || m.sursa.startsWith(QLatin1String("//")))
         return {};
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(m.sursa).constData(), &st) != 0 || !S_ISBLK(st.st_mode))
         return {};
     return numeDinDev(st.st_rdev);
@@ -97,7 +99,7 @@ bool DiscBloc::mediuPrezent(const QString &disc)
     if (!numeValid(disc) || !QFileInfo::exists(QStringLiteral("/dev/") + disc))
         return false;
     return citesteSys(QStringLiteral("/sys/block/") + disc + QStringLiteral("/size")).toLongLong()
-            > 0;
+        > 0;
 }
 
 qint64 DiscBloc::marime(const QString &nume)
@@ -156,7 +158,7 @@ QString DiscBloc::media(const QString &disc)
     else if (real.contains(QLatin1String("/virtio")))
         bus = QStringLiteral("virtio");
     return (vendor.simplified() + QLatin1Char(' ') + model.simplified() + QLatin1Char(' ') + bus)
-            .toLower();
+        .toLower();
 }
 
 namespace {
@@ -170,12 +172,12 @@ std::optional<IdentitateBloc> dinBlkid(const QString &nume)
 {
     const QByteArray nod = QFile::encodeName(QStringLiteral("/dev/") + nume);
     std::unique_ptr<blkid_struct_probe, StergeProba> pr(
-            blkid_new_probe_from_filename(nod.constData()));
+        blkid_new_probe_from_filename(nod.constData()));
     if (!pr)
         return std::nullopt;
     blkid_probe_enable_superblocks(pr.get(), 1);
-    blkid_probe_set_superblocks_flags(pr.get(),
-                                      BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID | BLKID_SUBLKS_TYPE);
+    blkid_probe_set_superblocks_flags(
+        pr.get(), BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID | BLKID_SUBLKS_TYPE);
     blkid_probe_enable_partitions(pr.get(), 1);
     blkid_probe_set_partitions_flags(pr.get(), BLKID_PARTS_ENTRY_DETAILS);
     if (blkid_do_safeprobe(pr.get()) < 0)
@@ -210,7 +212,7 @@ std::optional<IdentitateBloc> dinUdev(const QString &nume)
     if (!u)
         return std::nullopt;
     std::unique_ptr<udev_device, StergeDevUdev> d(udev_device_new_from_subsystem_sysname(
-            u.get(), "block", QFile::encodeName(nume).constData()));
+        u.get(), "block", QFile::encodeName(nume).constData()));
     if (!d)
         return std::nullopt;
     auto valoare = [&](const char *cheie) {
@@ -270,7 +272,7 @@ QList<DiscBloc::CuPartitii> DiscBloc::discuri()
 {
     QList<CuPartitii> rez;
     for (const QString &d : dosare("/sys/block")) {
-        CuPartitii c { d, {} };
+        CuPartitii c{ d, {} };
         // A disk's partitions are the folders in it named after it that hold
         // a "partition" file.
         const QByteArray sys = "/sys/block/" + QFile::encodeName(d) + '/';

@@ -11,9 +11,9 @@
 // hang on a dead mount.
 struct IdentitateBloc
 {
-    QString tip;          // blkid TYPE: "exfat", "vfat", "ext4"; "" when none found
-    QString uuid;         // UUID of the file system
-    QString eticheta;     // LABEL
+    QString tip; // blkid TYPE: "exfat", "vfat", "ext4"; "" when none found
+    QString uuid; // UUID of the file system
+    QString eticheta; // LABEL
     QString uuidPartitie; // PART_ENTRY_UUID
 };
 

@@ -30,12 +30,12 @@ void peFir(QObject *context, std::function<RezultatOperatie()> lucru, OperatiiVo
     coadaOperatii().adauga([ctx, lucru = std::move(lucru), gata = std::move(gata)] {
         const RezultatOperatie r = lucru();
         QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [ctx, gata, r] {
-                    if (ctx && gata)
-                        gata(r);
-                },
-                Qt::QueuedConnection);
+            QCoreApplication::instance(),
+            [ctx, gata, r] {
+                if (ctx && gata)
+                    gata(r);
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -71,8 +71,9 @@ QString textOcupat(const QString &cale)
 {
     const QString cine = OperatiiVolum::proceseCare(cale);
     if (cine.isEmpty())
-        return QStringLiteral("Discul %1 e încă folosit de un program; închide-l și încearcă din nou.")
-                .arg(numeAfisat(cale));
+        return QStringLiteral(
+            "Discul %1 e încă folosit de un program; închide-l și încearcă din nou.")
+            .arg(numeAfisat(cale));
     return QStringLiteral("Discul %1 e încă folosit de: %2.").arg(numeAfisat(cale), cine);
 }
 
@@ -100,8 +101,9 @@ RezultatOperatie demonteazaDirect(const IntrareMontare &m)
     if (ramas && ramas->id == m.id) {
         if (pareOcupat(p) || !OperatiiVolum::proceseCare(cale).isEmpty())
             return esec(textOcupat(cale));
-        return esec(QStringLiteral("Nu am putut demonta %1: %2")
-                            .arg(numeAfisat(cale), p.pornit ? p.mesaj() : QStringLiteral("umount lipsește.")));
+        return esec(
+            QStringLiteral("Nu am putut demonta %1: %2")
+                .arg(numeAfisat(cale), p.pornit ? p.mesaj() : QStringLiteral("umount lipsește.")));
     }
     // The folder made for the mount goes with it, as udisks does; rmdir only
     // ever removes an empty one.
@@ -115,14 +117,18 @@ RezultatOperatie monteazaDirect(const QString &nume, const QString &tintaCeruta 
 {
     const std::optional<IdentitateBloc> id = DiscBloc::identitate(nume);
     if (!id || id->tip.isEmpty())
-        return esec(QStringLiteral("Discul %1 nu are un sistem de fișiere pe care să-l pot monta.").arg(nume));
+        return esec(QStringLiteral("Discul %1 nu are un sistem de fișiere pe care să-l pot monta.")
+                        .arg(nume));
     const QString nod = QStringLiteral("/dev/") + nume;
     const QString baza = OperatiiVolum::caleMontare(!id->eticheta.isEmpty() ? id->eticheta : nume);
     QString tinta = tintaCeruta.isEmpty() ? baza : tintaCeruta;
     // A folder in use or left with files gets a number after it, as udisks does.
     for (int i = 1; i < 100 && tintaCeruta.isEmpty(); ++i) {
         const QDir d(tinta);
-        if (!d.exists() || (!TabelMontari::eRadacina(tinta) && d.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)))
+        if (!d.exists()
+            || (!TabelMontari::eRadacina(tinta)
+                && d.isEmpty(
+                    QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)))
             break;
         tinta = baza + QString::number(i);
     }
@@ -133,20 +139,25 @@ RezultatOperatie monteazaDirect(const QString &nume, const QString &tintaCeruta 
     IesireProgram p;
     if (id->tip == QLatin1String("exfat")) {
         p = IesireProgram::ruleaza(QStringLiteral("mount.exfat-fuse"),
-                                   { QStringLiteral("-o"), QStringLiteral("fsname=") + nod, nod, tinta });
+            { QStringLiteral("-o"), QStringLiteral("fsname=") + nod, nod, tinta });
     } else {
-        p = IesireProgram::ruleaza(QStringLiteral("mount"), { QStringLiteral("-t"), id->tip, nod, tinta });
+        p = IesireProgram::ruleaza(
+            QStringLiteral("mount"), { QStringLiteral("-t"), id->tip, nod, tinta });
         // Kernels without FAT support still read it through FUSE.
-        if (!p.reusit() && id->tip == QLatin1String("vfat") && !IesireProgram::gaseste(QStringLiteral("fusefat")).isEmpty())
+        if (!p.reusit() && id->tip == QLatin1String("vfat")
+            && !IesireProgram::gaseste(QStringLiteral("fusefat")).isEmpty())
             p = IesireProgram::ruleaza(QStringLiteral("fusefat"),
-                                       { QStringLiteral("-o"), QStringLiteral("rw+,fsname=") + nod + QStringLiteral(",subtype=vfat"), nod, tinta });
+                { QStringLiteral("-o"),
+                    QStringLiteral("rw+,fsname=") + nod + QStringLiteral(",subtype=vfat"), nod,
+                    tinta });
     }
     if (!p.reusit() || !TabelMontari::eRadacina(tinta)) {
         if (facut)
             ::rmdir(QFile::encodeName(tinta).constData());
-        return esec(QStringLiteral("Nu am putut monta %1: %2")
-                            .arg(!id->eticheta.isEmpty() ? id->eticheta : nume,
-                                 p.pornit ? p.mesaj() : QStringLiteral("programul de montare lipsește.")));
+        return esec(
+            QStringLiteral("Nu am putut monta %1: %2")
+                .arg(!id->eticheta.isEmpty() ? id->eticheta : nume,
+                    p.pornit ? p.mesaj() : QStringLiteral("programul de montare lipsește.")));
     }
     return { true, tinta, {} };
 }
@@ -164,20 +175,23 @@ IesireProgram scrieEticheta(const QString &dev, const QString &tip, const QStrin
     // name like "-V" must not be read as an option (and "succeed" at printing
     // a version).
     if (tip == QLatin1String("exfat"))
-        return IesireProgram::ruleaza(QStringLiteral("tune.exfat"), { QStringLiteral("-L"), nou, nod });
+        return IesireProgram::ruleaza(
+            QStringLiteral("tune.exfat"), { QStringLiteral("-L"), nou, nod });
     if (tip == QLatin1String("vfat"))
-        return IesireProgram::ruleaza(QStringLiteral("fatlabel"), { QStringLiteral("--"), nod, nou });
+        return IesireProgram::ruleaza(
+            QStringLiteral("fatlabel"), { QStringLiteral("--"), nod, nou });
     return IesireProgram::ruleaza(QStringLiteral("e2label"), { nod, nou });
 }
 
 bool etichetaEste(const QString &dev, const QString &tip, const QString &nou)
 {
     const QString citit = eticheta(dev);
-    return tip == QLatin1String("vfat") ? citit.compare(nou, Qt::CaseInsensitive) == 0 : citit == nou;
+    return tip == QLatin1String("vfat") ? citit.compare(nou, Qt::CaseInsensitive) == 0
+                                        : citit == nou;
 }
 
-RezultatOperatie redenumesteDirect(const QString &dev, const QString &tip, const QString &nou,
-                                   const IntrareMontare *montare)
+RezultatOperatie redenumesteDirect(
+    const QString &dev, const QString &tip, const QString &nou, const IntrareMontare *montare)
 {
     IesireProgram p = scrieEticheta(dev, tip, nou);
     QString cale = montare ? montare->tinta : QString();
@@ -193,16 +207,19 @@ RezultatOperatie redenumesteDirect(const QString &dev, const QString &tip, const
         const bool obisnuit = QFileInfo(montare->tinta).path() == media;
         const RezultatOperatie sus = monteazaDirect(dev, obisnuit ? QString() : montare->tinta);
         if (!sus.ok)
-            return esec(p.reusit() ? QStringLiteral("Discul s-a redenumit, dar nu l-am putut monta din nou: %1").arg(sus.eroare)
-                                   : QStringLiteral("Nu am putut redenumi discul: %1").arg(p.mesaj()));
+            return esec(p.reusit()
+                    ? QStringLiteral("Discul s-a redenumit, dar nu l-am putut monta din nou: %1")
+                          .arg(sus.eroare)
+                    : QStringLiteral("Nu am putut redenumi discul: %1").arg(p.mesaj()));
         cale = sus.cale;
     }
     // Only the label read back from the disk counts as success.
     if (p.reusit() && etichetaEste(dev, tip, nou))
         return { true, cale, {} };
     return esec(QStringLiteral("Nu am putut redenumi discul: %1")
-                        .arg(!p.pornit ? QStringLiteral("programul lipsește.")
-                                       : p.reusit() ? QStringLiteral("numele nu s-a schimbat.") : p.mesaj()));
+                    .arg(!p.pornit       ? QStringLiteral("programul lipsește.")
+                            : p.reusit() ? QStringLiteral("numele nu s-a schimbat.")
+                                         : p.mesaj()));
 }
 
 } // namespace
@@ -215,9 +232,14 @@ bool OperatiiVolum::cuUdisks()
 int OperatiiVolum::lungimeEticheta(const QString &fs)
 {
     static const QMap<QString, int> lungimi = {
-        { QStringLiteral("exfat"), 11 }, { QStringLiteral("vfat"), 11 },  { QStringLiteral("ext2"), 16 },
-        { QStringLiteral("ext3"), 16 },  { QStringLiteral("ext4"), 16 },  { QStringLiteral("ntfs"), 128 },
-        { QStringLiteral("btrfs"), 255 }, { QStringLiteral("xfs"), 12 },
+        { QStringLiteral("exfat"), 11 },
+        { QStringLiteral("vfat"), 11 },
+        { QStringLiteral("ext2"), 16 },
+        { QStringLiteral("ext3"), 16 },
+        { QStringLiteral("ext4"), 16 },
+        { QStringLiteral("ntfs"), 128 },
+        { QStringLiteral("btrfs"), 255 },
+        { QStringLiteral("xfs"), 12 },
     };
     return lungimi.value(fs, 0);
 }
@@ -281,11 +303,12 @@ RezultatOperatie OperatiiVolum::scoateAcum(const QString &cale)
         return esec(QStringLiteral("%1 nu e un disc montat.").arg(numeAfisat(cale)));
     const QString disc = DiscBloc::discIntreg(DiscBloc::numePentruMontare(*m));
     if (disc.isEmpty())
-        return esec(QStringLiteral("%1 nu stă pe un disc care să poată fi scos.").arg(numeAfisat(cale)));
+        return esec(
+            QStringLiteral("%1 nu stă pe un disc care să poată fi scos.").arg(numeAfisat(cale)));
 
     // The volume asked for first, so that a busy one names its holders; then
     // every other volume of the same disk.
-    QList<IntrareMontare> deDemontat { *m };
+    QList<IntrareMontare> deDemontat{ *m };
     for (const IntrareMontare &x : tabel) {
         if (x.id != m->id && DiscBloc::discIntreg(DiscBloc::numePentruMontare(x)) == disc)
             deDemontat << x;
@@ -301,11 +324,11 @@ RezultatOperatie OperatiiVolum::scoateAcum(const QString &cale)
     }
     const QString nod = QStringLiteral("/dev/") + disc;
     const IesireProgram p = disc.startsWith(QLatin1String("loop"))
-            ? IesireProgram::ruleaza(QStringLiteral("losetup"), { QStringLiteral("-d"), nod })
-            : IesireProgram::ruleaza(QStringLiteral("eject"), { nod });
+        ? IesireProgram::ruleaza(QStringLiteral("losetup"), { QStringLiteral("-d"), nod })
+        : IesireProgram::ruleaza(QStringLiteral("eject"), { nod });
     if (!p.reusit())
         return esec(QStringLiteral("Discul e demontat, dar nu l-am putut scoate: %1")
-                            .arg(p.pornit ? p.mesaj() : QStringLiteral("eject lipsește.")));
+                        .arg(p.pornit ? p.mesaj() : QStringLiteral("eject lipsește.")));
     return { true, {}, {} };
 }
 
@@ -326,40 +349,50 @@ RezultatOperatie OperatiiVolum::redenumesteAcum(const QString &cale, const QStri
     }
     const int max = lungimeEticheta(tip);
     if (max == 0)
-        return esec(QStringLiteral("Nu pot redenumi un disc %1.").arg(tip.isEmpty() ? QStringLiteral("necunoscut") : tip));
+        return esec(QStringLiteral("Nu pot redenumi un disc %1.")
+                        .arg(tip.isEmpty() ? QStringLiteral("necunoscut") : tip));
     // exFAT counts UTF-16 units; the others count bytes on disk.
-    const int lungime = tip == QLatin1String("exfat") ? int(nume.size()) : int(nume.toUtf8().size());
+    const int lungime
+        = tip == QLatin1String("exfat") ? int(nume.size()) : int(nume.toUtf8().size());
     if (lungime > max)
         return esec(QStringLiteral("Numele e prea lung: pe %1 încap cel mult %2 caractere.")
-                            .arg(tip == QLatin1String("vfat") ? QStringLiteral("FAT") : tip == QLatin1String("exfat") ? QStringLiteral("exFAT") : tip)
-                            .arg(max));
+                        .arg(tip == QLatin1String("vfat")       ? QStringLiteral("FAT")
+                                : tip == QLatin1String("exfat") ? QStringLiteral("exFAT")
+                                                                : tip)
+                        .arg(max));
     if (cuUdisks()) {
         if (auto r = OperatiiUdisks::redenumeste(dev, nume))
             return *r;
     }
-    if (!(tip == QLatin1String("exfat") || tip == QLatin1String("vfat") || tip.startsWith(QLatin1String("ext"))))
+    if (!(tip == QLatin1String("exfat") || tip == QLatin1String("vfat")
+            || tip.startsWith(QLatin1String("ext"))))
         return esec(QStringLiteral("Nu pot redenumi un disc %1.").arg(tip));
     return redenumesteDirect(dev, tip, nume, m);
 }
 
 void OperatiiVolum::monteaza(const QString &dev, QObject *context, Gata gata)
 {
-    peFir(context, [dev] { return monteazaAcum(dev); }, std::move(gata));
+    peFir(
+        context, [dev] { return monteazaAcum(dev); }, std::move(gata));
 }
 
 void OperatiiVolum::demonteaza(const QString &cale, QObject *context, Gata gata)
 {
-    peFir(context, [cale] { return demonteazaAcum(cale); }, std::move(gata));
+    peFir(
+        context, [cale] { return demonteazaAcum(cale); }, std::move(gata));
 }
 
 void OperatiiVolum::scoate(const QString &cale, QObject *context, Gata gata)
 {
-    peFir(context, [cale] { return scoateAcum(cale); }, std::move(gata));
+    peFir(
+        context, [cale] { return scoateAcum(cale); }, std::move(gata));
 }
 
-void OperatiiVolum::redenumeste(const QString &cale, const QString &nume, QObject *context, Gata gata)
+void OperatiiVolum::redenumeste(
+    const QString &cale, const QString &nume, QObject *context, Gata gata)
 {
-    peFir(context, [cale, nume] { return redenumesteAcum(cale, nume); }, std::move(gata));
+    peFir(
+        context, [cale, nume] { return redenumesteAcum(cale, nume); }, std::move(gata));
 }
 
 QString OperatiiVolum::proceseCare(const QString &cale)
@@ -371,7 +404,8 @@ QString OperatiiVolum::proceseCare(const QString &cale)
         return t == c || (t.startsWith(c) && t.at(c.size()) == QLatin1Char('/'));
     };
     QStringList rez;
-    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList pids
+        = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &pid : pids) {
         bool e = false;
         pid.toInt(&e);
@@ -389,7 +423,8 @@ QString OperatiiVolum::proceseCare(const QString &cale)
             // The links of an fd folder point at files, folders, sockets and
             // pipes: every kind must be listed.
             const QStringList fds = QDir(p + QStringLiteral("/fd"))
-                                            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+                                        .entryList(QDir::AllEntries | QDir::System | QDir::Hidden
+                                            | QDir::NoDotAndDotDot);
             for (const QString &fd : fds) {
                 if (inauntru(QFile::symLinkTarget(p + QStringLiteral("/fd/") + fd))) {
                     tine = true;
@@ -400,7 +435,9 @@ QString OperatiiVolum::proceseCare(const QString &cale)
         if (!tine)
             continue;
         QFile comm(p + QStringLiteral("/comm"));
-        QString nume = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+        QString nume = comm.open(QIODevice::ReadOnly)
+            ? QString::fromLocal8Bit(comm.readAll()).trimmed()
+            : QString();
         if (nume.isEmpty())
             nume = QStringLiteral("?");
         rez << QStringLiteral("%1 (%2)").arg(nume, pid);

@@ -10,7 +10,7 @@
 struct RezultatOperatie
 {
     bool ok = false;
-    QString cale;   // mount and rename: where the volume is mounted now
+    QString cale; // mount and rename: where the volume is mounted now
     QString eroare; // Romanian, "" on success
 };
 

@@ -32,8 +32,8 @@ QString IesireProgram::gaseste(const QString &exe)
     if (exe.contains(QLatin1Char('/')))
         return QFileInfo(exe).isExecutable() ? exe : QString();
     QStringList dosare = qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    dosare << QStringLiteral("/usr/local/sbin") << QStringLiteral("/usr/sbin") << QStringLiteral("/sbin")
-           << QStringLiteral("/usr/bin") << QStringLiteral("/bin");
+    dosare << QStringLiteral("/usr/local/sbin") << QStringLiteral("/usr/sbin")
+           << QStringLiteral("/sbin") << QStringLiteral("/usr/bin") << QStringLiteral("/bin");
     for (const QString &d : std::as_const(dosare)) {
         if (!d.startsWith(QLatin1Char('/')))
             continue; // a relative PATH entry would depend on the working folder
@@ -61,7 +61,7 @@ struct Fd
 
 qint64 msAcum()
 {
-    timespec t {};
+    timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
@@ -79,10 +79,10 @@ IesireProgram IesireProgram::ruleaza(const QString &exe, const QStringList &argu
     int pe[2];
     if (::pipe2(po, O_CLOEXEC) != 0)
         return r;
-    Fd outR { po[0] }, outW { po[1] };
+    Fd outR{ po[0] }, outW{ po[1] };
     if (::pipe2(pe, O_CLOEXEC) != 0)
         return r;
-    Fd errR { pe[0] }, errW { pe[1] };
+    Fd errR{ pe[0] }, errW{ pe[1] };
 
     std::vector<QByteArray> a;
     a.push_back(QFile::encodeName(cale));

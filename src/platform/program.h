@@ -9,9 +9,9 @@
 // recognise them.
 struct IesireProgram
 {
-    bool pornit = false;  // the program was found and started
-    bool laTimp = true;   // false: killed after the time limit
-    int cod = -1;         // exit status, -1 when killed by a signal
+    bool pornit = false; // the program was found and started
+    bool laTimp = true; // false: killed after the time limit
+    int cod = -1; // exit status, -1 when killed by a signal
     QByteArray iesire;
     QByteArray erori;
 
@@ -21,7 +21,7 @@ struct IesireProgram
 
     // exe without a "/" is looked up in PATH and then in the sbin folders
     // (an ordinary user's PATH may lack them).
-    static IesireProgram ruleaza(const QString &exe, const QStringList &argumente,
-                                 int limitaMs = 60000);
+    static IesireProgram ruleaza(
+        const QString &exe, const QStringList &argumente, int limitaMs = 60000);
     static QString gaseste(const QString &exe);
 };

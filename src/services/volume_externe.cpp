@@ -37,7 +37,7 @@ SpatiuVolum spatiu(const IntrareMontare &m, const QString &cale)
 bool ascuns(const QString &nume)
 {
     return nume.startsWith(QLatin1String("Backups of")) || nume == QLatin1String("Recovery")
-            || nume == numeDiscIntern();
+        || nume == numeDiscIntern();
 }
 
 } // namespace
@@ -94,7 +94,8 @@ QList<Volum> volumeExterne()
             rez.append(v);
             continue;
         }
-        if (cale.isEmpty() || !poateFiDisc(m) || TabelMontari::eDeRetea(m) || TabelMontari::eGvfs(m))
+        if (cale.isEmpty() || !poateFiDisc(m) || TabelMontari::eDeRetea(m)
+            || TabelMontari::eGvfs(m))
             continue;
         const IdentitateVolum id = identitateVolum(m);
         if (!id.gasit)
@@ -120,13 +121,16 @@ QList<Volum> volumeExterne()
 
     // Attached, not mounted: labelled file systems on external disks.
     static const QStringList sistem = {
-        QStringLiteral("EFI"), QStringLiteral("Preboot"), QStringLiteral("Recovery"),
-        QStringLiteral("VM"),  QStringLiteral("Update"),
+        QStringLiteral("EFI"),
+        QStringLiteral("Preboot"),
+        QStringLiteral("Recovery"),
+        QStringLiteral("VM"),
+        QStringLiteral("Update"),
     };
     for (const DiscBloc::CuPartitii &c : DiscBloc::discuri()) {
         if (DiscBloc::fel(c.disc) != DiscBloc::Fel::extern_)
             continue;
-        for (const QString &n : c.partitii.isEmpty() ? QStringList { c.disc } : c.partitii) {
+        for (const QString &n : c.partitii.isEmpty() ? QStringList{ c.disc } : c.partitii) {
             if (montate.contains(n))
                 continue;
             const qint64 marime = DiscBloc::marime(n);
@@ -135,8 +139,8 @@ QList<Volum> volumeExterne()
             const std::optional<IdentitateBloc> id = DiscBloc::identitate(n);
             if (!id || id->tip.isEmpty() || id->eticheta.isEmpty() || sistem.contains(id->eticheta))
                 continue;
-            const bool dejaListat = std::any_of(rez.cbegin(), rez.cend(),
-                                                [&](const Volum &v) { return v.nume == id->eticheta; });
+            const bool dejaListat = std::any_of(
+                rez.cbegin(), rez.cend(), [&](const Volum &v) { return v.nume == id->eticheta; });
             if (dejaListat)
                 continue;
             Volum v;

@@ -37,8 +37,9 @@ private:
 QString TstDiscBloc::blkid(const QString &dev, const char *cheie)
 {
     QProcess p;
-    p.start(QStringLiteral("blkid"), { QStringLiteral("-p"), QStringLiteral("-o"), QStringLiteral("value"),
-                                       QStringLiteral("-s"), QLatin1String(cheie), dev });
+    p.start(QStringLiteral("blkid"),
+        { QStringLiteral("-p"), QStringLiteral("-o"), QStringLiteral("value"), QStringLiteral("-s"),
+            QLatin1String(cheie), dev });
     p.waitForFinished();
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
@@ -46,11 +47,14 @@ QString TstDiscBloc::blkid(const QString &dev, const char *cheie)
 void TstDiscBloc::initTestCase()
 {
     m_strain = std::make_unique<FixturaDiscuri>();
-    m_strainDisc = m_strain->nou(QStringLiteral("ext4"), QStringLiteral("STRAIN"), QStringLiteral("64M"));
+    m_strainDisc
+        = m_strain->nou(QStringLiteral("ext4"), QStringLiteral("STRAIN"), QStringLiteral("64M"));
     m_f = std::make_unique<FixturaDiscuri>();
     m_simplu = m_f->nou(QStringLiteral("exfat"), QStringLiteral("SIMPLU"), QStringLiteral("1G"));
-    m_partitionat = m_f->nou(QStringLiteral("ext4"), QStringLiteral("Date"), QStringLiteral("1G"), true);
-    QVERIFY(!m_strainDisc.loop.isEmpty() && !m_simplu.loop.isEmpty() && !m_partitionat.loop.isEmpty());
+    m_partitionat
+        = m_f->nou(QStringLiteral("ext4"), QStringLiteral("Date"), QStringLiteral("1G"), true);
+    QVERIFY(
+        !m_strainDisc.loop.isEmpty() && !m_simplu.loop.isEmpty() && !m_partitionat.loop.isEmpty());
 }
 
 void TstDiscBloc::cleanupTestCase()
@@ -68,9 +72,12 @@ void TstDiscBloc::discIntreg_data()
     QTest::newRow("partition 2") << p + QStringLiteral("p2") << p;
     QTest::newRow("whole partitioned disk") << p << p;
     QTest::newRow("whole disk") << m_simplu.nume() << m_simplu.nume();
-    QTest::newRow("unknown") << "nu-exista9" << "";
-    QTest::newRow("climbing out") << "../../block" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("unknown") << "nu-exista9"
+                             << "";
+    QTest::newRow("climbing out") << "../../block"
+                                  << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TstDiscBloc::discIntreg()
@@ -88,7 +95,8 @@ void TstDiscBloc::mediuPrezent()
     QVERIFY(!DiscBloc::mediuPrezent(QStringLiteral("../sda")));
 
     // A detached loop device keeps its node, like a reader with no card.
-    const DiscTest d = m_f->nou(QStringLiteral("ext4"), QStringLiteral("SCOS"), QStringLiteral("64M"));
+    const DiscTest d
+        = m_f->nou(QStringLiteral("ext4"), QStringLiteral("SCOS"), QStringLiteral("64M"));
     QVERIFY(!d.loop.isEmpty());
     QVERIFY(DiscBloc::mediuPrezent(d.nume()));
     QVERIFY(FixturaDiscuri::program(QStringLiteral("umount"), { d.cale }));
@@ -105,13 +113,15 @@ void TstDiscBloc::fel()
     QCOMPARE(DiscBloc::fel(QStringLiteral("nu-exista9")), DiscBloc::Fel::ignorat);
     // The machine's own disks: external exactly when sysfs calls them
     // removable or they hang off a USB or MMC bus.
-    for (const QString &d : QDir(QStringLiteral("/sys/block")).entryList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QString &d : QDir(QStringLiteral("/sys/block"))
+                                .entryList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot)) {
         if (d.startsWith(QLatin1String("loop")))
             continue;
         QFile r(QStringLiteral("/sys/block/") + d + QStringLiteral("/removable"));
         const bool scos = r.open(QIODevice::ReadOnly) && r.readAll().trimmed() == "1";
         const QString cale = QFileInfo(QStringLiteral("/sys/block/") + d).canonicalFilePath();
-        const bool extern_ = scos || cale.contains(QLatin1String("/usb")) || cale.contains(QLatin1String("/mmc"));
+        const bool extern_
+            = scos || cale.contains(QLatin1String("/usb")) || cale.contains(QLatin1String("/mmc"));
         QCOMPARE(DiscBloc::fel(d), extern_ ? DiscBloc::Fel::extern_ : DiscBloc::Fel::intern);
     }
     // Never the node in the media text.
@@ -120,7 +130,12 @@ void TstDiscBloc::fel()
 
 void TstDiscBloc::identitate()
 {
-    struct Caz { QString nume; QString tip; QString eticheta; };
+    struct Caz
+    {
+        QString nume;
+        QString tip;
+        QString eticheta;
+    };
     const QString p = m_partitionat.nume();
     const Caz cazuri[] = {
         { m_simplu.nume(), QStringLiteral("exfat"), QStringLiteral("SIMPLU") },
@@ -186,7 +201,7 @@ void TstDiscBloc::spatiuCuLimita()
     {
         qint64 pid;
         ~Reia() { ::kill(pid_t(pid), SIGCONT); }
-    } reia { pid };
+    } reia{ pid };
     QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
 
     QElapsedTimer t;

@@ -72,9 +72,12 @@ void TstOperatiiVolum::monteazaSiDemonteaza_data()
 {
     QTest::addColumn<QString>("fel");
     QTest::addColumn<QString>("fstype");
-    QTest::newRow("exFAT") << "exfat" << "fuseblk";
-    QTest::newRow("FAT32") << "fat32" << "fuse.vfat";
-    QTest::newRow("ext4") << "ext4" << "ext4";
+    QTest::newRow("exFAT") << "exfat"
+                           << "fuseblk";
+    QTest::newRow("FAT32") << "fat32"
+                           << "fuse.vfat";
+    QTest::newRow("ext4") << "ext4"
+                          << "ext4";
 }
 
 void TstOperatiiVolum::monteazaSiDemonteaza()
@@ -93,7 +96,8 @@ void TstOperatiiVolum::monteazaSiDemonteaza()
     QCOMPARE(r.cale, asteptat);
     QVERIFY(r.eroare.isEmpty());
     const QList<IntrareMontare> tabel = TabelMontari::citeste();
-    const auto m = std::find_if(tabel.cbegin(), tabel.cend(), [&](const IntrareMontare &x) { return x.tinta == asteptat; });
+    const auto m = std::find_if(
+        tabel.cbegin(), tabel.cend(), [&](const IntrareMontare &x) { return x.tinta == asteptat; });
     QVERIFY(m != tabel.cend());
     QVERIFY2(m->fstype.startsWith(fstype.left(4)), qPrintable(m->fstype));
 
@@ -150,7 +154,8 @@ void TstOperatiiVolum::monteazaEsecuri()
     QVERIFY(!r.eroare.isEmpty());
     QVERIFY(r.cale.isEmpty());
 
-    for (const QString &dev : { QStringLiteral("nu-exista0"), QStringLiteral("../sda"), QStringLiteral("-o") }) {
+    for (const QString &dev :
+        { QStringLiteral("nu-exista0"), QStringLiteral("../sda"), QStringLiteral("-o") }) {
         const RezultatOperatie x = OperatiiVolum::monteazaAcum(dev);
         QVERIFY(!x.ok);
         QVERIFY(x.eroare.contains(QLatin1String("nu mai e conectat")));
@@ -162,7 +167,8 @@ void TstOperatiiVolum::monteazaEsecuri()
 
 void TstOperatiiVolum::demonteazaOcupat()
 {
-    const DiscTest d = m_f->nou(QStringLiteral("exfat"), QStringLiteral("OCUPAT"), QStringLiteral("1G"));
+    const DiscTest d
+        = m_f->nou(QStringLiteral("exfat"), QStringLiteral("OCUPAT"), QStringLiteral("1G"));
     QVERIFY(!d.loop.isEmpty());
     QProcess somn;
     somn.setWorkingDirectory(d.cale);
@@ -171,7 +177,8 @@ void TstOperatiiVolum::demonteazaOcupat()
 
     RezultatOperatie r = OperatiiVolum::demonteazaAcum(d.cale);
     QVERIFY(!r.ok);
-    QVERIFY2(r.eroare.contains(QStringLiteral("sleep (%1)").arg(somn.processId())), qPrintable(r.eroare));
+    QVERIFY2(r.eroare.contains(QStringLiteral("sleep (%1)").arg(somn.processId())),
+        qPrintable(r.eroare));
     QVERIFY(TabelMontari::eRadacina(d.cale));
 
     somn.kill();
@@ -187,18 +194,30 @@ void TstOperatiiVolum::redenumeste_data()
     QTest::addColumn<QString>("nume");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("inEroare");
-    QTest::newRow("exFAT") << "exfat" << "NUNTA 2024" << true << "";
-    QTest::newRow("exFAT 11") << "exfat" << "ABCDEFGHIJK" << true << "";
-    QTest::newRow("exFAT 12") << "exfat" << "ABCDEFGHIJKL" << false << "11";
-    QTest::newRow("exFAT 15") << "exfat" << "SESIUNE FOTO MA" << false << "11";
-    QTest::newRow("exFAT option-like") << "exfat" << "-V" << true << "";
-    QTest::newRow("FAT") << "fat32" << "FOTO2024" << true << "";
-    QTest::newRow("FAT option-like") << "fat32" << "-V" << true << "";
-    QTest::newRow("FAT 12") << "fat32" << "ABCDEFGHIJKL" << false << "11";
-    QTest::newRow("ext4") << "ext4" << "Arhiva noua" << true << "";
-    QTest::newRow("ext4 17 bytes") << "ext4" << "Arhiva foarte lun" << false << "16";
-    QTest::newRow("empty") << "exfat" << "  " << false << "gol";
-    QTest::newRow("control") << "exfat" << "A\nB" << false << "control";
+    QTest::newRow("exFAT") << "exfat"
+                           << "NUNTA 2024" << true << "";
+    QTest::newRow("exFAT 11") << "exfat"
+                              << "ABCDEFGHIJK" << true << "";
+    QTest::newRow("exFAT 12") << "exfat"
+                              << "ABCDEFGHIJKL" << false << "11";
+    QTest::newRow("exFAT 15") << "exfat"
+                              << "SESIUNE FOTO MA" << false << "11";
+    QTest::newRow("exFAT option-like") << "exfat"
+                                       << "-V" << true << "";
+    QTest::newRow("FAT") << "fat32"
+                         << "FOTO2024" << true << "";
+    QTest::newRow("FAT option-like") << "fat32"
+                                     << "-V" << true << "";
+    QTest::newRow("FAT 12") << "fat32"
+                            << "ABCDEFGHIJKL" << false << "11";
+    QTest::newRow("ext4") << "ext4"
+                          << "Arhiva noua" << true << "";
+    QTest::newRow("ext4 17 bytes") << "ext4"
+                                   << "Arhiva foarte lun" << false << "16";
+    QTest::newRow("empty") << "exfat"
+                           << "  " << false << "gol";
+    QTest::newRow("control") << "exfat"
+                             << "A\nB" << false << "control";
 }
 
 void TstOperatiiVolum::redenumeste()
@@ -246,7 +265,8 @@ void TstOperatiiVolum::redenumesteMutaDosarul()
 
 void TstOperatiiVolum::scoate()
 {
-    const DiscTest d = m_f->nou(QStringLiteral("exfat"), QStringLiteral("SCOS"), QStringLiteral("1G"));
+    const DiscTest d
+        = m_f->nou(QStringLiteral("exfat"), QStringLiteral("SCOS"), QStringLiteral("1G"));
     QVERIFY(!d.loop.isEmpty());
     const QString fisier = QStringLiteral("/sys/block/%1/loop/backing_file").arg(d.nume());
     QVERIFY(QFileInfo::exists(fisier));
@@ -259,7 +279,8 @@ void TstOperatiiVolum::scoate()
 
 void TstOperatiiVolum::scoateOcupat()
 {
-    const DiscTest d = m_f->nou(QStringLiteral("fat32"), QStringLiteral("OCUPAT2"), QStringLiteral("1G"));
+    const DiscTest d
+        = m_f->nou(QStringLiteral("fat32"), QStringLiteral("OCUPAT2"), QStringLiteral("1G"));
     QVERIFY(!d.loop.isEmpty());
     QFile deschis(d.cale + QStringLiteral("/a.txt"));
     QVERIFY(deschis.open(QIODevice::WriteOnly));
@@ -274,7 +295,8 @@ void TstOperatiiVolum::scoateOcupat()
 
 void TstOperatiiVolum::peFirulPrincipal()
 {
-    const DiscTest d = m_f->nou(QStringLiteral("ext4"), QStringLiteral("ASINCRON"), QStringLiteral("256M"));
+    const DiscTest d
+        = m_f->nou(QStringLiteral("ext4"), QStringLiteral("ASINCRON"), QStringLiteral("256M"));
     QVERIFY(!d.loop.isEmpty());
     QObject ctx;
     std::optional<RezultatOperatie> rez;
@@ -288,7 +310,8 @@ void TstOperatiiVolum::peFirulPrincipal()
     QVERIFY(rez->ok);
     // A failure arrives the same way, as a failure.
     rez.reset();
-    OperatiiVolum::redenumeste(d.cale, QStringLiteral("X"), &ctx, [&](const RezultatOperatie &r) { rez = r; });
+    OperatiiVolum::redenumeste(
+        d.cale, QStringLiteral("X"), &ctx, [&](const RezultatOperatie &r) { rez = r; });
     QTRY_VERIFY(rez.has_value());
     QVERIFY(!rez->ok);
     QVERIFY(!rez->eroare.isEmpty());
