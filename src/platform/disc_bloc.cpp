@@ -120,8 +120,13 @@ DiscBloc::Fel DiscBloc::fel(const QString &disc)
         const QByteArray dir = qgetenv("DRAVONA_TEST_LOOP_DIR");
         if (fisier.isEmpty() || dir.isEmpty())
             return Fel::ignorat;
+        // The kernel records the path losetup was given, which may or may not
+        // go through a symlink to the folder.
         const QString d = QDir::cleanPath(QString::fromLocal8Bit(dir));
-        return fisier.startsWith(d + QLatin1Char('/')) ? Fel::extern_ : Fel::ignorat;
+        const QString real = QFileInfo(d).canonicalFilePath();
+        const bool alTestului = fisier.startsWith(d + QLatin1Char('/'))
+                || (!real.isEmpty() && fisier.startsWith(real + QLatin1Char('/')));
+        return alTestului ? Fel::extern_ : Fel::ignorat;
     }
     if (!QFileInfo::exists(sys))
         return Fel::ignorat;
