@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <blkid/blkid.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <libudev.h>
 #include <unistd.h>
 
@@ -15,12 +17,19 @@
 
 namespace {
 
+// sysfs attributes are tiny; plain read(2) costs a fraction of QFile, and the
+// drive list reads dozens of them on every refresh.
 QString citesteSys(const QString &cale)
 {
-    QFile f(cale);
-    if (!f.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(cale).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
-    return QString::fromLocal8Bit(f.read(4096)).trimmed();
+    char buf[4096];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    ::close(fd);
+    if (n <= 0)
+        return {};
+    return QString::fromLocal8Bit(buf, n).trimmed();
 }
 
 QString clasa(const QString &nume)
@@ -125,7 +134,7 @@ DiscBloc::Fel DiscBloc::fel(const QString &disc)
         const QString d = QDir::cleanPath(QString::fromLocal8Bit(dir));
         const QString real = QFileInfo(d).canonicalFilePath();
         const bool alTestului = fisier.startsWith(d + QLatin1Char('/'))
-                || (!real.isEmpty() && fisier.startsWith(real + QLatin1Char('/')));
+            || (!real.isEmpty() && fisier.startsWith(real + QLatin1Char('/')));
         return alTestului ? Fel::extern_ : Fel::ignorat;
     }
     if (!QFileInfo::exists(sys))
@@ -276,16 +285,27 @@ bool exista(const QByteArray &cale)
 QList<DiscBloc::CuPartitii> DiscBloc::discuri()
 {
     QList<CuPartitii> rez;
+    QHash<QString, qsizetype> unde;
     for (const QString &d : dosare("/sys/block")) {
-        CuPartitii c{ d, {} };
-        // A disk's partitions are the folders in it named after it that hold
-        // a "partition" file.
-        const QByteArray sys = "/sys/block/" + QFile::encodeName(d) + '/';
-        for (const QString &p : dosare(sys)) {
-            if (p.startsWith(d) && exista(sys + QFile::encodeName(p) + "/partition"))
-                c.partitii << p;
-        }
-        rez << c;
+        unde.insert(d, rez.size());
+        rez << CuPartitii{ d, {} };
+    }
+    // /sys/class/block lists disks and partitions together; a partition has a
+    // "partition" file and its link ends in the disk's folder, then its own.
+    for (const QString &p : dosare("/sys/class/block")) {
+        const QByteArray cale = "/sys/class/block/" + QFile::encodeName(p);
+        if (!exista(cale + "/partition"))
+            continue;
+        char buf[4096];
+        const ssize_t n = ::readlink(cale.constData(), buf, sizeof buf - 1);
+        if (n <= 0)
+            continue;
+        const QList<QByteArray> bucati = QByteArray(buf, n).split('/');
+        if (bucati.size() < 2)
+            continue;
+        const auto it = unde.constFind(QFile::decodeName(bucati.at(bucati.size() - 2)));
+        if (it != unde.constEnd())
+            rez[*it].partitii << p;
     }
     return rez;
 }
