@@ -181,6 +181,11 @@ void TstVolumeExterne::nemontat()
     QCOMPARE(it->cale, caleMontarePrezisa(QStringLiteral("Arhiva")));
     // A predicted path is only a key: nothing was made there.
     QVERIFY(!QFileInfo::exists(it->cale));
+    // Both partitioned images carry an EFI partition; neither is a row.
+    for (const Volum &x : volumeExterne()) {
+        QVERIFY(x.nume != QLatin1String("EFI"));
+        QVERIFY(!x.dev.endsWith(QLatin1String("p1")) || !x.dev.startsWith(d.nume()));
+    }
 }
 
 void TstVolumeExterne::randuriRetea()
