@@ -4,23 +4,12 @@
 #include "platform/tabel_montari.h"
 #include "services/dosare_camera.h"
 #include "services/info_volum.h"
+#include "services/memorie.h"
 
 #include <QFileInfo>
 #include <QSet>
 
-#include <mutex>
 #include <sys/sysmacros.h>
-
-namespace {
-std::mutex g_lacatTip;
-TipMemoratPentru g_tip;
-}
-
-void folosesteTipMemorat(TipMemoratPentru f)
-{
-    std::lock_guard<std::mutex> l(g_lacatTip);
-    g_tip = std::move(f);
-}
 
 Suport felCard(const QString &media, const QString &fs, double total, bool dcim)
 {
@@ -58,11 +47,8 @@ QList<Card> carduriMontate()
     pastreazaInfo(tabel);
     pastreazaDosare(tabel);
 
-    TipMemoratPentru tipMemorat;
-    {
-        std::lock_guard<std::mutex> l(g_lacatTip);
-        tipMemorat = g_tip;
-    }
+    // Read afresh: the gallery may have changed a card's medium since.
+    const QHash<QString, QString> tipuri = TipMemorat::citeste();
     QSet<QString> vazute;
     for (const IntrareMontare &m : tabel) {
         const QString cale = TabelMontari::curata(m.tinta);
@@ -94,10 +80,8 @@ QList<Card> carduriMontate()
         c.dev = id.info.dev;
         c.uuid = !id.info.uuid.isEmpty() ? id.info.uuid : c.nume;
         c.fs = id.info.fs;
-        if (tipMemorat) {
-            if (const std::optional<Suport> tip = tipMemorat(c.uuid))
-                c.tip = *tip;
-        }
+        if (const auto t = tipuri.constFind(c.uuid); t != tipuri.cend())
+            c.tip = TipMemorat::tip(*t);
         rez.append(c);
     }
     return rez;

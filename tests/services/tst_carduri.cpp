@@ -1,6 +1,8 @@
 #include "fixtura_discuri.h"
 
 #include "services/carduri.h"
+#include "services/date.h"
+#include "services/memorie.h"
 #include "services/coada_discuri.h"
 #include "services/dosare_camera.h"
 #include "services/info_volum.h"
@@ -121,7 +123,6 @@ void TstCarduri::initTestCase()
 
 void TstCarduri::cleanupTestCase()
 {
-    folosesteTipMemorat({});
     m_f.reset();
     m_strain.reset();
     folosesteCeasDiscuri({});
@@ -177,21 +178,19 @@ void TstCarduri::ordineaTabelului()
 void TstCarduri::tipMemoratCastiga()
 {
     const QString cheie = uuid(m_d.value(QStringLiteral("CFX")).loop);
-    QStringList cerute;
-    folosesteTipMemorat([&](const QString &k) -> std::optional<Suport> {
-        cerute << k;
-        if (k == cheie)
-            return Suport::usb;
-        return std::nullopt;
-    });
+    // An unknown word reads as sd; a key of no mounted card changes nothing.
+    asiguraDate();
+    TipMemorat::scrie({ { cheie, QStringLiteral("usb") },
+                        { uuid(m_d.value(QStringLiteral("CFC")).loop), QStringLiteral("dischetă") },
+                        { QStringLiteral("nimeni"), QStringLiteral("hdd") } });
     bool gasit = false;
     const QList<Card> carduri = carduriMontate();
-    folosesteTipMemorat({});
+    TipMemorat::scrie({});
     QCOMPARE(dupaCale(carduri, m_d.value(QStringLiteral("CFX")).cale, &gasit).tip, Suport::usb);
+    QCOMPARE(dupaCale(carduri, m_d.value(QStringLiteral("CFC")).cale, &gasit).tip, Suport::sd);
     QCOMPARE(dupaCale(carduri, m_d.value(QStringLiteral("SDX")).cale, &gasit).tip, Suport::sd);
-    // Asked once per card, by its key.
-    QCOMPARE(cerute.size(), carduri.size());
-    QVERIFY(cerute.contains(cheie));
+    // Read afresh on every listing.
+    QCOMPARE(dupaCale(carduriMontate(), m_d.value(QStringLiteral("CFX")).cale, &gasit).tip, Suport::cfexpress);
 }
 
 void TstCarduri::felDinMedia_data()
