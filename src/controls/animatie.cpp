@@ -131,7 +131,8 @@ double Animatie::progresLiniar() const
     const double t = Ceas::curent().acum() - m_inceput;
     if (t <= 0)
         return 0;
-    if (m_durata <= 0 || t >= m_durata)
+    // A clock stepped in fractions may fall short of the end by a rounding error.
+    if (m_durata <= 0 || t >= m_durata - 1e-9)
         return 1;
     return t / m_durata;
 }
@@ -263,29 +264,24 @@ Grup &Grup::valoare(QObject *tinta, const QString &cheie, std::function<void(dou
 
 void Grup::porneste(std::function<void()> gata)
 {
-    // One animation per change so that a later change of the same property
-    // replaces only that one; the completion waits for all of them.
-    auto ramase = std::make_shared<int>(1);
-    auto termina = [ramase, gata] {
-        if (--*ramase == 0 && gata)
-            gata();
-    };
+    // One animation per change, so that a later change of the same property
+    // replaces only that one. They share the start and the duration, so the
+    // group's own timer, ending with them, carries the completion.
     for (const Schimbare &s : m_schimbari) {
         if (s.laStart)
             s.laStart();
-        if (!s.pas)
+        if (!s.pas || !s.tinta)
             continue;
-        if (!s.tinta)
-            continue;
-        auto *a = new Animatie(m_durata, m_curba);
+        // Owned by the object it changes, so it cannot outlive it.
+        auto *a = new Animatie(m_durata, m_curba, 0, s.tinta);
         a->laPas(s.pas);
-        ++*ramase;
-        a->laSfarsit([termina](bool) { termina(); });
         inlocuiesteAnimatia(s.tinta, s.cheie, a);
         a->porneste();
     }
-    // The group's own timer carries the completion when nothing else runs.
     auto *ceas = new Animatie(m_durata, liniar());
-    ceas->laSfarsit([termina](bool) { termina(); });
+    ceas->laSfarsit([gata](bool) {
+        if (gata)
+            gata();
+    });
     ceas->porneste();
 }

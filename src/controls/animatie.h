@@ -69,8 +69,9 @@ private:
 void inlocuiesteAnimatia(QObject *tinta, const QString &cheie, Animatie *noua);
 Animatie *animatiaDe(QObject *tinta, const QString &cheie);
 
-// Several property changes sharing one duration and curve, and one completion
-// that runs when every change has ended (or been replaced).
+// Several property changes sharing one start, duration and curve, and one
+// completion that runs when the duration is over (also when a change was
+// replaced by a later one meanwhile).
 class Grup
 {
 public:
