@@ -47,7 +47,7 @@ Curba arc(double k, double c, double v0, double durata)
         if (zeta < 1) {
             const double wd = w0 * std::sqrt(1 - zeta * zeta);
             x = std::exp(-zeta * w0 * t)
-                    * (std::cos(wd * t) + (zeta * w0 - v0) / wd * std::sin(wd * t));
+                * (std::cos(wd * t) + (zeta * w0 - v0) / wd * std::sin(wd * t));
         } else if (zeta == 1) {
             x = std::exp(-w0 * t) * (1 + (w0 - v0) * t);
         } else {
@@ -84,12 +84,11 @@ QTimer &cronometru()
 } // namespace
 
 Animatie::Animatie(double durata, Curba curba, double intarziere, QObject *parinte)
-    : QObject(parinte),
-      m_durata(std::max(0.0, durata)),
-      m_curba(curba ? std::move(curba) : liniar()),
-      m_intarziere(intarziere)
-{
-}
+    : QObject(parinte)
+    , m_durata(std::max(0.0, durata))
+    , m_curba(curba ? std::move(curba) : liniar())
+    , m_intarziere(intarziere)
+{ }
 
 Animatie::~Animatie()
 {
@@ -184,14 +183,18 @@ namespace {
 class RegistruAnimatii : public QObject
 {
 public:
-    explicit RegistruAnimatii(QObject *p) : QObject(p) { setObjectName(QStringLiteral("_animatii")); }
+    explicit RegistruAnimatii(QObject *p)
+        : QObject(p)
+    {
+        setObjectName(QStringLiteral("_animatii"));
+    }
     QHash<QString, QPointer<Animatie>> chei;
 };
 
 RegistruAnimatii *registru(QObject *tinta, bool creeaza)
 {
-    auto *r = tinta->findChild<RegistruAnimatii *>(QStringLiteral("_animatii"),
-                                                    Qt::FindDirectChildrenOnly);
+    auto *r = tinta->findChild<RegistruAnimatii *>(
+        QStringLiteral("_animatii"), Qt::FindDirectChildrenOnly);
     if (!r && creeaza)
         r = new RegistruAnimatii(tinta);
     return r;
@@ -214,7 +217,10 @@ Animatie *animatiaDe(QObject *tinta, const QString &cheie)
     return r ? r->chei.value(cheie).data() : nullptr;
 }
 
-Grup::Grup(double durata, Curba curba) : m_durata(durata), m_curba(std::move(curba)) { }
+Grup::Grup(double durata, Curba curba)
+    : m_durata(durata)
+    , m_curba(std::move(curba))
+{ }
 
 Grup &Grup::cadru(QWidget *w, const QRectF &tinta)
 {
@@ -232,9 +238,9 @@ Grup &Grup::cadru(QWidget *w, const QRectF &tinta)
             return;
         const QRectF &a = *de;
         Cadru::seteaza(pw,
-                       QRectF(a.x() + (tinta.x() - a.x()) * p, a.y() + (tinta.y() - a.y()) * p,
-                              a.width() + (tinta.width() - a.width()) * p,
-                              a.height() + (tinta.height() - a.height()) * p));
+            QRectF(a.x() + (tinta.x() - a.x()) * p, a.y() + (tinta.y() - a.y()) * p,
+                a.width() + (tinta.width() - a.width()) * p,
+                a.height() + (tinta.height() - a.height()) * p));
     };
     m_schimbari.append(s);
     return *this;

@@ -29,7 +29,7 @@ public:
     // Starts on porneste(); begins intarziere seconds later (a negative delay
     // starts it part of the way through).
     explicit Animatie(double durata, Curba curba = easeInOut(), double intarziere = 0,
-                      QObject *parinte = nullptr);
+        QObject *parinte = nullptr);
     ~Animatie() override;
 
     void laPas(std::function<void(double)> f) { m_pas = std::move(f); }

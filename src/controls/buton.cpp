@@ -7,13 +7,15 @@
 #include <QPainter>
 #include <cmath>
 
-Buton::Buton(QWidget *parinte) : QAbstractButton(parinte)
+Buton::Buton(QWidget *parinte)
+    : QAbstractButton(parinte)
 {
     setFocusPolicy(Qt::NoFocus);
     m_titlu.aliniere = Qt::AlignHCenter;
 }
 
-Buton::Buton(const QRectF &cadru, QWidget *parinte) : Buton(parinte)
+Buton::Buton(const QRectF &cadru, QWidget *parinte)
+    : Buton(parinte)
 {
     Cadru::seteaza(this, cadru);
 }
@@ -147,12 +149,14 @@ void Buton::resizeEvent(QResizeEvent *e)
     Cadru::dupaRedimensionare(this, e->oldSize().isValid() ? QSizeF(e->oldSize()) : QSizeF(size()));
 }
 
-ButonMana::ButonMana(QWidget *parinte) : Buton(parinte)
+ButonMana::ButonMana(QWidget *parinte)
+    : Buton(parinte)
 {
     seteazaMana(Mana::Mereu);
 }
 
-ButonMana::ButonMana(const QRectF &cadru, QWidget *parinte) : ButonMana(parinte)
+ButonMana::ButonMana(const QRectF &cadru, QWidget *parinte)
+    : ButonMana(parinte)
 {
     Cadru::seteaza(this, cadru);
 }

@@ -24,7 +24,8 @@ public:
     void seteazaTitlu(const QString &t);
 
     QString simbol() const { return m_simbol; }
-    void seteazaSimbol(const QString &nume, double puncte, Greutate g, const QString &descriere = {});
+    void seteazaSimbol(
+        const QString &nume, double puncte, Greutate g, const QString &descriere = {});
     QColor culoareSimbol() const { return m_culoareSimbol; }
     void seteazaCuloareSimbol(const QColor &c);
 

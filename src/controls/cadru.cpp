@@ -67,10 +67,10 @@ QRectF redimensioneaza(const QRectF &c, unsigned m, const QSizeF &vechi, const Q
 {
     double st = c.x(), lat = c.width(), dr = vechi.width() - c.right();
     imparte(st, lat, dr, m & MargineStanga, m & Latime, m & MargineDreapta,
-            nou.width() - vechi.width());
+        nou.width() - vechi.width());
     double jos = c.y(), ina = c.height(), sus = vechi.height() - c.bottom();
-    imparte(jos, ina, sus, m & MargineJos, m & Inaltime, m & MargineSus,
-            nou.height() - vechi.height());
+    imparte(
+        jos, ina, sus, m & MargineJos, m & Inaltime, m & MargineSus, nou.height() - vechi.height());
     return QRectF(st, jos, std::max(0.0, lat), std::max(0.0, ina));
 }
 

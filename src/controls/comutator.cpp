@@ -20,9 +20,8 @@ const QColor &sinaOprita()
 QColor amesteca(const QColor &a, const QColor &b, double t)
 {
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
-                            a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t,
-                            a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+        a.greenF() + (b.greenF() - a.greenF()) * t, a.blueF() + (b.blueF() - a.blueF()) * t,
+        a.alphaF() + (b.alphaF() - a.alphaF()) * t);
 }
 
 // The knob's shadow: black at 0.3, blur 2, 1 pt below.
@@ -44,7 +43,8 @@ const QImage &umbraBilei()
 
 } // namespace
 
-ComutatorPortocaliu::ComutatorPortocaliu(const QRectF &cadru, QWidget *parinte) : QWidget(parinte)
+ComutatorPortocaliu::ComutatorPortocaliu(const QRectF &cadru, QWidget *parinte)
+    : QWidget(parinte)
 {
     Cadru::seteaza(this, QRectF(cadru.topLeft(), QSizeF(kLatime, kInaltime)));
     setCursor(Qt::PointingHandCursor);

@@ -14,7 +14,8 @@ namespace {
 constexpr double kMargine = 2;
 }
 
-EtichetaSpatiata::EtichetaSpatiata(QWidget *parinte) : QWidget(parinte)
+EtichetaSpatiata::EtichetaSpatiata(QWidget *parinte)
+    : QWidget(parinte)
 {
     reface();
 }
@@ -111,7 +112,7 @@ void EtichetaSpatiata::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setClipRect(rect());
     m_atribuit.deseneaza(p, QRectF(rect()).adjusted(kMargine, 0, -kMargine, 0), m_inveleste,
-                         m_inveleste ? m_maxLinii : 1);
+        m_inveleste ? m_maxLinii : 1);
 }
 
 void EtichetaSpatiata::keyPressEvent(QKeyEvent *e)
@@ -129,8 +130,8 @@ void EtichetaSpatiata::resizeEvent(QResizeEvent *e)
     Cadru::dupaRedimensionare(this, e->oldSize().isValid() ? QSizeF(e->oldSize()) : QSizeF(size()));
 }
 
-EtichetaSpatiata *eticheta(const QString &text, double marime, Greutate greutate,
-                           const QColor &culoare, QWidget *parinte)
+EtichetaSpatiata *eticheta(
+    const QString &text, double marime, Greutate greutate, const QColor &culoare, QWidget *parinte)
 {
     auto *e = new EtichetaSpatiata(parinte);
     e->seteazaFont(fontSistem(marime, greutate));

@@ -74,4 +74,4 @@ private:
 // that colour, spacing 0.5 from size 20, 0.35 from 15, else 0.3, truncated
 // at the tail.
 EtichetaSpatiata *eticheta(const QString &text, double marime, Greutate greutate,
-                           const QColor &culoare, QWidget *parinte = nullptr);
+    const QColor &culoare, QWidget *parinte = nullptr);

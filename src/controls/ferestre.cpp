@@ -23,7 +23,8 @@ void seteazaNivelFereastra(QWidget *w, bool deasupra)
     }
 }
 
-Fereastra::Fereastra(const QRectF &cadru, QWidget *parinte) : QWidget(parinte, Qt::Window)
+Fereastra::Fereastra(const QRectF &cadru, QWidget *parinte)
+    : QWidget(parinte, Qt::Window)
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -83,7 +84,8 @@ void Fereastra::resizeEvent(QResizeEvent *e)
     Cadru::dupaRedimensionare(this, e->oldSize().isValid() ? QSizeF(e->oldSize()) : QSizeF(size()));
 }
 
-PanouGalerie::PanouGalerie(const QRectF &cadru, QWidget *parinte) : QWidget(parinte, Qt::Window)
+PanouGalerie::PanouGalerie(const QRectF &cadru, QWidget *parinte)
+    : QWidget(parinte, Qt::Window)
 {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     Cadru::seteazaFereastra(this);
@@ -121,14 +123,16 @@ void PanouGalerie::resizeEvent(QResizeEvent *e)
     Cadru::dupaRedimensionare(this, e->oldSize().isValid() ? QSizeF(e->oldSize()) : QSizeF(size()));
 }
 
-Radacina::Radacina(const QRectF &cadru, QWidget *parinte) : Vedere(parinte)
+Radacina::Radacina(const QRectF &cadru, QWidget *parinte)
+    : Vedere(parinte)
 {
     Cadru::seteazaIntors(this, true);
     if (!cadru.isNull())
         Cadru::seteaza(this, cadru);
 }
 
-DocLista::DocLista(const QRectF &cadru, QWidget *parinte) : Vedere(parinte)
+DocLista::DocLista(const QRectF &cadru, QWidget *parinte)
+    : Vedere(parinte)
 {
     Cadru::seteazaIntors(this, true);
     if (!cadru.isNull())

@@ -37,6 +37,6 @@ QString timp(double secunde)
         std::snprintf(b, sizeof b, "%02d:%02d", int(s / 60), int(s % 60));
     else
         std::snprintf(b, sizeof b, "%lld h %lld min", static_cast<long long>(s / 3600),
-                      static_cast<long long>((s % 3600) / 60));
+            static_cast<long long>((s % 3600) / 60));
     return QString::fromLatin1(b);
 }

@@ -5,7 +5,8 @@
 #include "controls/strat.h"
 #include "controls/urmarire.h"
 
-Hover::Hover(const QRectF &cadru, QWidget *parinte) : Vedere(cadru, parinte)
+Hover::Hover(const QRectF &cadru, QWidget *parinte)
+    : Vedere(cadru, parinte)
 {
     Urmarire::instanta().inregistreaza(this, [this](bool in) { scaleaza(in ? factor : 1.0); });
 }
@@ -21,7 +22,8 @@ void Hover::scaleaza(double s)
     Strat::din(this)->animeazaSpre(QStringLiteral("hover"), Strat::Scara, s, kDurata, curba());
 }
 
-HoverRand::HoverRand(const QRectF &cadru, QWidget *parinte) : Vedere(cadru, parinte)
+HoverRand::HoverRand(const QRectF &cadru, QWidget *parinte)
+    : Vedere(cadru, parinte)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     Urmarire::instanta().inregistreaza(this, [this](bool in) {
@@ -34,7 +36,8 @@ HoverRand::HoverRand(const QRectF &cadru, QWidget *parinte) : Vedere(cadru, pari
     });
 }
 
-Creion::Creion(const QRectF &cadru, QWidget *parinte) : Buton(cadru, parinte)
+Creion::Creion(const QRectF &cadru, QWidget *parinte)
+    : Buton(cadru, parinte)
 {
     seteazaAlphaDe(this, 0);
     seteazaSimbol(QStringLiteral("pencil"), 14, Greutate::Semibold, QStringLiteral("Editează"));
@@ -59,10 +62,10 @@ void Creion::creste()
     const double de = aspect().raza;
     const double la = (b.width() + 8) / 2;
     Grup(0.15)
-            .cadru(this, b.adjusted(-4, -4, 4, 4))
-            .valoare(this, QStringLiteral("cornerRadius"),
-                     [this, de, la](double p) { seteazaRaza(de + (la - de) * p); })
-            .porneste();
+        .cadru(this, b.adjusted(-4, -4, 4, 4))
+        .valoare(this, QStringLiteral("cornerRadius"),
+            [this, de, la](double p) { seteazaRaza(de + (la - de) * p); })
+        .porneste();
 }
 
 void Creion::scade()
@@ -73,13 +76,14 @@ void Creion::scade()
     const double de = aspect().raza;
     const double la = b.width() / 2;
     Grup(0.15)
-            .cadru(this, b)
-            .valoare(this, QStringLiteral("cornerRadius"),
-                     [this, de, la](double p) { seteazaRaza(de + (la - de) * p); })
-            .porneste();
+        .cadru(this, b)
+        .valoare(this, QStringLiteral("cornerRadius"),
+            [this, de, la](double p) { seteazaRaza(de + (la - de) * p); })
+        .porneste();
 }
 
-Capsula::Capsula(const QRectF &cadru, QWidget *parinte) : Vedere(cadru, parinte)
+Capsula::Capsula(const QRectF &cadru, QWidget *parinte)
+    : Vedere(cadru, parinte)
 {
     Urmarire::instanta().inregistreaza(this, [this](bool in) {
         if (in && laIntrare)

@@ -11,26 +11,44 @@ namespace {
 double grosime(Greutate g)
 {
     switch (g) {
-    case Greutate::UltraLight: return 0.035;
-    case Greutate::Thin: return 0.045;
-    case Greutate::Light: return 0.06;
-    case Greutate::Regular: return 0.075;
-    case Greutate::Medium: return 0.085;
-    case Greutate::Semibold: return 0.095;
-    case Greutate::Bold: return 0.11;
-    case Greutate::Heavy: return 0.125;
-    case Greutate::Black: return 0.14;
+    case Greutate::UltraLight:
+        return 0.035;
+    case Greutate::Thin:
+        return 0.045;
+    case Greutate::Light:
+        return 0.06;
+    case Greutate::Regular:
+        return 0.075;
+    case Greutate::Medium:
+        return 0.085;
+    case Greutate::Semibold:
+        return 0.095;
+    case Greutate::Bold:
+        return 0.11;
+    case Greutate::Heavy:
+        return 0.125;
+    case Greutate::Black:
+        return 0.14;
     }
     return 0.075;
+}
+
+// Boolean operations flatten curves at a fixed absolute tolerance, so the
+// paths are built on a 100-unit square and scaled down at the end.
+constexpr double kU = 100;
+
+QPainterPath m(const QPainterPath &p)
+{
+    return QTransform::fromScale(kU, kU).map(p);
 }
 
 QPainterPath contur(const QPainterPath &p, double g)
 {
     QPainterPathStroker s;
-    s.setWidth(g);
+    s.setWidth(g * kU);
     s.setJoinStyle(Qt::RoundJoin);
     s.setCapStyle(Qt::RoundCap);
-    return s.createStroke(p).united(QPainterPath()).simplified();
+    return s.createStroke(m(p)).simplified();
 }
 
 // Unit-square paths, y downwards.
@@ -57,9 +75,9 @@ QPainterPath creion(Greutate gr)
     varf.lineTo(0.1, -0.055);
     varf.lineTo(0.1, 0.055);
     varf.closeSubpath();
-    p = p.united(varf);
+    p = p.united(m(varf));
     QTransform t;
-    t.translate(0.1, 0.9);
+    t.translate(0.1 * kU, 0.9 * kU);
     t.rotate(-45);
     return t.map(p);
 }
@@ -73,7 +91,7 @@ QPainterPath xCerc(Greutate gr)
     x.lineTo(0.66, 0.66);
     x.moveTo(0.66, 0.34);
     x.lineTo(0.34, 0.66);
-    return cerc.subtracted(contur(x, grosime(gr) + 0.02));
+    return m(cerc).subtracted(contur(x, grosime(gr) + 0.02));
 }
 
 QPainterPath roata(Greutate)
@@ -85,7 +103,9 @@ QPainterPath roata(Greutate)
     for (int i = 0; i < dinti; ++i) {
         const double a = 2 * M_PI * i / dinti;
         const double pas = 2 * M_PI / dinti;
-        auto punct = [](double r, double u) { return QPointF(0.5 + r * std::cos(u), 0.5 + r * std::sin(u)); };
+        auto punct = [](double r, double u) {
+            return QPointF(0.5 + r * std::cos(u), 0.5 + r * std::sin(u));
+        };
         const QPointF q1 = punct(ri, a - pas * 0.32);
         const QPointF q2 = punct(re, a - pas * 0.2);
         const QPointF q3 = punct(re, a + pas * 0.2);
@@ -102,7 +122,7 @@ QPainterPath roata(Greutate)
     p.closeSubpath();
     QPainterPath gaura;
     gaura.addEllipse(QPointF(0.5, 0.5), 0.16, 0.16);
-    return p.subtracted(gaura);
+    return m(p).subtracted(m(gaura));
 }
 
 QPainterPath eject(Greutate)
@@ -113,10 +133,10 @@ QPainterPath eject(Greutate)
     tri.lineTo(0.92, 0.6);
     tri.lineTo(0.08, 0.6);
     tri.closeSubpath();
-    p = contur(tri, 0.06).united(tri);
+    p = contur(tri, 0.06).united(m(tri));
     QPainterPath bara;
     bara.addRoundedRect(QRectF(0.08, 0.72, 0.84, 0.16), 0.04, 0.04);
-    return p.united(bara);
+    return p.united(m(bara));
 }
 
 } // namespace
@@ -124,7 +144,7 @@ QPainterPath eject(Greutate)
 bool simbolCunoscut(const QString &n)
 {
     return n == u"pencil" || n == u"xmark.circle.fill" || n == u"gearshape.fill"
-            || n == u"eject.fill";
+        || n == u"eject.fill";
 }
 
 double laturaSimbol(double puncte)
@@ -148,12 +168,12 @@ QPainterPath caleSimbol(const QString &nume, const QRectF &cutie, Greutate g)
     const double s = std::min(cutie.width(), cutie.height());
     QTransform t;
     t.translate(cutie.center().x() - s / 2, cutie.center().y() - s / 2);
-    t.scale(s, s);
+    t.scale(s / kU, s / kU);
     return t.map(u);
 }
 
-void deseneazaSimbol(QPainter &p, const QString &nume, const QRectF &cutie, Greutate g,
-                     const QColor &culoare)
+void deseneazaSimbol(
+    QPainter &p, const QString &nume, const QRectF &cutie, Greutate g, const QColor &culoare)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

@@ -14,6 +14,6 @@ class QPainter;
 QPainterPath caleSimbol(const QString &nume, const QRectF &cutie, Greutate g = Greutate::Regular);
 // Side of the square a symbol of that point size takes.
 double laturaSimbol(double puncte);
-void deseneazaSimbol(QPainter &p, const QString &nume, const QRectF &cutie, Greutate g,
-                     const QColor &culoare);
+void deseneazaSimbol(
+    QPainter &p, const QString &nume, const QRectF &cutie, Greutate g, const QColor &culoare);
 bool simbolCunoscut(const QString &nume);

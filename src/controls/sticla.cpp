@@ -26,9 +26,12 @@ QColor negru(double a)
 }
 } // namespace
 
-Nuanta::Nuanta(const QRectF &cadru, QWidget *parinte) : Vedere(cadru, parinte) { }
+Nuanta::Nuanta(const QRectF &cadru, QWidget *parinte)
+    : Vedere(cadru, parinte)
+{ }
 
-Luciu::Luciu(const QRectF &cadru, QWidget *parinte) : Vedere(cadru, parinte)
+Luciu::Luciu(const QRectF &cadru, QWidget *parinte)
+    : Vedere(cadru, parinte)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -85,7 +88,8 @@ void Luciu::paintEvent(QPaintEvent *)
     p.restore();
 }
 
-SticlaSistem::SticlaSistem(const QRectF &cadru, QWidget *parinte) : Vedere(cadru, parinte)
+SticlaSistem::SticlaSistem(const QRectF &cadru, QWidget *parinte)
+    : Vedere(cadru, parinte)
 {
     // The faint look of the system glass on a dark panel.
     seteazaFundal(alb(0.1));
@@ -119,7 +123,7 @@ void folosesteSticlaNoua(std::optional<bool> da)
 }
 
 QWidget *sticla(const QRectF &cadru, double raza, std::optional<QColor> tint, QWidget *continut,
-                bool interactiv)
+    bool interactiv)
 {
     const bool noua = sticlaNoua();
     const QRectF interior(0, 0, cadru.width(), cadru.height());
@@ -212,20 +216,20 @@ Vedere *pastilaAles(const QString &text, double x, double mijloc)
 }
 
 TextAtribuit textButon(const QString &text, double marime, Greutate greutate, const QColor &culoare,
-                       double kern, bool centrat)
+    double kern, bool centrat)
 {
     TextAtribuit t;
     t.text = text;
     t.font = fontSistem(marime, greutate);
     t.culoare = culoare;
-    t.umbra = Umbra { QColor::fromRgbF(0, 0, 0, 0.6f), 2, QPointF(0, -1) };
+    t.umbra = Umbra{ QColor::fromRgbF(0, 0, 0, 0.6f), 2, QPointF(0, -1) };
     t.aliniere = centrat ? Qt::AlignHCenter : Qt::AlignLeft;
     t.kern = kern;
     return t;
 }
 
-TextAtribuit textButon(const QString &text, double marime, const QColor &culoare, double kern,
-                       bool centrat)
+TextAtribuit textButon(
+    const QString &text, double marime, const QColor &culoare, double kern, bool centrat)
 {
     return textButon(text, marime, Greutate::Semibold, culoare, kern, centrat);
 }

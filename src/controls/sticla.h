@@ -59,7 +59,7 @@ void folosesteSticlaNoua(std::optional<bool> da);
 // Interactive cards come wrapped in a Hover. The caller adds the returned view
 // (Cadru::adauga).
 QWidget *sticla(const QRectF &cadru, double raza, std::optional<QColor> tint = std::nullopt,
-                QWidget *continut = nullptr, bool interactiv = false);
+    QWidget *continut = nullptr, bool interactiv = false);
 
 // The first Nuanta in v's subtree, v included, depth first in child order.
 Nuanta *nuantaDin(QWidget *v);
@@ -71,6 +71,6 @@ Vedere *pastilaAles(const QString &text, double x, double mijloc);
 // The title of a glass button: the system font, a soft black shadow, centred
 // unless centrat is false.
 TextAtribuit textButon(const QString &text, double marime, Greutate greutate, const QColor &culoare,
-                       double kern = 0.3, bool centrat = true);
-TextAtribuit textButon(const QString &text, double marime, const QColor &culoare,
-                       double kern = 0.3, bool centrat = true);
+    double kern = 0.3, bool centrat = true);
+TextAtribuit textButon(const QString &text, double marime, const QColor &culoare, double kern = 0.3,
+    bool centrat = true);

@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QWidget>
 
-Strat::Strat(QWidget *w) : QGraphicsEffect(w), m_vedere(w)
+Strat::Strat(QWidget *w)
+    : QGraphicsEffect(w)
+    , m_vedere(w)
 {
     setEnabled(false);
 }
@@ -152,7 +154,7 @@ void Strat::stergeDecupare()
 bool Strat::identitate() const
 {
     return m_active.isEmpty() && m_model[Opacitate] == 1 && m_model[Scara] == 1
-            && m_model[TranslatieX] == 0 && m_model[TranslatieY] == 0 && m_decupare.isEmpty();
+        && m_model[TranslatieX] == 0 && m_model[TranslatieY] == 0 && m_decupare.isEmpty();
 }
 
 void Strat::reevalueaza()

@@ -52,8 +52,8 @@ public:
     // Adds an animation under cheie, replacing one of the same key.
     void adauga(const QString &cheie, Descriere d);
     // From what is on screen to v, then v stays as the model value.
-    void animeazaSpre(const QString &cheie, Proprietate p, double v, double durata,
-                      Curba curba = easeInOut());
+    void animeazaSpre(
+        const QString &cheie, Proprietate p, double v, double durata, Curba curba = easeInOut());
     void elimina(const QString &cheie);
     bool are(const QString &cheie) const;
     QStringList chei() const;

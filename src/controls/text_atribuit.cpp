@@ -10,15 +10,24 @@
 QFont::Weight greutateQt(Greutate g)
 {
     switch (g) {
-    case Greutate::UltraLight: return QFont::ExtraLight;
-    case Greutate::Thin: return QFont::Thin;
-    case Greutate::Light: return QFont::Light;
-    case Greutate::Regular: return QFont::Normal;
-    case Greutate::Medium: return QFont::Medium;
-    case Greutate::Semibold: return QFont::DemiBold;
-    case Greutate::Bold: return QFont::Bold;
-    case Greutate::Heavy: return QFont::ExtraBold;
-    case Greutate::Black: return QFont::Black;
+    case Greutate::UltraLight:
+        return QFont::ExtraLight;
+    case Greutate::Thin:
+        return QFont::Thin;
+    case Greutate::Light:
+        return QFont::Light;
+    case Greutate::Regular:
+        return QFont::Normal;
+    case Greutate::Medium:
+        return QFont::Medium;
+    case Greutate::Semibold:
+        return QFont::DemiBold;
+    case Greutate::Bold:
+        return QFont::Bold;
+    case Greutate::Heavy:
+        return QFont::ExtraBold;
+    case Greutate::Black:
+        return QFont::Black;
     }
     return QFont::Normal;
 }
@@ -39,11 +48,12 @@ bool TextAtribuit::operator==(const TextAtribuit &o) const
     auto umbraEgala = [](const std::optional<Umbra> &a, const std::optional<Umbra> &b) {
         if (bool(a) != bool(b))
             return false;
-        return !a || (a->culoare == b->culoare && a->raza == b->raza && a->deplasare == b->deplasare);
+        return !a
+            || (a->culoare == b->culoare && a->raza == b->raza && a->deplasare == b->deplasare);
     };
     return text == o.text && font == o.font && culoare == o.culoare && kern == o.kern
-            && aliniere == o.aliniere && rupere == o.rupere && umbraEgala(umbra, o.umbra)
-            && cifreFixe == o.cifreFixe;
+        && aliniere == o.aliniere && rupere == o.rupere && umbraEgala(umbra, o.umbra)
+        && cifreFixe == o.cifreFixe;
 }
 
 QFont TextAtribuit::fontEfectiv() const
@@ -101,9 +111,12 @@ QString taie(const TextAtribuit &t, const QString &s, double w, Rupere r)
         return s; // clipped when drawn
     auto forma = [&](int n) {
         switch (r) {
-        case Rupere::TrunchiereInceput: return kElipsa + s.right(n);
-        case Rupere::TrunchiereMijloc: return s.left((n + 1) / 2) + kElipsa + s.right(n / 2);
-        default: return s.left(n).trimmed() + kElipsa;
+        case Rupere::TrunchiereInceput:
+            return kElipsa + s.right(n);
+        case Rupere::TrunchiereMijloc:
+            return s.left((n + 1) / 2) + kElipsa + s.right(n / 2);
+        default:
+            return s.left(n).trimmed() + kElipsa;
         }
     };
     int jos = 0, sus = int(s.size()) - 1;
@@ -126,7 +139,7 @@ QStringList TextAtribuit::linii(double w, bool inveleste, int maxLinii) const
     QTextLayout l(text, fontEfectiv());
     QTextOption o;
     o.setWrapMode(rupere == Rupere::Caractere ? QTextOption::WrapAnywhere
-                                               : QTextOption::WrapAtWordBoundaryOrAnywhere);
+                                              : QTextOption::WrapAtWordBoundaryOrAnywhere);
     l.setTextOption(o);
     l.beginLayout();
     QList<QPair<int, int>> bucati;
@@ -144,10 +157,10 @@ QStringList TextAtribuit::linii(double w, bool inveleste, int maxLinii) const
             // The last allowed line holds the rest of the text, cut at its end.
             const QString rest = text.mid(bucati[i].first).simplified();
             const Rupere cum = rupere == Rupere::Cuvinte || rupere == Rupere::Caractere
-                    ? Rupere::Taiere
-                    : rupere;
+                ? Rupere::Taiere
+                : rupere;
             r << (cum == Rupere::Taiere ? text.mid(bucati[i].first, bucati[i].second).trimmed()
-                                         : taie(*this, rest, w, Rupere::TrunchiereSfarsit));
+                                        : taie(*this, rest, w, Rupere::TrunchiereSfarsit));
             break;
         }
         r << text.mid(bucati[i].first, bucati[i].second).trimmed();
@@ -182,8 +195,8 @@ void deseneazaLinie(QPainter &p, const TextAtribuit &t, const QPointF &baza, con
     }
 }
 
-void deseneazaToate(QPainter &p, const TextAtribuit &t, const QRectF &r, const QStringList &ls,
-                    const QColor &c)
+void deseneazaToate(
+    QPainter &p, const TextAtribuit &t, const QRectF &r, const QStringList &ls, const QColor &c)
 {
     const QFontMetricsF fm(t.fontEfectiv());
     const double h = t.inaltimeLinie();
@@ -210,7 +223,8 @@ void TextAtribuit::deseneaza(QPainter &p, const QRectF &r, bool inveleste, int m
     p.setRenderHint(QPainter::TextAntialiasing);
     if (umbra && umbra->culoare.alpha() > 0) {
         const int marg = int(std::ceil(umbra->raza * 2)) + 2;
-        QImage img(r.size().toSize() + QSize(2 * marg, 2 * marg), QImage::Format_ARGB32_Premultiplied);
+        QImage img(
+            r.size().toSize() + QSize(2 * marg, 2 * marg), QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         {
             QPainter q(&img);
@@ -219,9 +233,9 @@ void TextAtribuit::deseneaza(QPainter &p, const QRectF &r, bool inveleste, int m
             deseneazaToate(q, *this, QRectF(QPointF(marg, marg), r.size()), ls, c);
         }
         img = estompeaza(img, umbra->raza);
-        p.drawImage(QPointF(r.left() - marg + umbra->deplasare.x(),
-                            r.top() - marg - umbra->deplasare.y()),
-                    img);
+        p.drawImage(
+            QPointF(r.left() - marg + umbra->deplasare.x(), r.top() - marg - umbra->deplasare.y()),
+            img);
     }
     deseneazaToate(p, *this, r, ls, culoare);
     p.restore();

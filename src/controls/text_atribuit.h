@@ -26,7 +26,14 @@ struct Umbra
 };
 
 // How text that does not fit is cut.
-enum class Rupere { Cuvinte, Caractere, Taiere, TrunchiereInceput, TrunchiereSfarsit, TrunchiereMijloc };
+enum class Rupere {
+    Cuvinte,
+    Caractere,
+    Taiere,
+    TrunchiereInceput,
+    TrunchiereSfarsit,
+    TrunchiereMijloc
+};
 
 // Text with its look: the attributed strings of the design. The text is only
 // ever drawn as plain characters.

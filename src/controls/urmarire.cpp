@@ -63,8 +63,8 @@ void Urmarire::verificaLa(const QPointF &poz, QWindow *fereastra)
         if (!w)
             continue;
         QWidget *fer = w->window();
-        const bool aici = fereastra && fer->windowHandle() == fereastra
-                && vizibil(w).contains(poz.toPoint());
+        const bool aici
+            = fereastra && fer->windowHandle() == fereastra && vizibil(w).contains(poz.toPoint());
         if (aici == in.inauntru)
             continue;
         in.inauntru = aici;

@@ -56,17 +56,19 @@ void Aspect::deseneaza(QPainter &p, const QRectF &r, bool intors) const
         // A layer's border lies inside its bounds.
         Aspect a = *this;
         a.raza = std::max(0.0, raza - grosimeBordura);
-        const QPainterPath interior = a.forma(r.adjusted(grosimeBordura, grosimeBordura, -grosimeBordura,
-                                      -grosimeBordura),
-                           intors);
+        const QPainterPath interior = a.forma(
+            r.adjusted(grosimeBordura, grosimeBordura, -grosimeBordura, -grosimeBordura), intors);
         p.fillPath(f.subtracted(interior), culoareBordura);
     }
     p.restore();
 }
 
-Vedere::Vedere(QWidget *parinte) : QWidget(parinte) { }
+Vedere::Vedere(QWidget *parinte)
+    : QWidget(parinte)
+{ }
 
-Vedere::Vedere(const QRectF &cadru, QWidget *parinte) : QWidget(parinte)
+Vedere::Vedere(const QRectF &cadru, QWidget *parinte)
+    : QWidget(parinte)
 {
     Cadru::seteaza(this, cadru);
 }

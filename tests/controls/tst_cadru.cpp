@@ -52,12 +52,18 @@ void TestCadru::masti_data()
     QTest::addColumn<QSizeF>("nou");
     QTest::addColumn<QRect>("qt");
     // Child at design (10, 10, 20, 20) in a 100 x 100 parent.
-    QTest::newRow("fix: pastreaza distanta de jos") << false << 0u << QSizeF(100, 150) << QRect(10, 120, 20, 20);
-    QTest::newRow("8: pastreaza distanta de sus") << false << 8u << QSizeF(100, 150) << QRect(10, 70, 20, 20);
-    QTest::newRow("intors: pastreaza distanta de sus") << true << 0u << QSizeF(100, 150) << QRect(10, 10, 20, 20);
-    QTest::newRow("intors 8: margine sus flexibila") << true << 8u << QSizeF(100, 150) << QRect(10, 60, 20, 20);
-    QTest::newRow("32: pastreaza distanta de jos") << false << 32u << QSizeF(100, 150) << QRect(10, 120, 20, 20);
-    QTest::newRow("18 creste cu parintele") << false << 18u << QSizeF(160, 150) << QRect(10, 70, 80, 70);
+    QTest::newRow("fix: pastreaza distanta de jos")
+        << false << 0u << QSizeF(100, 150) << QRect(10, 120, 20, 20);
+    QTest::newRow("8: pastreaza distanta de sus")
+        << false << 8u << QSizeF(100, 150) << QRect(10, 70, 20, 20);
+    QTest::newRow("intors: pastreaza distanta de sus")
+        << true << 0u << QSizeF(100, 150) << QRect(10, 10, 20, 20);
+    QTest::newRow("intors 8: margine sus flexibila")
+        << true << 8u << QSizeF(100, 150) << QRect(10, 60, 20, 20);
+    QTest::newRow("32: pastreaza distanta de jos")
+        << false << 32u << QSizeF(100, 150) << QRect(10, 120, 20, 20);
+    QTest::newRow("18 creste cu parintele")
+        << false << 18u << QSizeF(160, 150) << QRect(10, 70, 80, 70);
     QTest::newRow("2 latime") << false << 2u << QSizeF(160, 100) << QRect(10, 70, 80, 20);
     QTest::newRow("1 margine stanga") << false << 1u << QSizeF(160, 100) << QRect(70, 70, 20, 20);
     QTest::newRow("4 margine dreapta") << false << 4u << QSizeF(160, 100) << QRect(10, 70, 20, 20);

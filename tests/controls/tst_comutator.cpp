@@ -65,7 +65,8 @@ void TestComutator::geometrie()
     const int xSina = pornit ? 8 : 50;
     const QColor s = img.pixelColor(xSina, 16);
     if (pornit)
-        QVERIFY(std::abs(s.red() - ORANGE().red()) < 4 && std::abs(s.green() - ORANGE().green()) < 4);
+        QVERIFY(
+            std::abs(s.red() - ORANGE().red()) < 4 && std::abs(s.green() - ORANGE().green()) < 4);
     else
         QVERIFY(std::abs(s.red() - 41) < 4 && s.red() == s.blue()); // 0.16 white over black
     // The shadow darkens the track just under the knob, not above it.

@@ -167,8 +167,8 @@ void TestEticheta::invelireCuLimita()
 
 void TestEticheta::coadaTaiata()
 {
-    std::unique_ptr<EtichetaSpatiata> e(eticheta("/media/foto/un-nume-foarte-lung-de-disc", 13,
-                                                 Greutate::Regular, Qt::white));
+    std::unique_ptr<EtichetaSpatiata> e(
+        eticheta("/media/foto/un-nume-foarte-lung-de-disc", 13, Greutate::Regular, Qt::white));
     Cadru::seteaza(e.get(), QRectF(0, 0, 80, 18));
     const QStringList l = e->atribuit().linii(76, false, 1);
     QCOMPARE(l.size(), 1);

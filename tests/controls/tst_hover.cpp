@@ -24,7 +24,7 @@ protected:
 
 struct Fereastra
 {
-    Parinte w { QRectF(0, 0, 300, 200) };
+    Parinte w{ QRectF(0, 0, 300, 200) };
     Fereastra()
     {
         Cadru::seteazaIntors(&w, true); // positions from the top, as in Qt
@@ -78,7 +78,8 @@ void TestHover::cresteDupaCurba()
     t.avanseaza(0.12);
     QCOMPARE(scara(h), 1.03);
     // It is drawn scaled about its centre.
-    const QRectF pe = Strat::din(h)->transformare(QRectF(0, 0, 100, 60)).mapRect(QRectF(0, 0, 100, 60));
+    const QRectF pe
+        = Strat::din(h)->transformare(QRectF(0, 0, 100, 60)).mapRect(QRectF(0, 0, 100, 60));
     QCOMPARE(pe.center(), QPointF(50, 30));
     QVERIFY(std::abs(pe.width() - 103) < 1e-9);
     f.muta(QPoint(10, 10));

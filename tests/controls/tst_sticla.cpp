@@ -77,8 +77,8 @@ void TestSticla::arbore()
     const QColor tint(10, 20, 30, 200);
     auto *continut = new EtichetaSpatiata;
     const QRectF f(15, 25, 120, 48);
-    std::unique_ptr<QWidget> r(sticla(f, 14, cuTint ? std::optional<QColor>(tint) : std::nullopt,
-                                      continut, interactiv));
+    std::unique_ptr<QWidget> r(
+        sticla(f, 14, cuTint ? std::optional<QColor>(tint) : std::nullopt, continut, interactiv));
     QCOMPARE(Cadru::cadru(r.get()), f);
 
     QWidget *glass = r.get();

@@ -11,7 +11,7 @@ namespace {
 // A black 100 x 100 parent with a white 20 x 20 child in the middle.
 struct Scena
 {
-    Vedere parinte { QRectF(0, 0, 100, 100) };
+    Vedere parinte{ QRectF(0, 0, 100, 100) };
     Vedere *copil;
     Scena()
     {
@@ -174,7 +174,7 @@ void TestStrat::animatieCuCheieInlocuita()
 
     d.pasi = { { Strat::Opacitate, 0.2, 0.4 } };
     s->adauga("fade", d);
-    QCOMPARE(s->chei(), QStringList { "fade" });
+    QCOMPARE(s->chei(), QStringList{ "fade" });
     QCOMPARE(intrerupte, 1);
     QCOMPARE(s->prezentare(Strat::Opacitate), 0.2);
     t.avanseaza(1.0);

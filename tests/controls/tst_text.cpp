@@ -56,16 +56,16 @@ void TestText::linii_data()
     QTest::addColumn<int>("rupere");
     QTest::addColumn<QStringList>("asteptat");
     const int sfarsit = int(Rupere::TrunchiereSfarsit);
-    QTest::newRow("incape") << "abc" << 200.0 << false << 1 << sfarsit << QStringList { "abc" };
+    QTest::newRow("incape") << "abc" << 200.0 << false << 1 << sfarsit << QStringList{ "abc" };
     QTest::newRow("taiat la coada") << "abcdefghijklmnopqrstuvwxyz" << 60.0 << false << 1 << sfarsit
-                                    << QStringList { "<elipsa>" };
-    QTest::newRow("taiere fara elipsa") << "abcdefghijklmnopqrstuvwxyz" << 60.0 << false << 1
-                                        << int(Rupere::Taiere)
-                                        << QStringList { "abcdefghijklmnopqrstuvwxyz" };
+                                    << QStringList{ "<elipsa>" };
+    QTest::newRow("taiere fara elipsa")
+        << "abcdefghijklmnopqrstuvwxyz" << 60.0 << false << 1 << int(Rupere::Taiere)
+        << QStringList{ "abcdefghijklmnopqrstuvwxyz" };
     QTest::newRow("invelit") << "unu doi trei" << 40.0 << true << 0 << int(Rupere::Cuvinte)
-                             << QStringList { "unu", "doi", "trei" };
+                             << QStringList{ "unu", "doi", "trei" };
     QTest::newRow("doua linii, coada taiata") << "unu doi trei patru cinci" << 40.0 << true << 2
-                                              << sfarsit << QStringList { "unu", "<elipsa>" };
+                                              << sfarsit << QStringList{ "unu", "<elipsa>" };
 }
 
 void TestText::linii()
@@ -100,7 +100,7 @@ void TestText::umbraSubText()
     t.text = "\u2588\u2588\u2588";
     t.font = fontSistem(20);
     t.culoare = Qt::white;
-    t.umbra = Umbra { QColor(255, 0, 0, 255), 2, QPointF(0, -3) };
+    t.umbra = Umbra{ QColor(255, 0, 0, 255), 2, QPointF(0, -3) };
     QImage img(80, 40, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     {
