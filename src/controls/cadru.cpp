@@ -156,12 +156,14 @@ void dupaRedimensionare(QWidget *w, const QSizeF &vechi)
         if (!c || c->isWindow())
             continue;
         const QVariant cv = c->property(kCadru);
-        QRectF f = cadru(c);
-        if (!intors(w) && !cv.isValid()) {
-            const QRect g = c->geometry();
-            f = QRectF(g.x(), vechi.height() - g.y() - g.height(), g.width(), g.height());
-        } else if (cv.isValid() && c->property(kCadruQt).toRect() == c->geometry()) {
+        QRectF f;
+        if (cv.isValid() && c->property(kCadruQt).toRect() == c->geometry()) {
             f = cv.toRectF();
+        } else {
+            // Placed by Qt: read against the size the parent had.
+            const QRect g = c->geometry();
+            const double y = intors(w) ? g.y() : vechi.height() - g.y() - g.height();
+            f = QRectF(g.x(), y, g.width(), g.height());
         }
         copii.append({ c, f });
     }
@@ -213,12 +215,14 @@ void seteazaFereastra(QWidget *w)
     w->setProperty(kFereastra, true);
 }
 
-void adauga(QWidget *parinte, QWidget *copil)
+void adauga(QWidget *parinte, QWidget *copil, QWidget *sub)
 {
     const bool ascuns = copil->isHidden() && copil->testAttribute(Qt::WA_WState_ExplicitShowHide);
     const QRectF f = cadru(copil);
     copil->setParent(parinte);
     seteaza(copil, f);
+    if (sub && sub->parentWidget() == parinte)
+        copil->stackUnder(sub);
     if (!ascuns)
         copil->show();
 }

@@ -53,8 +53,8 @@ unsigned masca(const QWidget *w);
 void seteazaFereastra(QWidget *w);
 
 // Makes copil a child of parinte, placed at its frame and shown unless it was
-// hidden explicitly.
-void adauga(QWidget *parinte, QWidget *copil);
+// hidden explicitly; in front of the other children, or just behind sub.
+void adauga(QWidget *parinte, QWidget *copil, QWidget *sub = nullptr);
 // Puts the children in their places after w was resized by Qt from vechi.
 void dupaRedimensionare(QWidget *w, const QSizeF &vechi);
 

@@ -65,7 +65,7 @@ void Strat::adauga(const QString &cheie, Descriere d)
 {
     elimina(cheie);
     const double acum = Ceas::curent().acum();
-    const double intarziere = d.inceput > 0 ? d.inceput - acum : 0;
+    const double intarziere = d.inceput ? *d.inceput - acum : 0;
     auto *ceas = new Animatie(d.durata, d.curba, intarziere, this);
     Activa a;
     a.cheie = cheie;

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPainterPath>
 #include <QPointer>
+#include <optional>
 
 #include "controls/animatie.h"
 
@@ -15,6 +16,8 @@ class Strat : public QGraphicsEffect
 {
     Q_OBJECT
 public:
+    // Translation is in the parent's design coordinates: a positive
+    // TranslatieY moves the view up, or down when the parent is flipped.
     enum Proprietate { Opacitate, Scara, TranslatieX, TranslatieY };
     // How a keyed animation shows outside its active time.
     enum Umplere { Niciuna, Inainte = 1, Dupa = 2, Ambele = 3 };
@@ -31,8 +34,9 @@ public:
         QList<Pas> pasi;
         double durata = 0.25;
         Curba curba = easeInOut();
-        // Clock time of the start; 0 means now.
-        double inceput = 0;
+        // Clock time (Ceas) of the start; none means now. A start in the
+        // past begins part of the way through.
+        std::optional<double> inceput;
         Umplere umplere = Niciuna;
         bool eliminaLaFinal = true;
         std::function<void(bool complet)> gata;

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void fereastraAscunsaSeAseazaImediat();
     void redimensionareDinQt();
     void copilAdaugatDupa();
+    void copilMutatDeQt();
+    void adaugatInSpate();
     void ecran();
 };
 
@@ -125,6 +127,31 @@ void TestCadru::copilAdaugatDupa()
     ascuns->hide();
     Cadru::adauga(&p, ascuns);
     QVERIFY(!ascuns->isVisible());
+}
+
+void TestCadru::copilMutatDeQt()
+{
+    // A child moved by Qt directly keeps its bottom distance all the same.
+    Vedere w(QRectF(0, 0, 100, 100));
+    Vedere c(QRectF(0, 0, 10, 10), &w);
+    c.setGeometry(10, 60, 20, 20); // 20 above the bottom
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.resize(100, 150);
+    QTRY_COMPARE(c.geometry(), QRect(10, 110, 20, 20));
+    QCOMPARE(Cadru::cadru(&c), QRectF(10, 20, 20, 20));
+}
+
+void TestCadru::adaugatInSpate()
+{
+    Vedere p(QRectF(0, 0, 100, 100));
+    auto *a = new Vedere(QRectF(0, 0, 50, 50), &p);
+    auto *b = new Vedere(QRectF(0, 0, 50, 50));
+    Cadru::adauga(&p, b, a);
+    QCOMPARE(p.children().indexOf(b), p.children().indexOf(a) - 1);
+    auto *c = new Vedere(QRectF(0, 0, 50, 50));
+    Cadru::adauga(&p, c);
+    QCOMPARE(p.children().last(), c);
 }
 
 void TestCadru::ecran()

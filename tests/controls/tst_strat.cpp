@@ -44,6 +44,7 @@ private Q_SLOTS:
     void umplere_data();
     void umplere();
     void setareDirectaOpresteAnimatia();
+    void inceputInTrecut();
     void grupCuFinal();
     void grupInlocuitPastreazaFinalul();
 };
@@ -237,6 +238,22 @@ void TestStrat::setareDirectaOpresteAnimatia()
     QVERIFY(!s->are("hover"));
     QVERIFY(s->are("fade"));
     QCOMPARE(s->prezentare(Strat::Scara), 1.25);
+}
+
+void TestStrat::inceputInTrecut()
+{
+    TimpTest t;
+    Vedere v(QRectF(0, 0, 10, 10));
+    Strat *s = Strat::din(&v);
+    Strat::Descriere d;
+    d.pasi = { { Strat::TranslatieY, 0, 10 } };
+    d.durata = 1;
+    d.curba = liniar();
+    d.inceput = t.ceas.acum() - 0.25;
+    s->adauga("urca", d);
+    QCOMPARE(s->prezentare(Strat::TranslatieY), 2.5);
+    t.avanseaza(0.75);
+    QVERIFY(!s->are("urca"));
 }
 
 void TestStrat::grupCuFinal()
