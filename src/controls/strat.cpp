@@ -72,7 +72,11 @@ void Strat::adauga(const QString &cheie, Descriere d)
     a.d = std::move(d);
     a.ceas = ceas;
     m_active.append(a);
-    ceas->laPas([this](double) { update(); });
+    ceas->laPas([this](double) {
+        // A scale or slide moves the drawn area: the parent repaints both.
+        updateBoundingRect();
+        update();
+    });
     ceas->laSfarsit([this, cheie, ceas](bool complet) { termina(cheie, ceas, complet); });
     ceas->porneste();
     reevalueaza();
