@@ -228,6 +228,48 @@ QWidget *fereastra()
     return f;
 }
 
+QWidget *luciu()
+{
+    // The sheen alone, large, over grey and over black.
+    auto *r = fundal(460, 170);
+    auto *gri = new Vedere(QRectF(20, 20, 200, 130));
+    gri->seteazaFundal(QColor(110, 110, 110));
+    Cadru::adauga(r, gri);
+    auto *l1 = new Luciu(QRectF(0, 0, 200, 130));
+    l1->seteazaRaza(20);
+    Cadru::adauga(gri, l1);
+    auto *l2 = new Luciu(QRectF(240, 20, 200, 130));
+    l2->seteazaRaza(20);
+    Cadru::adauga(r, l2);
+    return r;
+}
+
+QWidget *panouGalerie()
+{
+    // The card gallery's floating window: borderless, with its own content.
+    auto *g = new PanouGalerie(QRectF(0, 0, 380, 170));
+    auto *rad = new Radacina;
+    rad->seteazaFundal(QColor(18, 18, 18));
+    rad->seteazaRaza(16);
+    g->seteazaContinut(rad);
+    text(rad, "Alege tipul cardului", 20, 16, 300, 15, Greutate::Semibold);
+    const QStringList tipuri = { "SD", "microSD", "CFexpress" };
+    for (int i = 0; i < tipuri.size(); ++i) {
+        QWidget *t = sticla(QRectF(20 + i * 116, 50, 104, 60), 12,
+            i == 0 ? std::optional<QColor>(QColor::fromRgbF(0.953f, 0.565f, 0.125f, 0.3f))
+                   : std::nullopt,
+            nullptr, true);
+        Cadru::adauga(rad, t);
+        text(t, tipuri[i], 10, 8, 90, 13, Greutate::Medium);
+    }
+    auto *b = new ButonMana(QRectF(250, 124, 110, 32));
+    b->seteazaTitlu(textButon("Gata", 13, Qt::white));
+    b->seteazaFundal(ORANGE());
+    b->seteazaRaza(16);
+    Cadru::adauga(rad, b);
+    return g;
+}
+
 QWidget *docLista()
 {
     auto *r = fundal(340, 200);
@@ -258,5 +300,7 @@ QList<Scena> sceneControale()
         { "simboluri", simboluri },
         { "fereastra", fereastra },
         { "doclista", docLista },
+        { "luciu", luciu },
+        { "panou_galerie", panouGalerie },
     };
 }
