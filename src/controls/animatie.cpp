@@ -248,6 +248,24 @@ Grup &Grup::cadru(QWidget *w, const QRectF &tinta)
 
 Grup &Grup::alpha(QWidget *w, double tinta)
 {
+    if (Cadru::esteFereastra(w)) {
+        // Windows fade through the window system, stepped like a frame.
+        QPointer<QWidget> pw(w);
+        auto de = std::make_shared<double>(w->windowOpacity());
+        Schimbare s;
+        s.tinta = w;
+        s.cheie = QStringLiteral("alphaValue");
+        s.laStart = [pw, de] {
+            if (pw)
+                *de = pw->windowOpacity();
+        };
+        s.pas = [pw, de, tinta](double p) {
+            if (pw)
+                pw->setWindowOpacity(*de + (tinta - *de) * p);
+        };
+        m_schimbari.append(s);
+        return *this;
+    }
     QPointer<QWidget> pw(w);
     Schimbare s;
     s.laStart = [pw, tinta, d = m_durata, c = m_curba] {

@@ -80,6 +80,7 @@ public:
     // Frame in design coordinates (see Cadru), stepped from the current frame.
     Grup &cadru(QWidget *w, const QRectF &tinta);
     // The view's alpha: the model value changes at once, the drawing follows.
+    // A window's opacity is stepped instead.
     Grup &alpha(QWidget *w, double tinta);
     // Any value: f receives the eased progress.
     Grup &valoare(QObject *tinta, const QString &cheie, std::function<void(double)> f);

@@ -215,6 +215,11 @@ void seteazaFereastra(QWidget *w)
     w->setProperty(kFereastra, true);
 }
 
+bool esteFereastra(const QWidget *w)
+{
+    return w->isWindow() && eFereastra(w);
+}
+
 void adauga(QWidget *parinte, QWidget *copil, QWidget *sub)
 {
     const bool ascuns = copil->isHidden() && copil->testAttribute(Qt::WA_WState_ExplicitShowHide);

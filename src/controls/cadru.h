@@ -51,6 +51,8 @@ bool intors(const QWidget *w);
 void seteazaMasca(QWidget *w, unsigned masca);
 unsigned masca(const QWidget *w);
 void seteazaFereastra(QWidget *w);
+// A top-level window of ours (not merely a view without a parent yet).
+bool esteFereastra(const QWidget *w);
 
 // Makes copil a child of parinte, placed at its frame and shown unless it was
 // hidden explicitly; in front of the other children, or just behind sub.

@@ -146,12 +146,19 @@ void Vedere::actualizeazaDecupare()
 
 double alphaDe(const QWidget *w)
 {
+    // A window's alpha is the window system's; its layer effect is only for views.
+    if (Cadru::esteFereastra(w))
+        return w->windowOpacity();
     const Strat *s = Strat::existent(w);
     return s ? s->valoare(Strat::Opacitate) : 1.0;
 }
 
 void seteazaAlphaDe(QWidget *w, double a)
 {
+    if (Cadru::esteFereastra(w)) {
+        w->setWindowOpacity(a);
+        return;
+    }
     if (a == 1.0 && !Strat::existent(w))
         return;
     Strat::din(w)->seteaza(Strat::Opacitate, a);

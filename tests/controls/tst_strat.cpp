@@ -47,6 +47,7 @@ private Q_SLOTS:
     void inceputInTrecut();
     void grupCuFinal();
     void grupInlocuitPastreazaFinalul();
+    void alphaDeFereastra();
 };
 
 void TestStrat::identitateaOpresteEfectul()
@@ -292,6 +293,23 @@ void TestStrat::grupInlocuitPastreazaFinalul()
     QCOMPARE(primul, 1);
     QCOMPARE(alDoilea, 1);
     QCOMPARE(Cadru::cadru(v).x(), 0.0);
+}
+
+void TestStrat::alphaDeFereastra()
+{
+    // A window takes no layer effect: its opacity is the window system's.
+    TimpTest t;
+    QWidget w;
+    Cadru::seteazaFereastra(&w);
+    seteazaAlphaDe(&w, 0.25);
+    QVERIFY(std::abs(alphaDe(&w) - 0.25) < 0.01);
+    QVERIFY(!w.graphicsEffect());
+    Grup(1.0, liniar()).alpha(&w, 0.75).porneste();
+    t.avanseaza(0.5);
+    QVERIFY(std::abs(w.windowOpacity() - 0.5) < 0.01);
+    t.avanseaza(0.6);
+    QVERIFY(std::abs(w.windowOpacity() - 0.75) < 0.01);
+    QVERIFY(!w.graphicsEffect());
 }
 
 QTEST_MAIN(TestStrat)
