@@ -93,6 +93,25 @@ void Strat::animeazaSpre(const QString &cheie, Proprietate p, double v, double d
     reevalueaza();
 }
 
+void Strat::adaugaTranzitie(const QString &cheie, double durata, Curba curba)
+{
+    elimina(cheie);
+    // The picture as it is on screen now, without this layer's own changes,
+    // which apply to the old and the new picture alike.
+    const bool era = isEnabled();
+    setEnabled(false);
+    const QPixmap vechi = m_vedere->grab();
+    setEnabled(era);
+    Descriere d;
+    d.durata = durata;
+    d.curba = std::move(curba);
+    adauga(cheie, std::move(d));
+    for (Activa &a : m_active)
+        if (a.cheie == cheie)
+            a.instantaneu = vechi;
+    update();
+}
+
 void Strat::termina(const QString &cheie, Animatie *ceas, bool complet)
 {
     for (int i = 0; i < m_active.size(); ++i) {
@@ -222,10 +241,49 @@ void Strat::draw(QPainter *painter)
         p.end();
         pm = QPixmap::fromImage(img);
     }
+    // A running fade shows the old picture going as the new one comes.
+    const QPixmap *vechi = nullptr;
+    double p = 1;
+    for (const Activa &a : m_active)
+        if (!a.instantaneu.isNull() && a.ceas && !a.terminata) {
+            vechi = &a.instantaneu;
+            p = a.ceas->progres();
+        }
     painter->save();
-    painter->setOpacity(painter->opacity() * op);
+    const double baza = painter->opacity() * op;
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->setTransform(transformare(QRectF(QPointF(), QSizeF(m_vedere->size()))), true);
-    painter->drawPixmap(offset, pm);
+    if (vechi) {
+        // A true crossfade: old * (1 - p) + new * p, summed, then drawn once.
+        const QRect r = QRect(QPoint(0, 0), m_vedere->size())
+            | QRect(offset, pm.deviceIndependentSize().toSize());
+        QImage amestec(r.size() * pm.devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+        amestec.setDevicePixelRatio(pm.devicePixelRatio());
+        amestec.fill(Qt::transparent);
+        QImage nou = amestec;
+        {
+            QPainter a(&amestec);
+            a.translate(-r.topLeft());
+            a.setOpacity(1 - p);
+            a.drawPixmap(QPointF(0, 0), *vechi);
+        }
+        {
+            QPainter n(&nou);
+            n.translate(-r.topLeft());
+            n.setOpacity(p);
+            n.drawPixmap(offset, pm);
+        }
+        {
+            // Plus only at full strength: with a constant alpha Qt blends instead.
+            QPainter a(&amestec);
+            a.setCompositionMode(QPainter::CompositionMode_Plus);
+            a.drawImage(QPointF(0, 0), nou);
+        }
+        painter->setOpacity(baza);
+        painter->drawImage(r.topLeft(), amestec);
+    } else {
+        painter->setOpacity(baza);
+        painter->drawPixmap(offset, pm);
+    }
     painter->restore();
 }

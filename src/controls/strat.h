@@ -3,6 +3,7 @@
 #include <QGraphicsEffect>
 #include <QList>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPointer>
 #include <optional>
 
@@ -58,6 +59,9 @@ public:
     // From what is on screen to v, then v stays as the model value.
     void animeazaSpre(
         const QString &cheie, Proprietate p, double v, double durata, Curba curba = easeInOut());
+    // A fade transition: what the view shows now crossfades into whatever it
+    // shows over the next durata seconds (the view may change meanwhile).
+    void adaugaTranzitie(const QString &cheie, double durata, Curba curba = liniar());
     void elimina(const QString &cheie);
     bool are(const QString &cheie) const;
     QStringList chei() const;
@@ -83,6 +87,8 @@ private:
         Descriere d;
         QPointer<Animatie> ceas;
         bool terminata = false;
+        // The picture a fade transition starts from.
+        QPixmap instantaneu;
     };
     void reevalueaza();
     void termina(const QString &cheie, Animatie *ceas, bool complet);

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void grupCuFinal();
     void grupInlocuitPastreazaFinalul();
     void alphaDeFereastra();
+    void tranzitieFade();
 };
 
 void TestStrat::identitateaOpresteEfectul()
@@ -310,6 +311,27 @@ void TestStrat::alphaDeFereastra()
     t.avanseaza(0.6);
     QVERIFY(std::abs(w.windowOpacity() - 0.75) < 0.01);
     QVERIFY(!w.graphicsEffect());
+}
+
+void TestStrat::tranzitieFade()
+{
+    TimpTest t;
+    Vedere p(QRectF(0, 0, 40, 40));
+    p.seteazaFundal(QColor(Qt::black));
+    auto *v = new Vedere(QRectF(0, 0, 40, 40), &p);
+    v->seteazaFundal(QColor(Qt::white));
+    Strat::din(v)->adaugaTranzitie("fel", 1.0);
+    v->seteazaFundal(QColor(Qt::red)); // the change the fade shows
+    QCOMPARE(qGray(p.grab().toImage().pixel(20, 20)), 255); // still the old picture
+    t.avanseaza(0.5);
+    const QColor mijloc = p.grab().toImage().pixelColor(20, 20);
+    // Half white, half red.
+    QVERIFY2(mijloc.red() > 250 && std::abs(mijloc.green() - 128) < 6
+            && std::abs(mijloc.blue() - 128) < 6,
+        qPrintable(mijloc.name()));
+    t.avanseaza(0.6);
+    QCOMPARE(p.grab().toImage().pixelColor(20, 20), QColor(Qt::red));
+    QVERIFY(!Strat::din(v)->isEnabled());
 }
 
 QTEST_MAIN(TestStrat)
