@@ -35,7 +35,7 @@ int rotunjeste(double v)
 }
 
 // Shares a change of length among the flexible parts in proportion to their
-// sizes, equally when they are all zero, as AppKit does.
+// sizes, equally when they are all zero.
 void imparte(double &a, double &b, double &c, bool fa, bool fb, bool fc, double delta)
 {
     const int n = fa + fb + fc;
