@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QWidget>
+#include <optional>
+
+#include "controls/text_atribuit.h"
+
+// A label whose text is always drawn with letter spacing: the shown
+// attributed text is rebuilt from the stored plain text after every change of
+// text, font, colour, alignment or spacing. Its characters are never read as
+// markup. Drawn from the top of its frame.
+class EtichetaSpatiata : public QWidget
+{
+    Q_OBJECT
+public:
+    // A one-line static label with the text "".
+    explicit EtichetaSpatiata(QWidget *parinte = nullptr);
+    // A wrapping label with the text "": the caller sets font, colour,
+    // maximum lines, line-break mode and selectability.
+    static EtichetaSpatiata *cuInvelire(QWidget *parinte = nullptr);
+
+    QString text() const { return m_text; }
+    void seteazaText(const QString &t);
+
+    std::optional<QColor> culoare() const { return m_culoare; }
+    void seteazaCuloare(std::optional<QColor> c);
+    std::optional<QFont> fontul() const { return m_font; }
+    void seteazaFont(std::optional<QFont> f);
+    Qt::Alignment aliniere() const { return m_aliniere; }
+    void seteazaAliniere(Qt::Alignment a);
+    double spatiere() const { return m_spatiere; }
+    void seteazaSpatiere(double s);
+
+    // Read back at the next re-render only.
+    Rupere rupere() const { return m_rupere; }
+    void seteazaRupere(Rupere r) { m_rupere = r; }
+    int maxLinii() const { return m_maxLinii; }
+    void seteazaMaxLinii(int n);
+    bool inveleste() const { return m_inveleste; }
+    void seteazaInveleste(bool i);
+    bool selectabil() const { return m_selectabil; }
+    void seteazaSelectabil(bool s);
+
+    // What is shown; setting it directly shows that text as given until the
+    // next re-render.
+    const TextAtribuit &atribuit() const { return m_atribuit; }
+    void seteazaAtribuit(const TextAtribuit &t);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void reface();
+
+    double m_spatiere = 0.3;
+    QString m_text;
+    std::optional<QColor> m_culoare;
+    std::optional<QFont> m_font;
+    Qt::Alignment m_aliniere = Qt::AlignLeft;
+    Rupere m_rupere = Rupere::Taiere;
+    int m_maxLinii = 0;
+    bool m_inveleste = false;
+    bool m_selectabil = false;
+    TextAtribuit m_atribuit;
+};
+
+// The one-line label of the panel: the system font of that size and weight,
+// that colour, spacing 0.5 from size 20, 0.35 from 15, else 0.3, truncated
+// at the tail.
+EtichetaSpatiata *eticheta(const QString &text, double marime, Greutate greutate,
+    const QColor &culoare, QWidget *parinte = nullptr);
