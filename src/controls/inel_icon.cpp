@@ -1,0 +1,116 @@
+#include "controls/inel_icon.h"
+
+#include "controls/icon_mat.h"
+#include "controls/inel_text.h"
+#include "controls/paleta.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
+
+InelIcon::InelIcon(const QRect &cadru, QWidget *parent) : QWidget(parent), m_icon(new IconMat(this))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setGeometry(cadru);
+    const int latura = int(0.56 * std::min(cadru.width(), cadru.height()));
+    m_icon->setGeometry((cadru.width() - latura) / 2, (cadru.height() - latura) / 2, latura, latura);
+}
+
+void InelIcon::resizeEvent(QResizeEvent *e)
+{
+    // The icon keeps its size and stays centred.
+    const QSize latura = m_icon->size();
+    m_icon->move((e->size().width() - latura.width()) / 2,
+                 (e->size().height() - latura.height()) / 2);
+}
+
+void InelIcon::setAles(bool ales)
+{
+    m_ales = ales;
+    update();
+}
+
+void InelIcon::setFractie(double fractie)
+{
+    m_fractie = fractie;
+    update();
+}
+
+void InelIcon::setActiv(bool activ)
+{
+    m_activ = activ;
+    m_icon->setActiv(activ);
+    update();
+}
+
+void InelIcon::setBackup(const std::optional<Backup> &backup)
+{
+    m_backup = backup;
+    m_icon->setHidden(backup.has_value());
+    update();
+}
+
+QString InelIcon::textProcent(double fractie)
+{
+    // The small epsilon keeps 0.29 (from 29 of 100 files) from reading 28%.
+    const double procent = std::isfinite(fractie) ? std::floor(fractie * 100 + 1e-9) : 0.0;
+    return QString::number(qint64(procent)) + QLatin1Char('%');
+}
+
+void InelIcon::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    deseneaza(p, size());
+}
+
+void InelIcon::deseneaza(QPainter &p, const QSizeF &marime) const
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c(marime.width() / 2, marime.height() / 2);
+    const double r = std::min(marime.width(), marime.height()) / 2 - 6;
+    const QRectF cerc(c.x() - r, c.y() - r, 2 * r, 2 * r);
+
+    const QColor pista = m_ales ? ORANGE() : QColor::fromRgbF(1, 1, 1, m_activ ? 0.12f : 0.07f);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(pista, 3));
+    p.drawEllipse(cerc);
+
+    auto arc = [&](double f, const QColor &culoare) {
+        if (!(f > 0))
+            return;
+        QPen pen(culoare, 3);
+        pen.setCapStyle(Qt::RoundCap);
+        QPainterPath cale;
+        cale.arcMoveTo(cerc, 90);
+        cale.arcTo(cerc, 90, -360 * std::min(f, 1.0));
+        p.strokePath(cale, pen);
+    };
+
+    if (!m_backup) {
+        if (m_activ) {
+            const double f = m_fractie;
+            const QColor culoare = f < 0.8 ? VERDE()
+                    : f < 0.95             ? QColor::fromRgbF(0.98f, 0.76f, 0.22f, 1.0f)
+                                           : QColor::fromRgbF(0.95f, 0.33f, 0.28f, 1.0f);
+            arc(f, culoare);
+        }
+    } else {
+        const Backup &b = *m_backup;
+        arc(b.fractie, b.oprit ? QColor::fromRgbF(1, 1, 1, 0.38f) : ORANGE());
+        static const TextCifre procent(15, QFont::DemiBold);
+        static const TextCifre numar(9.5, QFont::Medium);
+        // The percentage sits just above the centre, the count just below it.
+        procent.deseneaza(p, QRectF(0, marime.height() - c.y() - 17, marime.width(), 20),
+                          Qt::AlignHCenter | Qt::AlignTop, textProcent(b.fractie),
+                          b.oprit ? GRI() : QColor(Qt::white));
+        numar.deseneaza(p, QRectF(0, marime.height() - c.y() + 3, marime.width(), 14),
+                        Qt::AlignHCenter | Qt::AlignTop,
+                        QString::number(b.facute) + QStringLiteral(" / ") + QString::number(b.total),
+                        GRI());
+    }
+    p.restore();
+}
