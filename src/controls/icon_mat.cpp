@@ -18,7 +18,8 @@ QColor alb(double a)
 
 } // namespace
 
-IconMat::IconMat(QWidget *parent) : QWidget(parent)
+IconMat::IconMat(QWidget *parent)
+    : QWidget(parent)
 {
     // The icon lies over glass and rings: it paints no background of its own.
     setAttribute(Qt::WA_TranslucentBackground);
@@ -87,7 +88,7 @@ QPainterPath IconMat::poligon(const std::vector<QPointF> &puncte, double raza)
         const double d1 = std::hypot(a.x() - p.x(), a.y() - p.y());
         const double d2 = std::hypot(b.x() - p.x(), b.y() - p.y());
         // A corner never takes more than half of either edge.
-        const double r = std::min({raza, d1 / 2, d2 / 2});
+        const double r = std::min({ raza, d1 / 2, d2 / 2 });
         const QPointF intrare = d1 > 0 ? p + (a - p) * (r / d1) : p;
         const QPointF iesire = d2 > 0 ? p + (b - p) * (r / d2) : p;
         if (i == 0)
@@ -119,29 +120,27 @@ void IconMat::sticla(QPainter &p, const QPainterPath &corp, const QRectF &cutie,
 
     // The top edge shines brighter than the sides.
     p.save();
-    p.setClipRect(QRectF(cutie.left() - 2, cutie.top() - 2, cutie.width() + 4, 5),
-                  Qt::IntersectClip);
+    p.setClipRect(
+        QRectF(cutie.left() - 2, cutie.top() - 2, cutie.width() + 4, 5), Qt::IntersectClip);
     pen.setColor(alb(0.55 * f));
     p.strokePath(corp, pen);
     p.restore();
 }
 
-void IconMat::eticheta(QPainter &p, const QString &text, QPointF centru, double marime,
-                       double latime)
+void IconMat::eticheta(
+    QPainter &p, const QString &text, QPointF centru, double marime, double latime)
 {
-    // Shaped at a large size and scaled down, so half-unit sizes are exact.
+    // Shaped at a large size and scaled down, so half-unit sizes are exact;
+    // the kern is in final units, so it is rescaled with the size.
     constexpr double kBaza = 100.0;
-    QFont font = fontSistem(int(kBaza), QFont::ExtraBold);
-    auto latimeLa = [&](double m) {
+    QFont font = TextInel::font(int(kBaza), QFont::ExtraBold);
+    auto laMarimea = [&](double m) {
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0.2 * kBaza / m);
         return QFontMetricsF(font).horizontalAdvance(text) * m / kBaza;
     };
-    double w = latimeLa(marime);
-    while (w > latime && marime > 6) {
+    while (laMarimea(marime) > latime && marime > 6)
         marime -= 0.5;
-        w = latimeLa(marime);
-    }
-    latimeLa(marime);
+    laMarimea(marime);
     const QFontMetricsF fm(font);
     const double wb = fm.horizontalAdvance(text);
     const double hb = fm.ascent() + fm.descent();
@@ -171,7 +170,7 @@ void IconMat::deseneazaUmplere(QPainter &p)
     g.setColorAt(1, QColor::fromRgbF(0.18f, 0.7f, 0.36f, 0.4f));
     p.fillRect(lichid, g);
     p.fillRect(QRectF(r.left() - 2, y0 - 0.6, r.width() + 4, 1.2),
-               QColor::fromRgbF(0.55f, 0.95f, 0.65f, 0.7f));
+        QColor::fromRgbF(0.55f, 0.95f, 0.65f, 0.7f));
     p.restore();
 
     // Keeps the outline readable over the liquid.

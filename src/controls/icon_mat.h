@@ -33,17 +33,16 @@ public:
     // Shortcut for setFel(felDin(suport)).
     void setTip(Suport suport);
 
-    // Draws the picture into the view-sized rectangle marime.
-    void deseneaza(QPainter &p, const QSizeF &marime);
-
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    void deseneaza(QPainter &p, const QSizeF &marime);
+
     static QPainterPath poligon(const std::vector<QPointF> &puncte, double raza);
     void sticla(QPainter &p, const QPainterPath &corp, const QRectF &cutie, double f = 1.0);
-    static void eticheta(QPainter &p, const QString &text, QPointF centru, double marime,
-                         double latime);
+    static void eticheta(
+        QPainter &p, const QString &text, QPointF centru, double marime, double latime);
     void deseneazaFel(QPainter &p, const QColor &stare);
     void deseneazaUmplere(QPainter &p);
 

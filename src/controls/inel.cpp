@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -20,7 +21,9 @@ constexpr double kTimpText = 0.7;
 } // namespace
 
 Inel::Inel(QWidget *parent)
-    : QWidget(parent), m_culoare(VERDE()), m_ultim(Ceas::curent().acum())
+    : QWidget(parent)
+    , m_culoare(VERDE())
+    , m_ultim(Ceas::curent().acum())
 {
     setAttribute(Qt::WA_TranslucentBackground);
 }
@@ -178,9 +181,9 @@ void Inel::deseneaza(QPainter &p, const QSizeF &marime) const
         QPainterPath seg;
         seg.arcMoveTo(cerc, start);
         seg.arcTo(cerc, start, s + 0.4);
-        QPen pen(QColor::fromRgbF(float(m_cR), float(m_cG), float(m_cB),
-                                  float(std::clamp(alfa, 0.0, 1.0))),
-                 6);
+        QPen pen(QColor::fromRgbF(
+                     float(m_cR), float(m_cG), float(m_cB), float(std::clamp(alfa, 0.0, 1.0))),
+            6);
         pen.setCapStyle(Qt::FlatCap);
         p.strokePath(seg, pen);
     }
@@ -191,15 +194,15 @@ void Inel::deseneaza(QPainter &p, const QSizeF &marime) const
 }
 
 void Inel::deseneazaText(QPainter &p, const QPointF &centru, const QString &text,
-                         const QColor &culoare, double factor) const
+    const QColor &culoare, double factor) const
 {
     if (text.isEmpty() || factor <= 0.01)
         return;
-    static const TextCifre font(19, QFont::DemiBold);
+    static const TextInel font(19, QFont::DemiBold);
     QColor cul = culoare;
     cul.setAlphaF(float(cul.alphaF() * factor));
     const QSizeF m = font.masoara(text);
-    const QRectF cutie(centru.x() - m.width() / 2, centru.y() - m.height() / 2, m.width(),
-                       m.height());
+    const QRectF cutie(
+        centru.x() - m.width() / 2, centru.y() - m.height() / 2, m.width(), m.height());
     font.deseneaza(p, cutie, Qt::AlignCenter, text, cul);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -48,16 +47,15 @@ public:
     QColor culoareAfisata() const;
     bool areCron() const { return m_cron != nullptr; }
 
-    void deseneaza(QPainter &p, const QSizeF &marime) const;
-
 protected:
     void paintEvent(QPaintEvent *) override;
     void showEvent(QShowEvent *) override;
 
 private:
+    void deseneaza(QPainter &p, const QSizeF &marime) const;
     void porneste();
     void deseneazaText(QPainter &p, const QPointF &centru, const QString &text,
-                       const QColor &culoare, double factor) const;
+        const QColor &culoare, double factor) const;
 
     bool m_puncte = false;
     double m_fractie = 0;

@@ -11,20 +11,23 @@
 #include <algorithm>
 #include <cmath>
 
-InelIcon::InelIcon(const QRect &cadru, QWidget *parent) : QWidget(parent), m_icon(new IconMat(this))
+InelIcon::InelIcon(const QRect &cadru, QWidget *parent)
+    : QWidget(parent)
+    , m_icon(new IconMat(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setGeometry(cadru);
     const int latura = int(0.56 * std::min(cadru.width(), cadru.height()));
-    m_icon->setGeometry((cadru.width() - latura) / 2, (cadru.height() - latura) / 2, latura, latura);
+    m_icon->setGeometry(
+        (cadru.width() - latura) / 2, (cadru.height() - latura) / 2, latura, latura);
 }
 
 void InelIcon::resizeEvent(QResizeEvent *e)
 {
     // The icon keeps its size and stays centred.
     const QSize latura = m_icon->size();
-    m_icon->move((e->size().width() - latura.width()) / 2,
-                 (e->size().height() - latura.height()) / 2);
+    m_icon->move(
+        (e->size().width() - latura.width()) / 2, (e->size().height() - latura.height()) / 2);
 }
 
 void InelIcon::setAles(bool ales)
@@ -94,23 +97,22 @@ void InelIcon::deseneaza(QPainter &p, const QSizeF &marime) const
         if (m_activ) {
             const double f = m_fractie;
             const QColor culoare = f < 0.8 ? VERDE()
-                    : f < 0.95             ? QColor::fromRgbF(0.98f, 0.76f, 0.22f, 1.0f)
+                : f < 0.95                 ? QColor::fromRgbF(0.98f, 0.76f, 0.22f, 1.0f)
                                            : QColor::fromRgbF(0.95f, 0.33f, 0.28f, 1.0f);
             arc(f, culoare);
         }
     } else {
         const Backup &b = *m_backup;
         arc(b.fractie, b.oprit ? QColor::fromRgbF(1, 1, 1, 0.38f) : ORANGE());
-        static const TextCifre procent(15, QFont::DemiBold);
-        static const TextCifre numar(9.5, QFont::Medium);
+        static const TextInel procent(15, QFont::DemiBold);
+        static const TextInel numar(9.5, QFont::Medium);
         // The percentage sits just above the centre, the count just below it.
         procent.deseneaza(p, QRectF(0, marime.height() - c.y() - 17, marime.width(), 20),
-                          Qt::AlignHCenter | Qt::AlignTop, textProcent(b.fractie),
-                          b.oprit ? GRI() : QColor(Qt::white));
+            Qt::AlignHCenter | Qt::AlignTop, textProcent(b.fractie),
+            b.oprit ? GRI() : QColor(Qt::white));
         numar.deseneaza(p, QRectF(0, marime.height() - c.y() + 3, marime.width(), 14),
-                        Qt::AlignHCenter | Qt::AlignTop,
-                        QString::number(b.facute) + QStringLiteral(" / ") + QString::number(b.total),
-                        GRI());
+            Qt::AlignHCenter | Qt::AlignTop,
+            QString::number(b.facute) + QStringLiteral(" / ") + QString::number(b.total), GRI());
     }
     p.restore();
 }

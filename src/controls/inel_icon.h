@@ -43,13 +43,13 @@ public:
     // "42%": whole percent, rounded down.
     static QString textProcent(double fractie);
 
-    void deseneaza(QPainter &p, const QSizeF &marime) const;
-
 protected:
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *) override;
 
 private:
+    void deseneaza(QPainter &p, const QSizeF &marime) const;
+
     IconMat *m_icon;
     bool m_ales = false;
     double m_fractie = 0;

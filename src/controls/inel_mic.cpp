@@ -7,7 +7,9 @@
 
 #include <algorithm>
 
-InelMic::InelMic(QWidget *parent) : QWidget(parent), m_culoare(ORANGE())
+InelMic::InelMic(QWidget *parent)
+    : QWidget(parent)
+    , m_culoare(ORANGE())
 {
     setAttribute(Qt::WA_TranslucentBackground);
 }

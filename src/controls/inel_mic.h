@@ -17,12 +17,12 @@ public:
     void setFractie(double fractie);
     void setCuloare(const QColor &culoare);
 
-    void deseneaza(QPainter &p, const QSizeF &marime) const;
-
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    void deseneaza(QPainter &p, const QSizeF &marime) const;
+
     double m_fractie = 0;
     QColor m_culoare;
 };

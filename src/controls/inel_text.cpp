@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-QFont fontSistem(int pixeli, QFont::Weight greutate)
+QFont TextInel::font(int pixeli, QFont::Weight greutate)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Inter"), QStringLiteral("DejaVu Sans")});
+    f.setFamilies({ QStringLiteral("Inter"), QStringLiteral("DejaVu Sans") });
     f.setPixelSize(pixeli);
     f.setWeight(greutate);
     // Hinting would snap glyphs to the unscaled pixel grid and break the
@@ -18,8 +18,10 @@ QFont fontSistem(int pixeli, QFont::Weight greutate)
     return f;
 }
 
-TextCifre::TextCifre(double marime, QFont::Weight greutate)
-    : m_font(fontSistem(int(kBaza), greutate)), m_scara(marime / kBaza), m_celula(0)
+TextInel::TextInel(double marime, QFont::Weight greutate)
+    : m_font(font(int(kBaza), greutate))
+    , m_scara(marime / kBaza)
+    , m_celula(0)
 {
     const QFontMetricsF fm(m_font);
     for (char c = '0'; c <= '9'; ++c)
@@ -34,7 +36,7 @@ bool eCifra(QChar c)
 }
 
 // Calls f(bucata, esteCifra) for each run of non-digits and for each digit.
-template<typename F>
+template <typename F>
 void bucati(const QString &text, F f)
 {
     qsizetype start = 0;
@@ -52,16 +54,17 @@ void bucati(const QString &text, F f)
 
 } // namespace
 
-QSizeF TextCifre::masoara(const QString &text) const
+QSizeF TextInel::masoara(const QString &text) const
 {
     const QFontMetricsF fm(m_font);
     double w = 0;
-    bucati(text, [&](const QString &b, bool cifra) { w += cifra ? m_celula : fm.horizontalAdvance(b); });
+    bucati(text,
+        [&](const QString &b, bool cifra) { w += cifra ? m_celula : fm.horizontalAdvance(b); });
     return QSizeF(w * m_scara, (fm.ascent() + fm.descent()) * m_scara);
 }
 
-void TextCifre::deseneaza(QPainter &p, const QRectF &cutie, Qt::Alignment aliniere,
-                          const QString &text, const QColor &culoare) const
+void TextInel::deseneaza(QPainter &p, const QRectF &cutie, Qt::Alignment aliniere,
+    const QString &text, const QColor &culoare) const
 {
     if (text.isEmpty())
         return;

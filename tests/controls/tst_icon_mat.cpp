@@ -20,18 +20,18 @@ struct Randare
 };
 
 Randare icon(FelIcon fel, bool activ = true, double umplere = -1, int k = 2,
-             const QColor &fundal = Qt::transparent)
+    const QColor &fundal = Qt::transparent)
 {
     IconMat v;
     v.resize(120 * k, 120 * k);
     v.setFel(fel);
     v.setActiv(activ);
     v.setUmplere(umplere);
-    return {randeaza(v, fundal), double(k)};
+    return { randeaza(v, fundal), double(k) };
 }
 
 // The box of pixels that pass, in design units.
-template<typename F>
+template <typename F>
 QRectF cutieCu(const Randare &r, const QRect &zona, F trece)
 {
     int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
@@ -51,7 +51,7 @@ QRectF cutieCu(const Randare &r, const QRect &zona, F trece)
 QRect pixeli(const Randare &r, const QRectF &design)
 {
     return QRect(int(design.left() * r.k), int(design.top() * r.k), int(design.width() * r.k),
-                 int(design.height() * r.k));
+        int(design.height() * r.k));
 }
 
 // Largest channel difference between two images of one size; the rasteriser
@@ -65,8 +65,8 @@ int diferentaMaxima(const QImage &a, const QImage &b)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            d = std::max({d, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            d = std::max({ d, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q)) });
         }
     return d;
 }
@@ -113,25 +113,26 @@ void TestIconMat::catalog_data()
     QTest::addColumn<QPointF>("inauntru");
 
     auto rand = [](FelIcon f, double x0, double y0, double x1, double y1, QPointF p) {
-        QTest::newRow(qPrintable(f.rawValue())) << f << QRectF(QPointF(x0, y0), QPointF(x1, y1)) << p;
+        QTest::newRow(qPrintable(f.rawValue()))
+            << f << QRectF(QPointF(x0, y0), QPointF(x1, y1)) << p;
     };
-    rand(FelIcon::sd, 29, 16, 92, 104, {60.5, 102});
-    rand(FelIcon::microSD, 33, 22, 86, 100, {62, 98});
-    rand(FelIcon::cfexpressA, 34, 22, 86, 98, {60, 96});
-    rand(FelIcon::cfexpress, 16, 28, 104, 96, {60, 94});
-    rand(FelIcon::xqd, 16, 28, 104, 96, {60, 94});
-    rand(FelIcon::cf, 18, 25, 102, 99, {60, 97});
-    rand(FelIcon::hdd, 30, 16, 90, 104, {60, 102});
-    rand(FelIcon::hdd35, 22, 10, 98, 110, {60, 108});
-    rand(FelIcon::hdd25, 18, 32, 102, 88, {40, 86});
-    rand(FelIcon::ssd, 20, 34, 100, 88, {60, 86});
-    rand(FelIcon::ssdPortabil, 26, 38, 94, 84, {60, 82});
-    rand(FelIcon::nvme, 46, 9, 74, 108, {62.5, 102}); // the mounting notch stands over the top
-    rand(FelIcon::nvmeRack, 14, 34, 106, 86, {60, 84});
-    rand(FelIcon::usb, 38, 12, 82, 108, {60, 106});
-    rand(FelIcon::das, 24, 16, 96, 104, {60, 102});
-    rand(FelIcon::nas, 30, 16, 90, 104, {60, 102});
-    rand(FelIcon::mac, 11, 22, 109, 89.5, {60, 82});
+    rand(FelIcon::sd, 29, 16, 92, 104, { 60.5, 102 });
+    rand(FelIcon::microSD, 33, 22, 86, 100, { 62, 98 });
+    rand(FelIcon::cfexpressA, 34, 22, 86, 98, { 60, 96 });
+    rand(FelIcon::cfexpress, 16, 28, 104, 96, { 60, 94 });
+    rand(FelIcon::xqd, 16, 28, 104, 96, { 60, 94 });
+    rand(FelIcon::cf, 18, 25, 102, 99, { 60, 97 });
+    rand(FelIcon::hdd, 30, 16, 90, 104, { 60, 102 });
+    rand(FelIcon::hdd35, 22, 10, 98, 110, { 60, 108 });
+    rand(FelIcon::hdd25, 18, 32, 102, 88, { 40, 86 });
+    rand(FelIcon::ssd, 20, 34, 100, 88, { 60, 86 });
+    rand(FelIcon::ssdPortabil, 26, 38, 94, 84, { 60, 82 });
+    rand(FelIcon::nvme, 46, 9, 74, 108, { 62.5, 102 }); // the mounting notch stands over the top
+    rand(FelIcon::nvmeRack, 14, 34, 106, 86, { 60, 84 });
+    rand(FelIcon::usb, 38, 12, 82, 108, { 60, 106 });
+    rand(FelIcon::das, 24, 16, 96, 104, { 60, 102 });
+    rand(FelIcon::nas, 30, 16, 90, 104, { 60, 102 });
+    rand(FelIcon::mac, 11, 22, 109, 89.5, { 60, 82 });
 }
 
 void TestIconMat::catalog()
@@ -146,12 +147,14 @@ void TestIconMat::catalog()
     const double tol = 1.2;
     QVERIFY2(std::abs(ink.left() - contur.left()) <= tol, qPrintable(QString::number(ink.left())));
     QVERIFY2(std::abs(ink.top() - contur.top()) <= tol, qPrintable(QString::number(ink.top())));
-    QVERIFY2(std::abs(ink.right() - contur.right()) <= tol, qPrintable(QString::number(ink.right())));
-    QVERIFY2(std::abs(ink.bottom() - contur.bottom()) <= tol,
-             qPrintable(QString::number(ink.bottom())));
+    QVERIFY2(
+        std::abs(ink.right() - contur.right()) <= tol, qPrintable(QString::number(ink.right())));
+    QVERIFY2(
+        std::abs(ink.bottom() - contur.bottom()) <= tol, qPrintable(QString::number(ink.bottom())));
     // The glass body itself, not just its outline.
     const QColor sticla = r.la(inauntru.x(), inauntru.y());
-    QVERIFY2(sticla.alphaF() > 0.1 && sticla.alphaF() < 0.4, qPrintable(sticla.name(QColor::HexArgb)));
+    QVERIFY2(
+        sticla.alphaF() > 0.1 && sticla.alphaF() < 0.4, qPrintable(sticla.name(QColor::HexArgb)));
 }
 
 void TestIconMat::etichete_data()
@@ -184,21 +187,21 @@ void TestIconMat::etichete()
     QFETCH(double, marime);
     QFETCH(double, latime);
 
-    for (bool activ : {true, false}) {
+    for (bool activ : { true, false }) {
         const Randare r = icon(fel, activ, -1, 4);
         if (marime == 0) {
             QVERIFY(cutieCu(r, r.img.rect(), albEticheta).isNull());
             continue;
         }
-        const QRectF zona(centru.x() - latime / 2 - 4, centru.y() - 0.6 * marime, latime + 8,
-                          1.2 * marime);
+        const QRectF zona(
+            centru.x() - latime / 2 - 4, centru.y() - 0.6 * marime, latime + 8, 1.2 * marime);
         const QRectF text = cutieCu(r, pixeli(r, zona), albEticheta);
         QVERIFY2(!text.isNull(), "no label drawn");
         // Centred on its point, and shrunk to fit its width.
         QVERIFY2(std::abs(text.center().x() - centru.x()) <= 1.5,
-                 qPrintable(QString::number(text.center().x())));
+            qPrintable(QString::number(text.center().x())));
         QVERIFY2(std::abs(text.center().y() - centru.y()) <= 0.3 * marime,
-                 qPrintable(QString::number(text.center().y())));
+            qPrintable(QString::number(text.center().y())));
         QVERIFY2(text.width() <= latime + 1, qPrintable(QString::number(text.width())));
         QVERIFY(text.height() <= marime);
     }
@@ -229,7 +232,7 @@ void TestIconMat::culoareStare()
     QVERIFY2(aproape(activ, ORANGE(), 0.02), qPrintable(activ.name(QColor::HexArgb)));
     const QColor inactiv = icon(fel, false, -1, 4).la(lumina.x(), lumina.y());
     QVERIFY2(aproape(inactiv, QColor::fromRgbF(0.62f, 0.62f, 0.62f, 1), 0.02),
-             qPrintable(inactiv.name(QColor::HexArgb)));
+        qPrintable(inactiv.name(QColor::HexArgb)));
 }
 
 void TestIconMat::corpuriDoua_data()
@@ -238,8 +241,10 @@ void TestIconMat::corpuriDoua_data()
     QTest::addColumn<QPointF>("mare");
     QTest::addColumn<QPointF>("mic");
 
-    QTest::newRow("usb stick and plug") << FelIcon(FelIcon::usb) << QPointF(60, 100) << QPointF(51, 31);
-    QTest::newRow("mac lid and base") << FelIcon(FelIcon::mac) << QPointF(22, 82) << QPointF(30, 88.2);
+    QTest::newRow("usb stick and plug")
+        << FelIcon(FelIcon::usb) << QPointF(60, 100) << QPointF(51, 31);
+    QTest::newRow("mac lid and base")
+        << FelIcon(FelIcon::mac) << QPointF(22, 82) << QPointF(30, 88.2);
 }
 
 void TestIconMat::corpuriDoua()
@@ -287,7 +292,8 @@ void TestIconMat::nivel()
         }
     QVERIFY(primul >= 0);
     // The bright surface line is 1.2 units high, centred on the surface.
-    QVERIFY2(std::abs(primul / r.k - (suprafata - 0.6)) <= 0.5, qPrintable(QString::number(primul / r.k)));
+    QVERIFY2(std::abs(primul / r.k - (suprafata - 0.6)) <= 0.5,
+        qPrintable(QString::number(primul / r.k)));
     if (umplere > 0.1) {
         const QColor linie = r.la(x, suprafata);
         QVERIFY2(linie.greenF() > 0.6, qPrintable(linie.name()));
@@ -304,7 +310,7 @@ void TestIconMat::umplereLimite_data()
     QTest::addColumn<bool>("egal");
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (FelIcon f : {FelIcon(FelIcon::sd), FelIcon(FelIcon::mac)}) {
+    for (FelIcon f : { FelIcon(FelIcon::sd), FelIcon(FelIcon::mac) }) {
         const QByteArray n = f.rawValue().toUtf8();
         QTest::newRow(n + " 0") << f << 0.0 << -1.0 << true;
         QTest::newRow(n + " 0.003") << f << 0.003 << -1.0 << true;

@@ -74,12 +74,12 @@ void TestInel::stabil_data()
     QTest::addColumn<QList<int>>("inafara");
 
     QTest::newRow("0: a dot at the top")
-            << 0.0 << QList<int>{} << QList<int>{85, 95, 45, 0, -90, 180};
-    QTest::newRow("negative as 0") << -0.3 << QList<int>{} << QList<int>{85, 95, 0, 180};
+        << 0.0 << QList<int>{} << QList<int>{ 85, 95, 45, 0, -90, 180 };
+    QTest::newRow("negative as 0") << -0.3 << QList<int>{} << QList<int>{ 85, 95, 0, 180 };
     QTest::newRow("0.5: the right half")
-            << 0.5 << QList<int>{85, 60, 45, 0, -45, -85} << QList<int>{95, 135, 180, -95, -135};
+        << 0.5 << QList<int>{ 85, 60, 45, 0, -45, -85 } << QList<int>{ 95, 135, 180, -95, -135 };
     QTest::newRow("1.4: the whole circle")
-            << 1.4 << QList<int>{90, 45, 0, -45, -90, -135, 180, 135} << QList<int>{};
+        << 1.4 << QList<int>{ 90, 45, 0, -45, -90, -135, 180, 135 } << QList<int>{};
 }
 
 void TestInel::stabil()
@@ -229,12 +229,18 @@ void TestInel::textSchimbare_data()
     QTest::addColumn<QString>("la");
     QTest::addColumn<bool>("estompare");
 
-    QTest::newRow("percent to percent") << "40%" << "41%" << false;
-    QTest::newRow("percent to GATA") << "40%" << "GATA" << true;
-    QTest::newRow("GATA again") << "GATA" << "GATA" << false;
-    QTest::newRow("GATA to percent") << "GATA" << "41%" << true;
-    QTest::newRow("empty to percent") << "" << "0%" << true;
-    QTest::newRow("percent to empty") << "99%" << "" << true;
+    QTest::newRow("percent to percent") << "40%"
+                                        << "41%" << false;
+    QTest::newRow("percent to GATA") << "40%"
+                                     << "GATA" << true;
+    QTest::newRow("GATA again") << "GATA"
+                                << "GATA" << false;
+    QTest::newRow("GATA to percent") << "GATA"
+                                     << "41%" << true;
+    QTest::newRow("empty to percent") << ""
+                                      << "0%" << true;
+    QTest::newRow("percent to empty") << "99%"
+                                      << "" << true;
 }
 
 void TestInel::textSchimbare()
@@ -307,9 +313,12 @@ void TestInel::cifreInCelule_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
 
-    QTest::newRow("11% and 00%") << "11%" << "00%";
-    QTest::newRow("1% and 8%") << "1%" << "8%";
-    QTest::newRow("100% and 47%1") << "100%" << "478%";
+    QTest::newRow("11% and 00%") << "11%"
+                                 << "00%";
+    QTest::newRow("1% and 8%") << "1%"
+                               << "8%";
+    QTest::newRow("100% and 47%1") << "100%"
+                                   << "478%";
 }
 
 void TestInel::cifreInCelule()
@@ -317,7 +326,7 @@ void TestInel::cifreInCelule()
     QFETCH(QString, a);
     QFETCH(QString, b);
 
-    const TextCifre t(19, QFont::DemiBold);
+    const TextInel t(19, QFont::DemiBold);
     QCOMPARE(t.masoara(a).width(), t.masoara(b).width());
 
     // On the ring the percent sign does not move when the digits change.

@@ -55,10 +55,11 @@ void TestInelIcon::mic_data()
     QTest::addColumn<QList<int>>("pe");
     QTest::addColumn<QList<int>>("inafara");
 
-    QTest::newRow("0: track only") << 0.0 << QList<int>{} << QList<int>{90, 45, 0, -90, 180};
+    QTest::newRow("0: track only") << 0.0 << QList<int>{} << QList<int>{ 90, 45, 0, -90, 180 };
     QTest::newRow("0.25: top to right")
-            << 0.25 << QList<int>{85, 45, 5} << QList<int>{100, -10, -90, 180};
-    QTest::newRow("1.3: full") << 1.3 << QList<int>{90, 45, 0, -45, -90, 180, 135} << QList<int>{};
+        << 0.25 << QList<int>{ 85, 45, 5 } << QList<int>{ 100, -10, -90, 180 };
+    QTest::newRow("1.3: full") << 1.3 << QList<int>{ 90, 45, 0, -45, -90, 180, 135 }
+                               << QList<int>{};
 }
 
 void TestInelIcon::mic()
@@ -70,14 +71,15 @@ void TestInelIcon::mic()
     InelMic m;
     m.resize(kLatura, kLatura);
     m.setFractie(fractie);
-    for (const QColor &culoare : {ORANGE(), VERDE()}) {
+    for (const QColor &culoare : { ORANGE(), VERDE() }) {
         m.setCuloare(culoare);
         const QImage img = randeaza(m, Qt::black);
         for (int u : pe)
             QVERIFY2(aproape(peCerc(img, u, 57.5), culoare, 0.06),
-                     qPrintable(QString::number(u) + peCerc(img, u, 57.5).name()));
+                qPrintable(QString::number(u) + peCerc(img, u, 57.5).name()));
         for (int u : inafara)
-            QVERIFY2(aproape(peCerc(img, u, 57.5), pista(0.14), 0.02), qPrintable(QString::number(u)));
+            QVERIFY2(
+                aproape(peCerc(img, u, 57.5), pista(0.14), 0.02), qPrintable(QString::number(u)));
     }
 }
 
@@ -103,12 +105,12 @@ void TestInelIcon::plinatate()
     InelIcon ii(QRect(0, 0, kLatura, kLatura));
     ii.setFractie(fractie);
     const QImage img = randeaza(ii, Qt::black);
-    for (int u : {80, 0, -90, 180})
+    for (int u : { 80, 0, -90, 180 })
         QVERIFY2(aproape(peCerc(img, u, 54), culoare, 0.02), qPrintable(QString::number(u)));
     // The arc stops short of the top unless it is full (round caps reach ~1.6 degrees).
-    QCOMPARE(aproape(peCerc(img, 90 + 360 * (1 - std::min(fractie, 1.0)) / 2 + 0.5, 54), culoare,
-                     0.02),
-             cercIntreg);
+    QCOMPARE(
+        aproape(peCerc(img, 90 + 360 * (1 - std::min(fractie, 1.0)) / 2 + 0.5, 54), culoare, 0.02),
+        cercIntreg);
 }
 
 void TestInelIcon::pistaSiActiv_data()
@@ -180,7 +182,7 @@ void TestInelIcon::backup()
     QVERIFY(!ii.icon()->isHidden());
     const QImage faraBackup = randeaza(ii, Qt::black);
 
-    ii.setBackup(InelIcon::Backup{0.42, 12, 340, oprit});
+    ii.setBackup(InelIcon::Backup{ 0.42, 12, 340, oprit });
     QVERIFY(ii.icon()->isHidden());
     const QImage img = randeaza(ii, Qt::black);
     QVERIFY(aproape(peCerc(img, 45, 54), culoareArc, 0.02));

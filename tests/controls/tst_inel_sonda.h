@@ -36,7 +36,7 @@ inline double verde(const QColor &c)
 inline bool aproape(const QColor &a, const QColor &b, double tol = 0.04)
 {
     return std::abs(a.redF() - b.redF()) <= tol && std::abs(a.greenF() - b.greenF()) <= tol
-            && std::abs(a.blueF() - b.blueF()) <= tol && std::abs(a.alphaF() - b.alphaF()) <= tol;
+        && std::abs(a.blueF() - b.blueF()) <= tol && std::abs(a.alphaF() - b.alphaF()) <= tol;
 }
 
 // A colour composed over opaque black.

@@ -28,9 +28,9 @@ QImage foaie(int w, int h)
 }
 
 void scrieText(QPainter &p, const QRectF &r, const QString &t, int px = 12,
-               Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter)
+    Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter)
 {
-    p.setFont(fontSistem(px, QFont::Medium));
+    p.setFont(TextInel::font(px, QFont::Medium));
     p.setPen(QColor(220, 220, 220));
     p.drawText(r, int(a), t);
 }
@@ -55,8 +55,8 @@ bool foaieIconuri(const QString &dosar)
     const int latura = 96;
     const int pas = 112;
     const int stanga = 190;
-    const QStringList coloane = {QStringLiteral("activ"), QStringLiteral("inactiv"),
-                                 QStringLiteral("umplere 0,5"), QStringLiteral("umplere 1")};
+    const QStringList coloane = { QStringLiteral("activ"), QStringLiteral("inactiv"),
+        QStringLiteral("umplere 0,5"), QStringLiteral("umplere 1") };
     QImage img = foaie(stanga + pas * coloane.size() + 10, 40 + pas * FelIcon::allCases().size());
     QPainter p(&img);
     for (int c = 0; c < coloane.size(); ++c)
@@ -64,8 +64,8 @@ bool foaieIconuri(const QString &dosar)
     int rand = 0;
     for (FelIcon fel : FelIcon::allCases()) {
         const int y = 40 + rand * pas;
-        scrieText(p, QRectF(10, y, stanga - 20, latura), fel.nume() + QStringLiteral("\n(")
-                          + fel.rawValue() + QLatin1Char(')'));
+        scrieText(p, QRectF(10, y, stanga - 20, latura),
+            fel.nume() + QStringLiteral("\n(") + fel.rawValue() + QLatin1Char(')'));
         for (int c = 0; c < 4; ++c) {
             IconMat icon;
             icon.resize(latura, latura);
@@ -101,16 +101,33 @@ bool foaieInele(const QString &dosar, CeasManual &ceas)
         std::function<void(Inel &)> face;
     };
     const QList<Caz> inele = {
-        {QStringLiteral("fracție 0"), [](Inel &i) { i.setFractie(0); }},
-        {QStringLiteral("fracție 0,25"), [](Inel &i) { i.setFractie(0.25); i.setText(QStringLiteral("25%")); }},
-        {QStringLiteral("fracție 0,5"), [](Inel &i) { i.setFractie(0.5); i.setText(QStringLiteral("50%")); }},
-        {QStringLiteral("fracție 1,4"), [](Inel &i) { i.setFractie(1.4); i.setText(QStringLiteral("GATA")); }},
-        {QStringLiteral("cometă"), [](Inel &i) { i.setPuncte(true); i.setText(QStringLiteral("00%")); }},
-        {QStringLiteral("eroare, portocaliu"), [](Inel &i) {
-             i.setCuloare(QColor::fromRgbF(0.953f, 0.565f, 0.125f));
-             i.setFractie(0.7);
-             i.setText(QStringLiteral("!"));
-         }},
+        { QStringLiteral("fracție 0"), [](Inel &i) { i.setFractie(0); } },
+        { QStringLiteral("fracție 0,25"),
+            [](Inel &i) {
+                i.setFractie(0.25);
+                i.setText(QStringLiteral("25%"));
+            } },
+        { QStringLiteral("fracție 0,5"),
+            [](Inel &i) {
+                i.setFractie(0.5);
+                i.setText(QStringLiteral("50%"));
+            } },
+        { QStringLiteral("fracție 1,4"),
+            [](Inel &i) {
+                i.setFractie(1.4);
+                i.setText(QStringLiteral("GATA"));
+            } },
+        { QStringLiteral("cometă"),
+            [](Inel &i) {
+                i.setPuncte(true);
+                i.setText(QStringLiteral("00%"));
+            } },
+        { QStringLiteral("eroare, portocaliu"),
+            [](Inel &i) {
+                i.setCuloare(QColor::fromRgbF(0.953f, 0.565f, 0.125f));
+                i.setFractie(0.7);
+                i.setText(QStringLiteral("!"));
+            } },
     };
     for (int k = 0; k < inele.size(); ++k) {
         Inel inel;
@@ -121,14 +138,14 @@ bool foaieInele(const QString &dosar, CeasManual &ceas)
         scrieText(p, QRectF(10 + k * pas, 142, pas, 20), inele[k].nume, 12, Qt::AlignCenter);
     }
 
-    const double mici[] = {0, 0.25, 0.6, 1.3};
+    const double mici[] = { 0, 0.25, 0.6, 1.3 };
     for (int k = 0; k < 4; ++k) {
         InelMic m;
         m.resize(30, 30);
         m.setFractie(mici[k]);
         pune(p, m, QPoint(10 + k * pas + 60, 10 + pas + 40));
         scrieText(p, QRectF(10 + k * pas, 10 + pas + 80, pas, 20),
-                  QStringLiteral("mic %1").arg(mici[k]), 12, Qt::AlignCenter);
+            QStringLiteral("mic %1").arg(mici[k]), 12, Qt::AlignCenter);
     }
 
     struct CazIcon
@@ -137,19 +154,39 @@ bool foaieInele(const QString &dosar, CeasManual &ceas)
         std::function<void(InelIcon &)> face;
     };
     const QList<CazIcon> icoane = {
-        {QStringLiteral("0,79"), [](InelIcon &i) { i.setFractie(0.79); }},
-        {QStringLiteral("0,8"), [](InelIcon &i) { i.setFractie(0.8); i.icon()->setFel(FelIcon::ssd); }},
-        {QStringLiteral("0,95, ales"), [](InelIcon &i) { i.setFractie(0.95); i.setAles(true); i.icon()->setFel(FelIcon::hdd); }},
-        {QStringLiteral("inactiv"), [](InelIcon &i) { i.setFractie(0.5); i.setActiv(false); i.icon()->setFel(FelIcon::usb); }},
-        {QStringLiteral("backup"), [](InelIcon &i) { i.setBackup(InelIcon::Backup{0.42, 12, 340, false}); }},
-        {QStringLiteral("backup oprit"), [](InelIcon &i) { i.setBackup(InelIcon::Backup{0.999, 339, 340, true}); }},
+        { QStringLiteral("0,79"), [](InelIcon &i) { i.setFractie(0.79); } },
+        { QStringLiteral("0,8"),
+            [](InelIcon &i) {
+                i.setFractie(0.8);
+                i.icon()->setFel(FelIcon::ssd);
+            } },
+        { QStringLiteral("0,95, ales"),
+            [](InelIcon &i) {
+                i.setFractie(0.95);
+                i.setAles(true);
+                i.icon()->setFel(FelIcon::hdd);
+            } },
+        { QStringLiteral("inactiv"),
+            [](InelIcon &i) {
+                i.setFractie(0.5);
+                i.setActiv(false);
+                i.icon()->setFel(FelIcon::usb);
+            } },
+        { QStringLiteral("backup"),
+            [](InelIcon &i) {
+                i.setBackup(InelIcon::Backup{ 0.42, 12, 340, false });
+            } },
+        { QStringLiteral("backup oprit"),
+            [](InelIcon &i) {
+                i.setBackup(InelIcon::Backup{ 0.999, 339, 340, true });
+            } },
     };
     for (int k = 0; k < icoane.size(); ++k) {
         InelIcon ii(QRect(0, 0, 100, 100));
         icoane[k].face(ii);
         pune(p, ii, QPoint(10 + k * pas + 25, 2 * (pas + 30) + 10));
         scrieText(p, QRectF(10 + k * pas, 2 * (pas + 30) + 115, pas, 20), icoane[k].nume, 12,
-                  Qt::AlignCenter);
+            Qt::AlignCenter);
     }
     p.end();
     return salveaza(img, dosar + QStringLiteral("/inele.png"));
@@ -185,15 +222,16 @@ bool secventa(const QString &dosar, CeasManual &ceas)
             QPainter p(&cadru);
             pune(p, inel, QPoint(5, 5));
         }
-        if (!salveaza(cadru, QStringLiteral("%1/animatie/cadru_%2.png")
-                                     .arg(dosar)
-                                     .arg(k, 3, 10, QLatin1Char('0'))))
+        if (!salveaza(cadru,
+                QStringLiteral("%1/animatie/cadru_%2.png")
+                    .arg(dosar)
+                    .arg(k, 3, 10, QLatin1Char('0'))))
             return false;
         if (k % 4 == 0) {
             const int j = k / 4;
             pb.drawImage(QPoint((j % 12) * 140, (j / 12) * 160), cadru);
             scrieText(pb, QRectF((j % 12) * 140, (j / 12) * 160 + 138, 140, 20),
-                      QStringLiteral("%1 s").arg(t, 0, 'f', 2), 11, Qt::AlignCenter);
+                QStringLiteral("%1 s").arg(t, 0, 'f', 2), 11, Qt::AlignCenter);
         }
     }
     pb.end();
