@@ -8,6 +8,7 @@
 #include <limits>
 
 Q_DECLARE_METATYPE(FelIcon)
+Q_DECLARE_METATYPE(std::function<void(IconMat &)>)
 
 namespace {
 
@@ -103,6 +104,8 @@ private Q_SLOTS:
     void incadrare_data();
     void incadrare();
     void implicitSiTip();
+    void redesenare_data();
+    void redesenare();
 };
 
 void TestIconMat::catalog_data()
@@ -377,6 +380,30 @@ void TestIconMat::implicitSiTip()
     QCOMPARE(FelIcon::Caz(v.fel()), FelIcon::cfexpress);
     v.setTip(Suport::hdd);
     QCOMPARE(FelIcon::Caz(v.fel()), FelIcon::hdd);
+}
+
+void TestIconMat::redesenare_data()
+{
+    QTest::addColumn<std::function<void(IconMat &)>>("actiune");
+    QTest::addColumn<bool>("redeseneaza");
+
+    using A = std::function<void(IconMat &)>;
+    // The defaults are assigned again: the same value still redraws.
+    QTest::newRow("same fel") << A([](IconMat &v) { v.setFel(FelIcon::sd); }) << true;
+    QTest::newRow("same activ") << A([](IconMat &v) { v.setActiv(true); }) << true;
+    QTest::newRow("same umplere") << A([](IconMat &v) { v.setUmplere(-1); }) << true;
+    QTest::newRow("tip") << A([](IconMat &v) { v.setTip(Suport::sd); }) << true;
+    QTest::newRow("accent is stored only") << A([](IconMat &v) { v.setAccent(Qt::red); }) << false;
+}
+
+void TestIconMat::redesenare()
+{
+    QFETCH(std::function<void(IconMat &)>, actiune);
+    QFETCH(bool, redeseneaza);
+
+    IconMat v;
+    NumarPicturi n(v);
+    QCOMPARE(n.dupa([&] { actiune(v); }) > 0, redeseneaza);
 }
 
 QTEST_MAIN(TestIconMat)

@@ -6,6 +6,10 @@
 
 #include <QtTest>
 
+#include <memory>
+
+Q_DECLARE_METATYPE(std::function<void(QWidget &)>)
+
 namespace {
 
 // Both views at 120 x 120: the small ring's radius is 58, the icon ring's 54.
@@ -47,6 +51,8 @@ private Q_SLOTS:
     void backup();
     void textProcent_data();
     void textProcent();
+    void redesenare_data();
+    void redesenare();
 };
 
 void TestInelIcon::mic_data()
@@ -217,6 +223,38 @@ void TestInelIcon::textProcent()
     QFETCH(double, fractie);
     QFETCH(QString, text);
     QCOMPARE(InelIcon::textProcent(fractie), text);
+}
+
+void TestInelIcon::redesenare_data()
+{
+    QTest::addColumn<std::function<void(QWidget &)>>("actiune");
+    QTest::addColumn<bool>("mic");
+
+    using A = std::function<void(QWidget &)>;
+    auto ii = [](QWidget &w) -> InelIcon & { return static_cast<InelIcon &>(w); };
+    auto im = [](QWidget &w) -> InelMic & { return static_cast<InelMic &>(w); };
+    // Every assignment redraws, also of the value already held.
+    QTest::newRow("InelMic fractie") << A([=](QWidget &w) { im(w).setFractie(0); }) << true;
+    QTest::newRow("InelMic culoare") << A([=](QWidget &w) { im(w).setCuloare(ORANGE()); }) << true;
+    QTest::newRow("InelIcon ales") << A([=](QWidget &w) { ii(w).setAles(false); }) << false;
+    QTest::newRow("InelIcon fractie") << A([=](QWidget &w) { ii(w).setFractie(0); }) << false;
+    QTest::newRow("InelIcon activ") << A([=](QWidget &w) { ii(w).setActiv(true); }) << false;
+    QTest::newRow("InelIcon backup")
+        << A([=](QWidget &w) { ii(w).setBackup(std::nullopt); }) << false;
+}
+
+void TestInelIcon::redesenare()
+{
+    QFETCH(std::function<void(QWidget &)>, actiune);
+    QFETCH(bool, mic);
+
+    std::unique_ptr<QWidget> w;
+    if (mic)
+        w = std::make_unique<InelMic>();
+    else
+        w = std::make_unique<InelIcon>(QRect(0, 0, 60, 60));
+    NumarPicturi n(*w);
+    QVERIFY(n.dupa([&] { actiune(*w); }) > 0);
 }
 
 QTEST_MAIN(TestInelIcon)

@@ -45,3 +45,46 @@ inline QColor peNegru(const QColor &c)
     const float a = c.alphaF();
     return QColor::fromRgbF(c.redF() * a, c.greenF() * a, c.blueF() * a, 1);
 }
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTest>
+
+#include <functional>
+
+// Counts the paint events a shown view receives after an action, once the
+// event loop has had time to deliver them.
+class NumarPicturi : public QObject
+{
+public:
+    explicit NumarPicturi(QWidget &w)
+        : m_w(w)
+    {
+        w.resize(w.size().isEmpty() ? QSize(60, 60) : w.size());
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w))
+            qFatal("window not exposed");
+        w.installEventFilter(this);
+    }
+
+    int dupa(const std::function<void()> &actiune)
+    {
+        QTest::qWait(100);
+        m_n = 0;
+        actiune();
+        QTest::qWait(60);
+        return m_n;
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == &m_w && e->type() == QEvent::Paint)
+            ++m_n;
+        return false;
+    }
+
+private:
+    QWidget &m_w;
+    int m_n = 0;
+};

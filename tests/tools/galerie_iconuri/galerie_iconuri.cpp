@@ -80,6 +80,31 @@ bool foaieIconuri(const QString &dosar)
     return salveaza(img, dosar + QStringLiteral("/iconuri.png"));
 }
 
+// The same kinds at twice the size, active and half full, to judge details.
+bool foaieIconuriMari(const QString &dosar)
+{
+    const int latura = 200;
+    const int pe = 6;
+    const auto &toate = FelIcon::allCases();
+    const int randuri = (int(toate.size()) * 2 + pe - 1) / pe;
+    QImage img = foaie(pe * (latura + 10) + 10, randuri * (latura + 30) + 10);
+    QPainter p(&img);
+    for (int k = 0; k < toate.size() * 2; ++k) {
+        const FelIcon fel = toate[k / 2];
+        const int x = 10 + (k % pe) * (latura + 10);
+        const int y = 10 + (k / pe) * (latura + 30);
+        IconMat icon;
+        icon.resize(latura, latura);
+        icon.setFel(fel);
+        icon.setUmplere(k % 2 ? 0.5 : -1.0);
+        pune(p, icon, QPoint(x, y));
+        scrieText(p, QRectF(x, y + latura, latura, 24),
+            fel.nume() + (k % 2 ? QStringLiteral(" · 0,5") : QString()), 12, Qt::AlignCenter);
+    }
+    p.end();
+    return salveaza(img, dosar + QStringLiteral("/iconuri_mari.png"));
+}
+
 // Lets a ring settle on the manual clock.
 void aseaza(Inel &inel, CeasManual &ceas, double secunde)
 {
@@ -254,7 +279,8 @@ int main(int argc, char **argv)
     }
     CeasManual ceas;
     Ceas::foloseste(&ceas);
-    const bool ok = foaieIconuri(dosar) && foaieInele(dosar, ceas) && secventa(dosar, ceas);
+    const bool ok = foaieIconuri(dosar) && foaieIconuriMari(dosar) && foaieInele(dosar, ceas)
+        && secventa(dosar, ceas);
     Ceas::foloseste(nullptr);
     return ok ? 0 : 1;
 }

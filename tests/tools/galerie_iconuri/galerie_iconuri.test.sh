@@ -5,7 +5,7 @@ set -euo pipefail
 dosar=$(mktemp -d)
 trap 'rm -rf "$dosar"' EXIT
 "$GALERIE_ICONURI" "$dosar" >/dev/null
-for f in iconuri.png inele.png animatie.png; do
+for f in iconuri.png iconuri_mari.png inele.png animatie.png; do
     test -s "$dosar/$f" || { echo "lipsește $f"; exit 1; }
     head -c 8 "$dosar/$f" | od -An -tx1 | grep -q '89 50 4e 47' || { echo "$f nu e PNG"; exit 1; }
 done
