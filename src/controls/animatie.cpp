@@ -1,0 +1,291 @@
+#include "controls/animatie.h"
+
+#include "controls/cadru.h"
+#include "controls/ceas.h"
+#include "controls/strat.h"
+
+#include <QEasingCurve>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+Curba liniar()
+{
+    return [](double p) { return p; };
+}
+
+Curba bezier(double x1, double y1, double x2, double y2)
+{
+    QEasingCurve c(QEasingCurve::BezierSpline);
+    c.addCubicBezierSegment(QPointF(x1, y1), QPointF(x2, y2), QPointF(1, 1));
+    return [c](double p) { return p <= 0 ? 0.0 : p >= 1 ? 1.0 : c.valueForProgress(p); };
+}
+
+Curba easeInOut()
+{
+    static const Curba c = bezier(0.42, 0, 0.58, 1);
+    return c;
+}
+
+Curba inOutCubic()
+{
+    return [](double p) { return QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(p); };
+}
+
+Curba arc(double k, double c, double v0, double durata)
+{
+    return [k, c, v0, durata](double p) {
+        if (p <= 0)
+            return 0.0;
+        if (p >= 1)
+            return 1.0;
+        const double t = p * durata;
+        const double w0 = std::sqrt(k);
+        const double zeta = c / (2 * w0);
+        double x; // distance still to go, 1 at the start
+        if (zeta < 1) {
+            const double wd = w0 * std::sqrt(1 - zeta * zeta);
+            x = std::exp(-zeta * w0 * t)
+                    * (std::cos(wd * t) + (zeta * w0 - v0) / wd * std::sin(wd * t));
+        } else if (zeta == 1) {
+            x = std::exp(-w0 * t) * (1 + (w0 - v0) * t);
+        } else {
+            const double s = std::sqrt(zeta * zeta - 1);
+            const double r1 = -w0 * (zeta - s);
+            const double r2 = -w0 * (zeta + s);
+            const double a = (-v0 - r2) / (r1 - r2);
+            x = a * std::exp(r1 * t) + (1 - a) * std::exp(r2 * t);
+        }
+        return 1 - x;
+    };
+}
+
+namespace {
+
+QList<QPointer<Animatie>> &rulante()
+{
+    static QList<QPointer<Animatie>> l;
+    return l;
+}
+
+QTimer &cronometru()
+{
+    static QTimer *t = [] {
+        auto *t = new QTimer;
+        t->setTimerType(Qt::PreciseTimer);
+        t->setInterval(16);
+        QObject::connect(t, &QTimer::timeout, [] { Animatie::pas(); });
+        return t;
+    }();
+    return *t;
+}
+
+} // namespace
+
+Animatie::Animatie(double durata, Curba curba, double intarziere, QObject *parinte)
+    : QObject(parinte),
+      m_durata(std::max(0.0, durata)),
+      m_curba(curba ? std::move(curba) : liniar()),
+      m_intarziere(intarziere)
+{
+}
+
+Animatie::~Animatie()
+{
+    rulante().removeAll(QPointer<Animatie>(this));
+}
+
+void Animatie::porneste()
+{
+    if (m_ruleaza)
+        return;
+    m_inceput = Ceas::curent().acum() + m_intarziere;
+    m_ruleaza = true;
+    rulante().append(this);
+    if (!cronometru().isActive())
+        cronometru().start();
+    // The first frame is drawn at once, as the starting value.
+    if (m_intarziere <= 0 && m_pas)
+        m_pas(progres());
+}
+
+void Animatie::opreste()
+{
+    if (!m_ruleaza)
+        return;
+    m_ruleaza = false;
+    rulante().removeAll(QPointer<Animatie>(this));
+    if (m_sfarsit)
+        m_sfarsit(false);
+    deleteLater();
+}
+
+bool Animatie::aInceput() const
+{
+    return m_ruleaza && Ceas::curent().acum() >= m_inceput;
+}
+
+double Animatie::progresLiniar() const
+{
+    const double t = Ceas::curent().acum() - m_inceput;
+    if (t <= 0)
+        return 0;
+    if (m_durata <= 0 || t >= m_durata)
+        return 1;
+    return t / m_durata;
+}
+
+double Animatie::progres() const
+{
+    return m_curba(progresLiniar());
+}
+
+void Animatie::avanseaza()
+{
+    if (!m_ruleaza || Ceas::curent().acum() < m_inceput)
+        return;
+    const double p = progresLiniar();
+    if (m_pas)
+        m_pas(m_curba(p));
+    if (p >= 1 && m_ruleaza) {
+        m_ruleaza = false;
+        rulante().removeAll(QPointer<Animatie>(this));
+        if (m_sfarsit)
+            m_sfarsit(true);
+        deleteLater();
+    }
+}
+
+void Animatie::pas()
+{
+    // A step may start or stop others: walk a copy.
+    const auto copie = rulante();
+    for (const auto &a : copie)
+        if (a)
+            a->avanseaza();
+    rulante().removeAll(QPointer<Animatie>());
+    if (rulante().isEmpty())
+        cronometru().stop();
+}
+
+int Animatie::active()
+{
+    int n = 0;
+    for (const auto &a : rulante())
+        n += a && a->ruleaza();
+    return n;
+}
+
+namespace {
+
+// Per-object table of the running animation of each property.
+class RegistruAnimatii : public QObject
+{
+public:
+    explicit RegistruAnimatii(QObject *p) : QObject(p) { setObjectName(QStringLiteral("_animatii")); }
+    QHash<QString, QPointer<Animatie>> chei;
+};
+
+RegistruAnimatii *registru(QObject *tinta, bool creeaza)
+{
+    auto *r = tinta->findChild<RegistruAnimatii *>(QStringLiteral("_animatii"),
+                                                    Qt::FindDirectChildrenOnly);
+    if (!r && creeaza)
+        r = new RegistruAnimatii(tinta);
+    return r;
+}
+
+} // namespace
+
+void inlocuiesteAnimatia(QObject *tinta, const QString &cheie, Animatie *noua)
+{
+    auto *r = registru(tinta, true);
+    QPointer<Animatie> veche = r->chei.value(cheie);
+    r->chei.insert(cheie, noua);
+    if (veche && veche != noua)
+        veche->opreste();
+}
+
+Animatie *animatiaDe(QObject *tinta, const QString &cheie)
+{
+    auto *r = registru(tinta, false);
+    return r ? r->chei.value(cheie).data() : nullptr;
+}
+
+Grup::Grup(double durata, Curba curba) : m_durata(durata), m_curba(std::move(curba)) { }
+
+Grup &Grup::cadru(QWidget *w, const QRectF &tinta)
+{
+    auto de = std::make_shared<QRectF>();
+    QPointer<QWidget> pw(w);
+    Schimbare s;
+    s.tinta = w;
+    s.cheie = QStringLiteral("frame");
+    s.laStart = [pw, de] {
+        if (pw)
+            *de = Cadru::cadru(pw);
+    };
+    s.pas = [pw, de, tinta](double p) {
+        if (!pw)
+            return;
+        const QRectF &a = *de;
+        Cadru::seteaza(pw,
+                       QRectF(a.x() + (tinta.x() - a.x()) * p, a.y() + (tinta.y() - a.y()) * p,
+                              a.width() + (tinta.width() - a.width()) * p,
+                              a.height() + (tinta.height() - a.height()) * p));
+    };
+    m_schimbari.append(s);
+    return *this;
+}
+
+Grup &Grup::alpha(QWidget *w, double tinta)
+{
+    QPointer<QWidget> pw(w);
+    Schimbare s;
+    s.laStart = [pw, tinta, d = m_durata, c = m_curba] {
+        if (pw)
+            Strat::din(pw)->animeazaSpre(QStringLiteral("opacity"), Strat::Opacitate, tinta, d, c);
+    };
+    m_schimbari.append(s);
+    return *this;
+}
+
+Grup &Grup::valoare(QObject *tinta, const QString &cheie, std::function<void(double)> f)
+{
+    Schimbare s;
+    s.tinta = tinta;
+    s.cheie = cheie;
+    s.pas = std::move(f);
+    m_schimbari.append(s);
+    return *this;
+}
+
+void Grup::porneste(std::function<void()> gata)
+{
+    // One animation per change so that a later change of the same property
+    // replaces only that one; the completion waits for all of them.
+    auto ramase = std::make_shared<int>(1);
+    auto termina = [ramase, gata] {
+        if (--*ramase == 0 && gata)
+            gata();
+    };
+    for (const Schimbare &s : m_schimbari) {
+        if (s.laStart)
+            s.laStart();
+        if (!s.pas)
+            continue;
+        if (!s.tinta)
+            continue;
+        auto *a = new Animatie(m_durata, m_curba);
+        a->laPas(s.pas);
+        ++*ramase;
+        a->laSfarsit([termina](bool) { termina(); });
+        inlocuiesteAnimatia(s.tinta, s.cheie, a);
+        a->porneste();
+    }
+    // The group's own timer carries the completion when nothing else runs.
+    auto *ceas = new Animatie(m_durata, liniar());
+    ceas->laSfarsit([termina](bool) { termina(); });
+    ceas->porneste();
+}

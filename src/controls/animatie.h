@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <functional>
+
+class QWidget;
+
+// A timing curve: maps linear progress 0..1 to eased progress.
+using Curba = std::function<double(double)>;
+
+Curba liniar();
+// Cubic Bezier through (0,0), (x1,y1), (x2,y2), (1,1).
+Curba bezier(double x1, double y1, double x2, double y2);
+Curba easeInOut(); // 0.42, 0, 0.58, 1
+Curba inOutCubic();
+// Damped spring of mass 1 released from 0 towards 1; durata is its settling
+// time in seconds, so the curve is evaluated at t = progress * durata.
+Curba arc(double rigiditate, double amortizare, double vitezaInitiala, double durata);
+
+// One timed run on the injected clock. Every running animation is stepped by
+// the shared ticker; tests step it by hand after moving a CeasManual.
+class Animatie : public QObject
+{
+    Q_OBJECT
+public:
+    // Starts on porneste(); begins intarziere seconds later (a negative delay
+    // starts it part of the way through).
+    explicit Animatie(double durata, Curba curba = easeInOut(), double intarziere = 0,
+                      QObject *parinte = nullptr);
+    ~Animatie() override;
+
+    void laPas(std::function<void(double)> f) { m_pas = std::move(f); }
+    // complet is false when stopped before its end.
+    void laSfarsit(std::function<void(bool complet)> f) { m_sfarsit = std::move(f); }
+    // The animation deletes itself when it ends or is stopped.
+    void porneste();
+    void opreste();
+
+    bool ruleaza() const { return m_ruleaza; }
+    // Clock time of the first frame.
+    double inceput() const { return m_inceput; }
+    double durata() const { return m_durata; }
+    bool aInceput() const;
+    // Eased progress at the clock's current time, 0 before the start, 1 after the end.
+    double progres() const;
+    double progresLiniar() const;
+
+    // Steps every running animation to the clock's current time.
+    static void pas();
+    static int active();
+
+private:
+    void avanseaza();
+
+    double m_durata;
+    Curba m_curba;
+    double m_intarziere;
+    double m_inceput = 0;
+    bool m_ruleaza = false;
+    std::function<void(double)> m_pas;
+    std::function<void(bool)> m_sfarsit;
+};
+
+// The running animation of one property of one object: a new one under the
+// same key stops the old, as a view animator does.
+void inlocuiesteAnimatia(QObject *tinta, const QString &cheie, Animatie *noua);
+Animatie *animatiaDe(QObject *tinta, const QString &cheie);
+
+// Several property changes sharing one duration and curve, and one completion
+// that runs when every change has ended (or been replaced).
+class Grup
+{
+public:
+    explicit Grup(double durata, Curba curba = easeInOut());
+
+    // Frame in design coordinates (see Cadru), stepped from the current frame.
+    Grup &cadru(QWidget *w, const QRectF &tinta);
+    // The view's alpha: the model value changes at once, the drawing follows.
+    Grup &alpha(QWidget *w, double tinta);
+    // Any value: f receives the eased progress.
+    Grup &valoare(QObject *tinta, const QString &cheie, std::function<void(double)> f);
+
+    void porneste(std::function<void()> gata = {});
+
+private:
+    struct Schimbare
+    {
+        QPointer<QObject> tinta;
+        QString cheie;
+        std::function<void(double)> pas;
+        std::function<void()> laStart;
+    };
+    double m_durata;
+    Curba m_curba;
+    QList<Schimbare> m_schimbari;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QRect>
+#include <QRectF>
+#include <QSizeF>
+
+class QWidget;
+
+// Frames as the design gives them. In a parent that is not flipped y counts
+// up from the parent's bottom edge; in a flipped parent from its top. Every
+// frame change goes through here so that the design's numbers stay in the
+// code and the autoresizing masks are applied at once, also while the window
+// is hidden (Qt delays resize events of hidden widgets).
+namespace Cadru {
+
+// Autoresizing mask bits.
+enum Masca : unsigned {
+    Fix = 0,
+    MargineStanga = 1, // flexible left margin
+    Latime = 2,
+    MargineDreapta = 4,
+    MargineJos = 8, // flexible margin towards y = 0 (the bottom unless flipped)
+    Inaltime = 16,
+    MargineSus = 32,
+    LatimeSiInaltime = Latime | Inaltime, // 18
+};
+
+// Places w at the frame in its parent's coordinates. Without a parent the
+// frame is kept and applied when w is added (adauga); a top-level window
+// (seteazaFereastra) takes it in screen coordinates, y up from the primary
+// screen's bottom edge.
+void seteaza(QWidget *w, const QRectF &cadru);
+QRectF cadru(const QWidget *w);
+// (0, 0, width, height).
+QRectF limite(const QWidget *w);
+inline void seteazaMarime(QWidget *w, const QSizeF &m)
+{
+    QRectF c = cadru(w);
+    c.setSize(m);
+    seteaza(w, c);
+}
+inline void seteazaOrigine(QWidget *w, const QPointF &o)
+{
+    QRectF c = cadru(w);
+    c.moveTopLeft(o);
+    seteaza(w, c);
+}
+
+void seteazaIntors(QWidget *w, bool intors);
+bool intors(const QWidget *w);
+void seteazaMasca(QWidget *w, unsigned masca);
+unsigned masca(const QWidget *w);
+void seteazaFereastra(QWidget *w);
+
+// Makes copil a child of parinte, placed at its frame and shown unless it was
+// hidden explicitly.
+void adauga(QWidget *parinte, QWidget *copil);
+// Puts the children in their places after w was resized by Qt from vechi.
+void dupaRedimensionare(QWidget *w, const QSizeF &vechi);
+
+// The pure rules, for callers and tests.
+QRect geometrieQt(const QRectF &cadru, const QSizeF &parinte, bool parinteIntors);
+QRectF redimensioneaza(const QRectF &cadru, unsigned masca, const QSizeF &vechi, const QSizeF &nou);
+QRect ecranQt(const QRectF &cadruEcran);
+QRectF ecranDin(const QRect &geometrie);
+
+} // namespace Cadru

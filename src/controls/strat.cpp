@@ -1,0 +1,225 @@
+#include "controls/strat.h"
+
+#include "controls/cadru.h"
+#include "controls/ceas.h"
+
+#include <QPainter>
+#include <QWidget>
+
+Strat::Strat(QWidget *w) : QGraphicsEffect(w), m_vedere(w)
+{
+    setEnabled(false);
+}
+
+Strat *Strat::din(QWidget *w)
+{
+    if (auto *s = existent(w))
+        return s;
+    auto *s = new Strat(w);
+    w->setGraphicsEffect(s);
+    return s;
+}
+
+Strat *Strat::existent(const QWidget *w)
+{
+    return qobject_cast<Strat *>(w->graphicsEffect());
+}
+
+void Strat::seteaza(Proprietate p, double v)
+{
+    for (int i = m_active.size() - 1; i >= 0; --i) {
+        bool atinge = false;
+        for (const Pas &pas : m_active[i].d.pasi)
+            atinge |= pas.proprietate == p;
+        if (atinge)
+            elimina(m_active[i].cheie);
+    }
+    m_model[p] = v;
+    reevalueaza();
+}
+
+double Strat::prezentare(Proprietate p) const
+{
+    double v = m_model[p];
+    for (const Activa &a : m_active) {
+        for (const Pas &pas : a.d.pasi) {
+            if (pas.proprietate != p)
+                continue;
+            if (a.terminata || !a.ceas) {
+                if (a.d.umplere & Dupa)
+                    v = pas.la;
+            } else if (!a.ceas->aInceput()) {
+                if (a.d.umplere & Inainte)
+                    v = pas.de;
+            } else {
+                v = pas.de + (pas.la - pas.de) * a.ceas->progres();
+            }
+        }
+    }
+    return v;
+}
+
+void Strat::adauga(const QString &cheie, Descriere d)
+{
+    elimina(cheie);
+    const double acum = Ceas::curent().acum();
+    const double intarziere = d.inceput > 0 ? d.inceput - acum : 0;
+    auto *ceas = new Animatie(d.durata, d.curba, intarziere, this);
+    Activa a;
+    a.cheie = cheie;
+    a.d = std::move(d);
+    a.ceas = ceas;
+    m_active.append(a);
+    ceas->laPas([this](double) { update(); });
+    ceas->laSfarsit([this, cheie, ceas](bool complet) { termina(cheie, ceas, complet); });
+    ceas->porneste();
+    reevalueaza();
+}
+
+void Strat::animeazaSpre(const QString &cheie, Proprietate p, double v, double durata, Curba curba)
+{
+    Descriere d;
+    d.pasi = { { p, prezentare(p), v } };
+    d.durata = durata;
+    d.curba = std::move(curba);
+    adauga(cheie, std::move(d));
+    m_model[p] = v;
+    reevalueaza();
+}
+
+void Strat::termina(const QString &cheie, Animatie *ceas, bool complet)
+{
+    for (int i = 0; i < m_active.size(); ++i) {
+        if (m_active[i].cheie != cheie || m_active[i].ceas != ceas)
+            continue;
+        auto gata = m_active[i].d.gata;
+        if (!complet || m_active[i].d.eliminaLaFinal)
+            m_active.removeAt(i);
+        else
+            m_active[i].terminata = true;
+        reevalueaza();
+        if (gata)
+            gata(complet);
+        return;
+    }
+}
+
+void Strat::elimina(const QString &cheie)
+{
+    for (int i = 0; i < m_active.size(); ++i) {
+        if (m_active[i].cheie != cheie)
+            continue;
+        Activa a = m_active.takeAt(i);
+        if (a.ceas) {
+            a.ceas->laSfarsit({});
+            a.ceas->opreste();
+        }
+        reevalueaza();
+        if (a.d.gata && !a.terminata)
+            a.d.gata(false);
+        return;
+    }
+}
+
+bool Strat::are(const QString &cheie) const
+{
+    for (const Activa &a : m_active)
+        if (a.cheie == cheie)
+            return true;
+    return false;
+}
+
+QStringList Strat::chei() const
+{
+    QStringList l;
+    for (const Activa &a : m_active)
+        l << a.cheie;
+    return l;
+}
+
+void Strat::seteazaDecupare(const QPainterPath &forma)
+{
+    m_decupare = forma;
+    reevalueaza();
+}
+
+void Strat::stergeDecupare()
+{
+    m_decupare = QPainterPath();
+    reevalueaza();
+}
+
+bool Strat::identitate() const
+{
+    return m_active.isEmpty() && m_model[Opacitate] == 1 && m_model[Scara] == 1
+            && m_model[TranslatieX] == 0 && m_model[TranslatieY] == 0 && m_decupare.isEmpty();
+}
+
+void Strat::reevalueaza()
+{
+    const bool activ = !identitate();
+    if (isEnabled() != activ)
+        setEnabled(activ);
+    updateBoundingRect();
+    update();
+}
+
+QTransform Strat::transformare(const QRectF &r) const
+{
+    const double s = prezentare(Scara);
+    const double tx = prezentare(TranslatieX);
+    double ty = prezentare(TranslatieY);
+    // Translation is in the parent's design coordinates: up unless it is flipped.
+    QWidget *p = m_vedere->parentWidget();
+    if (!(p && Cadru::intors(p)))
+        ty = -ty;
+    const QPointF c = r.center();
+    QTransform t;
+    t.translate(c.x() + tx, c.y() + ty);
+    t.scale(s, s);
+    t.translate(-c.x(), -c.y());
+    return t;
+}
+
+QRectF Strat::boundingRectFor(const QRectF &sursa) const
+{
+    // Qt asks both in the view's coordinates and in its parent's: scaling
+    // about the given rect's own centre fits either.
+    return transformare(sursa).mapRect(sursa);
+}
+
+void Strat::draw(QPainter *painter)
+{
+    const double op = prezentare(Opacitate);
+    if (op <= 0)
+        return;
+    QPoint offset;
+    QPixmap pm = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+    if (pm.isNull())
+        return;
+    if (!m_decupare.isEmpty()) {
+        // Masked after drawing so the rounded edge stays smooth.
+        QImage img = pm.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage masca(img.size(), QImage::Format_ARGB32_Premultiplied);
+        masca.setDevicePixelRatio(img.devicePixelRatio());
+        masca.fill(Qt::transparent);
+        {
+            QPainter m(&masca);
+            m.setRenderHint(QPainter::Antialiasing);
+            m.translate(-offset);
+            m.fillPath(m_decupare, Qt::black);
+        }
+        QPainter p(&img);
+        // Over the whole image: pixels outside the shape must go too.
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, masca);
+        p.end();
+        pm = QPixmap::fromImage(img);
+    }
+    painter->save();
+    painter->setOpacity(painter->opacity() * op);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setTransform(transformare(QRectF(QPointF(), QSizeF(m_vedere->size()))), true);
+    painter->drawPixmap(offset, pm);
+    painter->restore();
+}

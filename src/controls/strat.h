@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QGraphicsEffect>
+#include <QList>
+#include <QPainterPath>
+#include <QPointer>
+
+#include "controls/animatie.h"
+
+// The layer of a view: opacity, scale about the centre, translation, an
+// optional rounded clip, and keyed animations of them. A widget takes one
+// graphics effect, so hover scale, fades and slides all meet here. The effect
+// is switched off while it would change nothing.
+class Strat : public QGraphicsEffect
+{
+    Q_OBJECT
+public:
+    enum Proprietate { Opacitate, Scara, TranslatieX, TranslatieY };
+    // How a keyed animation shows outside its active time.
+    enum Umplere { Niciuna, Inainte = 1, Dupa = 2, Ambele = 3 };
+
+    struct Pas
+    {
+        Proprietate proprietate;
+        double de;
+        double la;
+    };
+
+    struct Descriere
+    {
+        QList<Pas> pasi;
+        double durata = 0.25;
+        Curba curba = easeInOut();
+        // Clock time of the start; 0 means now.
+        double inceput = 0;
+        Umplere umplere = Niciuna;
+        bool eliminaLaFinal = true;
+        std::function<void(bool complet)> gata;
+    };
+
+    // The view's layer, made on first use.
+    static Strat *din(QWidget *w);
+    // Nullptr when the view has none yet.
+    static Strat *existent(const QWidget *w);
+
+    // The model value. Setting it directly ends running animations of it.
+    double valoare(Proprietate p) const { return m_model[p]; }
+    void seteaza(Proprietate p, double v);
+    // What is on screen now.
+    double prezentare(Proprietate p) const;
+
+    // Adds an animation under cheie, replacing one of the same key.
+    void adauga(const QString &cheie, Descriere d);
+    // From what is on screen to v, then v stays as the model value.
+    void animeazaSpre(const QString &cheie, Proprietate p, double v, double durata,
+                      Curba curba = easeInOut());
+    void elimina(const QString &cheie);
+    bool are(const QString &cheie) const;
+    QStringList chei() const;
+
+    // Rounded clip of the view and its children (the layer's masksToBounds).
+    void seteazaDecupare(const QPainterPath &forma);
+    void stergeDecupare();
+
+    bool identitate() const;
+
+    // Rendering without the effect switched on, for probes.
+    QTransform transformare(const QRectF &limite) const;
+
+protected:
+    QRectF boundingRectFor(const QRectF &sursa) const override;
+    void draw(QPainter *painter) override;
+
+private:
+    explicit Strat(QWidget *w);
+    struct Activa
+    {
+        QString cheie;
+        Descriere d;
+        QPointer<Animatie> ceas;
+        bool terminata = false;
+    };
+    void reevalueaza();
+    void termina(const QString &cheie, Animatie *ceas, bool complet);
+
+    QWidget *m_vedere;
+    double m_model[4] = { 1, 1, 0, 0 };
+    QList<Activa> m_active;
+    QPainterPath m_decupare;
+};

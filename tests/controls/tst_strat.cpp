@@ -1,0 +1,281 @@
+#include "controls/animatie.h"
+#include "controls/cadru.h"
+#include "controls/strat.h"
+#include "controls/vedere.h"
+#include "timp_test.h"
+
+#include <QTest>
+
+namespace {
+
+// A black 100 x 100 parent with a white 20 x 20 child in the middle.
+struct Scena
+{
+    Vedere parinte { QRectF(0, 0, 100, 100) };
+    Vedere *copil;
+    Scena()
+    {
+        parinte.seteazaFundal(QColor(Qt::black));
+        copil = new Vedere(QRectF(40, 40, 20, 20), &parinte);
+        copil->seteazaFundal(QColor(Qt::white));
+    }
+    QImage imagine() { return parinte.grab().toImage(); }
+};
+
+bool alb(const QImage &img, int x, int y)
+{
+    return qGray(img.pixel(x, y)) > 200;
+}
+
+} // namespace
+
+class TestStrat : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void identitateaOpresteEfectul();
+    void scaraDinCentru();
+    void translatieInSusPentruParinteNeintors();
+    void decupareRotunjita();
+    void curbe_data();
+    void curbe();
+    void arcul();
+    void animatieCuCheieInlocuita();
+    void umplere_data();
+    void umplere();
+    void setareDirectaOpresteAnimatia();
+    void grupCuFinal();
+    void grupInlocuitPastreazaFinalul();
+};
+
+void TestStrat::identitateaOpresteEfectul()
+{
+    Vedere v(QRectF(0, 0, 10, 10));
+    Strat *s = Strat::din(&v);
+    QVERIFY(!s->isEnabled());
+    s->seteaza(Strat::Scara, 1.5);
+    QVERIFY(s->isEnabled());
+    s->seteaza(Strat::Scara, 1);
+    QVERIFY(!s->isEnabled());
+    v.seteazaAlpha(0.5);
+    QVERIFY(s->isEnabled());
+    QCOMPARE(v.alpha(), 0.5);
+    v.seteazaAlpha(1);
+    QVERIFY(!s->isEnabled());
+}
+
+void TestStrat::scaraDinCentru()
+{
+    Scena sc;
+    Strat::din(sc.copil)->seteaza(Strat::Scara, 2);
+    const QImage img = sc.imagine();
+
+    // 20 x 20 at (40, 40) doubled about its centre covers 30..70.
+    QVERIFY(alb(img, 31, 31));
+    QVERIFY(alb(img, 68, 68));
+    QVERIFY(!alb(img, 28, 50));
+    QVERIFY(!alb(img, 72, 50));
+}
+
+void TestStrat::translatieInSusPentruParinteNeintors()
+{
+    Scena sc;
+    Strat::din(sc.copil)->seteaza(Strat::TranslatieY, 30);
+    QImage img = sc.imagine();
+    QVERIFY(alb(img, 50, 15)); // 40..60 moved up to 10..30
+    QVERIFY(!alb(img, 50, 45));
+
+    Cadru::seteazaIntors(&sc.parinte, true);
+    img = sc.imagine();
+    QVERIFY(alb(img, 50, 75)); // flipped parent: downwards
+    QVERIFY(!alb(img, 50, 45));
+}
+
+void TestStrat::decupareRotunjita()
+{
+    Vedere p(QRectF(0, 0, 40, 40));
+    p.seteazaFundal(QColor(Qt::black));
+    auto *cutie = new Vedere(QRectF(0, 0, 40, 40), &p);
+    cutie->seteazaRaza(20);
+    cutie->seteazaDecupeaza(true);
+    auto *plin = new Vedere(QRectF(0, 0, 40, 40), cutie);
+    plin->seteazaFundal(QColor(Qt::white));
+    const QImage img = p.grab().toImage();
+    QVERIFY(!alb(img, 2, 2)); // the child is cut by the circle
+    QVERIFY(alb(img, 20, 20));
+    QVERIFY(alb(img, 20, 1));
+}
+
+void TestStrat::curbe_data()
+{
+    QTest::addColumn<double>("x1");
+    QTest::addColumn<double>("y1");
+    QTest::addColumn<double>("x2");
+    QTest::addColumn<double>("y2");
+    QTest::addColumn<double>("p");
+    QTest::addColumn<double>("asteptat");
+    QTest::newRow("ease-in-out mijloc") << 0.42 << 0.0 << 0.58 << 1.0 << 0.5 << 0.5;
+    QTest::newRow("ease-in-out sfert") << 0.42 << 0.0 << 0.58 << 1.0 << 0.25 << 0.1291;
+    QTest::newRow("hover mijloc") << 0.2 << 0.9 << 0.3 << 1.0 << 0.5 << 0.9499;
+    QTest::newRow("hover zece la suta") << 0.2 << 0.9 << 0.3 << 1.0 << 0.1 << 0.4043;
+    QTest::newRow("liniar") << 0.0 << 0.0 << 1.0 << 1.0 << 0.3 << 0.3;
+}
+
+void TestStrat::curbe()
+{
+    QFETCH(double, x1);
+    QFETCH(double, y1);
+    QFETCH(double, x2);
+    QFETCH(double, y2);
+    QFETCH(double, p);
+    QFETCH(double, asteptat);
+    const Curba c = bezier(x1, y1, x2, y2);
+    QVERIFY2(std::abs(c(p) - asteptat) < 0.002, qPrintable(QString::number(c(p), 'f', 4)));
+    QCOMPARE(c(0), 0.0);
+    QCOMPARE(c(1), 1.0);
+}
+
+void TestStrat::arcul()
+{
+    // Light damping overshoots and settles; critical damping never passes 1.
+    const Curba moale = arc(100, 8, 0, 1.5);
+    double maxim = 0;
+    for (int i = 0; i <= 100; ++i)
+        maxim = std::max(maxim, moale(i / 100.0));
+    QVERIFY(maxim > 1.05);
+    QVERIFY(std::abs(moale(0.99) - 1) < 0.01);
+    QCOMPARE(moale(1), 1.0);
+
+    const Curba critic = arc(100, 20, 0, 1);
+    double prec = 0;
+    for (int i = 0; i <= 100; ++i) {
+        const double v = critic(i / 100.0);
+        QVERIFY(v >= prec - 1e-9 && v <= 1 + 1e-9);
+        prec = v;
+    }
+    // An initial velocity makes it start faster.
+    QVERIFY(arc(100, 20, 10, 1)(0.05) > critic(0.05));
+}
+
+void TestStrat::animatieCuCheieInlocuita()
+{
+    TimpTest t;
+    Vedere v(QRectF(0, 0, 10, 10));
+    Strat *s = Strat::din(&v);
+    int intrerupte = 0, complete = 0;
+    Strat::Descriere d;
+    d.pasi = { { Strat::Opacitate, 1, 0 } };
+    d.durata = 1;
+    d.curba = liniar();
+    d.gata = [&](bool c) { (c ? complete : intrerupte)++; };
+    s->adauga("fade", d);
+    t.avanseaza(0.5);
+    QCOMPARE(s->prezentare(Strat::Opacitate), 0.5);
+
+    d.pasi = { { Strat::Opacitate, 0.2, 0.4 } };
+    s->adauga("fade", d);
+    QCOMPARE(s->chei(), QStringList { "fade" });
+    QCOMPARE(intrerupte, 1);
+    QCOMPARE(s->prezentare(Strat::Opacitate), 0.2);
+    t.avanseaza(1.0);
+    QCOMPARE(complete, 1);
+    // Removed on completion: the model value shows again.
+    QVERIFY(!s->are("fade"));
+    QCOMPARE(s->prezentare(Strat::Opacitate), 1.0);
+    QVERIFY(!s->isEnabled());
+}
+
+void TestStrat::umplere_data()
+{
+    QTest::addColumn<int>("umplere");
+    QTest::addColumn<bool>("elimina");
+    QTest::addColumn<double>("inainte");
+    QTest::addColumn<double>("dupa");
+    // Model opacity 1; the animation runs 0.2 -> 0.6 after a delay of 0.5 s.
+    QTest::newRow("niciuna") << int(Strat::Niciuna) << true << 1.0 << 1.0;
+    QTest::newRow("inainte") << int(Strat::Inainte) << true << 0.2 << 1.0;
+    QTest::newRow("dupa, pastrata") << int(Strat::Dupa) << false << 1.0 << 0.6;
+    QTest::newRow("ambele, pastrata") << int(Strat::Ambele) << false << 0.2 << 0.6;
+    QTest::newRow("ambele, eliminata") << int(Strat::Ambele) << true << 0.2 << 1.0;
+}
+
+void TestStrat::umplere()
+{
+    QFETCH(int, umplere);
+    QFETCH(bool, elimina);
+    QFETCH(double, inainte);
+    QFETCH(double, dupa);
+    TimpTest t;
+    Vedere v(QRectF(0, 0, 10, 10));
+    Strat *s = Strat::din(&v);
+    Strat::Descriere d;
+    d.pasi = { { Strat::Opacitate, 0.2, 0.6 } };
+    d.durata = 1;
+    d.curba = liniar();
+    d.inceput = t.ceas.acum() + 0.5;
+    d.umplere = Strat::Umplere(umplere);
+    d.eliminaLaFinal = elimina;
+    s->adauga("k", d);
+    t.avanseaza(0.25);
+    QCOMPARE(s->prezentare(Strat::Opacitate), inainte);
+    t.avanseaza(0.75); // 0.5 s into the run
+    QVERIFY(std::abs(s->prezentare(Strat::Opacitate) - 0.4) < 1e-9);
+    t.avanseaza(1.0);
+    QCOMPARE(s->prezentare(Strat::Opacitate), dupa);
+    QCOMPARE(s->are("k"), !elimina);
+}
+
+void TestStrat::setareDirectaOpresteAnimatia()
+{
+    TimpTest t;
+    Vedere v(QRectF(0, 0, 10, 10));
+    Strat *s = Strat::din(&v);
+    s->animeazaSpre("hover", Strat::Scara, 2, 1);
+    s->animeazaSpre("fade", Strat::Opacitate, 0, 1);
+    t.avanseaza(0.3);
+    s->seteaza(Strat::Scara, 1.25);
+    QVERIFY(!s->are("hover"));
+    QVERIFY(s->are("fade"));
+    QCOMPARE(s->prezentare(Strat::Scara), 1.25);
+}
+
+void TestStrat::grupCuFinal()
+{
+    TimpTest t;
+    Vedere p(QRectF(0, 0, 100, 100));
+    auto *v = new Vedere(QRectF(0, 0, 10, 10), &p);
+    int gata = 0;
+    Grup(1.0, liniar()).cadru(v, QRectF(20, 40, 30, 10)).alpha(v, 0).porneste([&] { ++gata; });
+    // The alpha's model value is the target at once; the frame steps.
+    QCOMPARE(v->alpha(), 0.0);
+    t.avanseaza(0.5);
+    QCOMPARE(Cadru::cadru(v), QRectF(10, 20, 20, 10));
+    QCOMPARE(Strat::din(v)->prezentare(Strat::Opacitate), 0.5);
+    QCOMPARE(gata, 0);
+    t.avanseaza(0.6);
+    QCOMPARE(gata, 1);
+    QCOMPARE(Cadru::cadru(v), QRectF(20, 40, 30, 10));
+    t.avanseaza(1.0);
+    QCOMPARE(gata, 1);
+}
+
+void TestStrat::grupInlocuitPastreazaFinalul()
+{
+    TimpTest t;
+    Vedere p(QRectF(0, 0, 100, 100));
+    auto *v = new Vedere(QRectF(0, 0, 10, 10), &p);
+    int primul = 0, alDoilea = 0;
+    Grup(1.0, liniar()).cadru(v, QRectF(50, 0, 10, 10)).porneste([&] { ++primul; });
+    t.avanseaza(0.5);
+    // The second starts from where the first had got to.
+    Grup(1.0, liniar()).cadru(v, QRectF(0, 0, 10, 10)).porneste([&] { ++alDoilea; });
+    t.avanseaza(0.5);
+    QCOMPARE(Cadru::cadru(v).x(), 12.5);
+    t.avanseaza(0.6);
+    QCOMPARE(primul, 1);
+    QCOMPARE(alDoilea, 1);
+    QCOMPARE(Cadru::cadru(v).x(), 0.0);
+}
+
+QTEST_MAIN(TestStrat)
+#include "tst_strat.moc"
