@@ -1,6 +1,7 @@
 #include "controls/icon_mat.h"
 
-#include "controls/inel_text.h"
+#include "controls/cadru.h"
+#include "controls/text_atribuit.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -24,6 +25,12 @@ IconMat::IconMat(QWidget *parent)
     // The icon lies over glass and rings: it paints no background of its own.
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
+}
+
+IconMat::IconMat(const QRectF &cadru, QWidget *parent)
+    : IconMat(parent)
+{
+    Cadru::seteaza(this, cadru);
 }
 
 void IconMat::setFel(FelIcon fel)
@@ -133,7 +140,7 @@ void IconMat::eticheta(
     // Shaped at a large size and scaled down, so half-unit sizes are exact;
     // the kern is in final units, so it is rescaled with the size.
     constexpr double kBaza = 100.0;
-    QFont font = TextInel::font(int(kBaza), QFont::ExtraBold);
+    QFont font = fontSistem(kBaza, Greutate::Heavy);
     auto laMarimea = [&](double m) {
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0.2 * kBaza / m);
         return QFontMetricsF(font).horizontalAdvance(text) * m / kBaza;

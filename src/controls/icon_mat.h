@@ -18,6 +18,8 @@ class IconMat : public QWidget
 
 public:
     explicit IconMat(QWidget *parent = nullptr);
+    // Framed in the parent's design coordinates.
+    explicit IconMat(const QRectF &cadru, QWidget *parent = nullptr);
 
     FelIcon fel() const { return m_fel; }
     bool activ() const { return m_activ; }

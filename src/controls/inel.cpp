@@ -1,8 +1,9 @@
 #include "controls/inel.h"
 
+#include "controls/cadru.h"
 #include "controls/ceas.h"
-#include "controls/inel_text.h"
 #include "controls/paleta.h"
+#include "controls/text_atribuit.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -26,6 +27,12 @@ Inel::Inel(QWidget *parent)
     , m_ultim(Ceas::curent().acum())
 {
     setAttribute(Qt::WA_TranslucentBackground);
+}
+
+Inel::Inel(const QRectF &cadru, QWidget *parent)
+    : Inel(parent)
+{
+    Cadru::seteaza(this, cadru);
 }
 
 void Inel::setPuncte(bool puncte)
@@ -198,11 +205,14 @@ void Inel::deseneazaText(QPainter &p, const QPointF &centru, const QString &text
 {
     if (text.isEmpty() || factor <= 0.01)
         return;
-    static const TextInel font(19, QFont::DemiBold);
-    QColor cul = culoare;
-    cul.setAlphaF(float(cul.alphaF() * factor));
-    const QSizeF m = font.masoara(text);
-    const QRectF cutie(
-        centru.x() - m.width() / 2, centru.y() - m.height() / 2, m.width(), m.height());
-    font.deseneaza(p, cutie, Qt::AlignCenter, text, cul);
+    TextAtribuit t;
+    t.text = text;
+    t.font = fontSistem(19, Greutate::Semibold);
+    t.culoare = culoare;
+    t.culoare.setAlphaF(float(culoare.alphaF() * factor));
+    t.aliniere = Qt::AlignHCenter;
+    // A percentage must not shift sideways as its digits change.
+    t.cifreFixe = true;
+    const QSizeF m = t.marime();
+    t.deseneaza(p, QRectF(centru - QPointF(m.width() / 2, m.height() / 2), m));
 }

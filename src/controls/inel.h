@@ -17,6 +17,8 @@ class Inel : public QWidget
 
 public:
     explicit Inel(QWidget *parent = nullptr);
+    // Framed in the parent's design coordinates.
+    explicit Inel(const QRectF &cadru, QWidget *parent = nullptr);
 
     bool puncte() const { return m_puncte; }
     double fractie() const { return m_fractie; }

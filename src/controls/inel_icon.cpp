@@ -1,8 +1,9 @@
 #include "controls/inel_icon.h"
 
+#include "controls/cadru.h"
 #include "controls/icon_mat.h"
-#include "controls/inel_text.h"
 #include "controls/paleta.h"
+#include "controls/text_atribuit.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -11,23 +12,28 @@
 #include <algorithm>
 #include <cmath>
 
-InelIcon::InelIcon(const QRect &cadru, QWidget *parent)
+InelIcon::InelIcon(const QRectF &cadru, QWidget *parent)
     : QWidget(parent)
     , m_icon(new IconMat(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setGeometry(cadru);
-    const int latura = int(0.56 * std::min(cadru.width(), cadru.height()));
-    m_icon->setGeometry(
-        (cadru.width() - latura) / 2, (cadru.height() - latura) / 2, latura, latura);
+    m_latura = 0.56 * std::min(cadru.width(), cadru.height());
+    Cadru::seteaza(this, cadru);
+    // Flexible margins all round: the icon keeps its size and stays centred.
+    Cadru::seteazaMasca(m_icon,
+        Cadru::MargineStanga | Cadru::MargineDreapta | Cadru::MargineJos | Cadru::MargineSus);
+    Cadru::seteaza(m_icon,
+        QRectF(
+            (cadru.width() - m_latura) / 2, (cadru.height() - m_latura) / 2, m_latura, m_latura));
 }
 
 void InelIcon::resizeEvent(QResizeEvent *e)
 {
-    // The icon keeps its size and stays centred.
-    const QSize latura = m_icon->size();
-    m_icon->move(
-        (e->size().width() - latura.width()) / 2, (e->size().height() - latura.height()) / 2);
+    QWidget::resizeEvent(e);
+    // Also for a resize made by Qt directly, whose old size a hidden view
+    // never learns: flexible margins all round simply mean centred.
+    Cadru::seteaza(
+        m_icon, QRectF((width() - m_latura) / 2, (height() - m_latura) / 2, m_latura, m_latura));
 }
 
 void InelIcon::setAles(bool ales)
@@ -104,15 +110,22 @@ void InelIcon::deseneaza(QPainter &p, const QSizeF &marime) const
     } else {
         const Backup &b = *m_backup;
         arc(b.fractie, b.oprit ? QColor::fromRgbF(1, 1, 1, 0.38f) : ORANGE());
-        static const TextInel procent(15, QFont::DemiBold);
-        static const TextInel numar(9.5, QFont::Medium);
-        // The percentage sits just above the centre, the count just below it.
-        procent.deseneaza(p, QRectF(0, marime.height() - c.y() - 17, marime.width(), 20),
-            Qt::AlignHCenter | Qt::AlignTop, textProcent(b.fractie),
-            b.oprit ? GRI() : QColor(Qt::white));
-        numar.deseneaza(p, QRectF(0, marime.height() - c.y() + 3, marime.width(), 14),
-            Qt::AlignHCenter | Qt::AlignTop,
-            QString::number(b.facute) + QStringLiteral(" / ") + QString::number(b.total), GRI());
+        // Drawn from the top of their boxes: the percentage just above the
+        // centre, the count just below it.
+        auto linie = [&](const QString &text, double marimeFont, Greutate g, const QColor &culoare,
+                         double sus, double inalt) {
+            TextAtribuit t;
+            t.text = text;
+            t.font = fontSistem(marimeFont, g);
+            t.culoare = culoare;
+            t.aliniere = Qt::AlignHCenter;
+            t.cifreFixe = true;
+            t.deseneaza(p, QRectF(0, sus, marime.width(), inalt));
+        };
+        linie(textProcent(b.fractie), 15, Greutate::Semibold, b.oprit ? GRI() : QColor(Qt::white),
+            marime.height() - c.y() - 17, 20);
+        linie(QString::number(b.facute) + QStringLiteral(" / ") + QString::number(b.total), 9.5,
+            Greutate::Medium, GRI(), marime.height() - c.y() + 3, 14);
     }
     p.restore();
 }

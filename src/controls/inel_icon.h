@@ -22,7 +22,8 @@ public:
         bool oprit = false;
     };
 
-    explicit InelIcon(const QRect &cadru, QWidget *parent = nullptr);
+    // Framed in the parent's design coordinates.
+    explicit InelIcon(const QRectF &cadru, QWidget *parent = nullptr);
 
     // The icon in the middle; callers set its kind through it.
     IconMat *icon() const { return m_icon; }
@@ -51,6 +52,8 @@ private:
     void deseneaza(QPainter &p, const QSizeF &marime) const;
 
     IconMat *m_icon;
+    // The icon's side in design units, fixed at construction.
+    double m_latura = 0;
     bool m_ales = false;
     double m_fractie = 0;
     bool m_activ = true;

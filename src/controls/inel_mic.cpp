@@ -1,5 +1,6 @@
 #include "controls/inel_mic.h"
 
+#include "controls/cadru.h"
 #include "controls/paleta.h"
 
 #include <QPainter>
@@ -12,6 +13,12 @@ InelMic::InelMic(QWidget *parent)
     , m_culoare(ORANGE())
 {
     setAttribute(Qt::WA_TranslucentBackground);
+}
+
+InelMic::InelMic(const QRectF &cadru, QWidget *parent)
+    : InelMic(parent)
+{
+    Cadru::seteaza(this, cadru);
 }
 
 void InelMic::setFractie(double fractie)

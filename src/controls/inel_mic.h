@@ -10,6 +10,8 @@ class InelMic : public QWidget
 
 public:
     explicit InelMic(QWidget *parent = nullptr);
+    // Framed in the parent's design coordinates.
+    explicit InelMic(const QRectF &cadru, QWidget *parent = nullptr);
 
     double fractie() const { return m_fractie; }
     QColor culoare() const { return m_culoare; }

@@ -1,7 +1,7 @@
 #include "controls/ceas.h"
 #include "controls/inel.h"
-#include "controls/inel_text.h"
 #include "controls/paleta.h"
+#include "controls/text_atribuit.h"
 #include "tst_inel_sonda.h"
 
 #include <QtTest>
@@ -326,8 +326,11 @@ void TestInel::cifreInCelule()
     QFETCH(QString, a);
     QFETCH(QString, b);
 
-    const TextInel t(19, QFont::DemiBold);
-    QCOMPARE(t.masoara(a).width(), t.masoara(b).width());
+    // The ring's own text look.
+    TextAtribuit t;
+    t.font = fontSistem(19, Greutate::Semibold);
+    t.cifreFixe = true;
+    QCOMPARE(t.latime(a), t.latime(b));
 
     // On the ring the percent sign does not move when the digits change.
     auto dreaptaTextului = [&](const QString &text) {

@@ -1,3 +1,4 @@
+#include "controls/cadru.h"
 #include "controls/icon_mat.h"
 #include "controls/inel_icon.h"
 #include "controls/inel_mic.h"
@@ -153,14 +154,22 @@ void TestInelIcon::pistaSiActiv()
 
 void TestInelIcon::iconInMijloc()
 {
-    InelIcon ii(QRect(10, 20, 100, 80));
-    QCOMPARE(ii.geometry(), QRect(10, 20, 100, 80));
+    QWidget parinte;
+    parinte.resize(300, 200);
+    InelIcon ii(QRectF(10, 20, 100, 80), &parinte);
+    // A frame from the bottom of a parent that is not flipped.
+    QCOMPARE(ii.geometry(), QRect(10, 100, 100, 80));
     QCOMPARE(ii.icon()->parentWidget(), &ii);
+    // 0.56 of the shorter side, centred.
     QCOMPARE(ii.icon()->geometry(), QRect(28, 18, 44, 44));
-    // A hidden view gets its resize event when it is shown or rendered.
-    ii.resize(200, 100);
-    ii.show();
+
+    // Resized while hidden: the icon follows at once, keeping its size.
+    Cadru::seteazaMarime(&ii, QSizeF(200, 100));
     QCOMPARE(ii.icon()->geometry(), QRect(78, 28, 44, 44));
+    // Resized by Qt directly: it follows when the resize is delivered.
+    ii.resize(100, 60);
+    parinte.show();
+    QCOMPARE(ii.icon()->geometry(), QRect(28, 8, 44, 44));
 }
 
 void TestInelIcon::backup_data()

@@ -6,7 +6,7 @@
 #include "controls/inel.h"
 #include "controls/inel_icon.h"
 #include "controls/inel_mic.h"
-#include "controls/inel_text.h"
+#include "controls/text_atribuit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,7 +30,7 @@ QImage foaie(int w, int h)
 void scrieText(QPainter &p, const QRectF &r, const QString &t, int px = 12,
     Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter)
 {
-    p.setFont(TextInel::font(px, QFont::Medium));
+    p.setFont(fontSistem(px, Greutate::Medium));
     p.setPen(QColor(220, 220, 220));
     p.drawText(r, int(a), t);
 }
