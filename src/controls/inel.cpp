@@ -1,0 +1,218 @@
+#include "controls/inel.h"
+
+#include "controls/cadru.h"
+#include "controls/ceas.h"
+#include "controls/paleta.h"
+#include "controls/text_atribuit.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The head turns clockwise once in 2.8 s.
+constexpr double kViteza = 900.0 / 7.0;
+constexpr double kTimpText = 0.7;
+
+} // namespace
+
+Inel::Inel(QWidget *parent)
+    : QWidget(parent)
+    , m_culoare(VERDE())
+    , m_ultim(Ceas::curent().acum())
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+Inel::Inel(const QRectF &cadru, QWidget *parent)
+    : Inel(parent)
+{
+    Cadru::seteaza(this, cadru);
+}
+
+void Inel::setPuncte(bool puncte)
+{
+    m_puncte = puncte;
+    porneste();
+}
+
+void Inel::setFractie(double fractie)
+{
+    m_fractie = fractie;
+    porneste();
+}
+
+void Inel::setCuloare(const QColor &culoare)
+{
+    m_culoare = culoare;
+    porneste();
+}
+
+void Inel::setCuloareText(const QColor &culoare)
+{
+    m_culoareText = culoare;
+    update();
+}
+
+void Inel::setText(const QString &text)
+{
+    const QString vechi = m_text;
+    m_text = text;
+    if (vechi == text)
+        return;
+    if (vechi.endsWith(QLatin1Char('%')) && text.endsWith(QLatin1Char('%'))) {
+        update();
+        return;
+    }
+    m_textVechi = vechi;
+    m_culoareTextVeche = m_culoareText;
+    m_amestec = 0;
+    porneste();
+}
+
+void Inel::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    porneste();
+}
+
+void Inel::porneste()
+{
+    update();
+    if (m_cron)
+        return;
+    m_ultim = Ceas::curent().acum();
+    m_cron = new QTimer;
+    m_cron->setTimerType(Qt::PreciseTimer);
+    m_cron->setInterval(1000 / 60);
+    QPointer<Inel> slab(this);
+    QObject::connect(m_cron, &QTimer::timeout, m_cron, [slab] {
+        if (slab)
+            slab->pas();
+    });
+    m_cron->start();
+}
+
+void Inel::pas()
+{
+    const double acum = Ceas::curent().acum();
+    // A stalled main thread advances the animation by at most 0.05 s.
+    const double dt = std::min(acum - m_ultim, 0.05);
+    m_ultim = acum;
+
+    const double tau = (m_puncte && m_plin > 0.05) ? 1.6 : 0.5;
+    const double e = 1 - std::pow(0.001, dt / tau);
+    double tinta;
+    if (m_puncte) {
+        // The comet leaves from the clockwise end of the arc just shown.
+        if (m_umpleaInainte)
+            m_cap = m_ancora - m_progresAfisat * 360;
+        m_umpleaInainte = false;
+        m_cap -= kViteza * dt;
+        m_lung += (70 - m_lung) * e;
+        tinta = 0;
+    } else {
+        // The arc is anchored where the comet's head stood.
+        if (!m_umpleaInainte) {
+            m_ancora = m_cap;
+            m_progresAfisat = 0;
+        }
+        m_umpleaInainte = true;
+        const double p = m_fractie > 0 ? std::min(m_fractie, 1.0) : 0.0;
+        m_progresAfisat += (p - m_progresAfisat) * e;
+        m_lung += (std::max(0.5, m_progresAfisat * 360) - m_lung) * e;
+        m_cap = m_ancora - m_lung;
+        tinta = 1;
+    }
+    m_plin += (tinta - m_plin) * e;
+    if (std::abs(m_cap) > 3600) {
+        m_cap = std::fmod(m_cap, 360.0);
+        m_ancora = std::fmod(m_ancora, 360.0);
+    }
+
+    const QColor t = m_culoare.toRgb();
+    const double c = 1 - std::pow(0.001, dt / 1.6);
+    m_cR += (t.redF() - m_cR) * c;
+    m_cG += (t.greenF() - m_cG) * c;
+    m_cB += (t.blueF() - m_cB) * c;
+    m_cA += (t.alphaF() - m_cA) * c;
+
+    if (m_amestec < 1)
+        m_amestec = std::min(1.0, m_amestec + dt / kTimpText);
+
+    if (isVisible())
+        update();
+}
+
+QColor Inel::culoareAfisata() const
+{
+    return QColor::fromRgbF(float(m_cR), float(m_cG), float(m_cB), float(m_cA));
+}
+
+void Inel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    deseneaza(p, size());
+}
+
+void Inel::deseneaza(QPainter &p, const QSizeF &marime) const
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c(marime.width() / 2, marime.height() / 2);
+    const double r = std::min(marime.width(), marime.height()) / 2 - 5;
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawEllipse(c, r + 3, r + 3);
+
+    const QRectF cerc(c.x() - r, c.y() - r, 2 * r, 2 * r);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.12f), 6));
+    p.drawEllipse(cerc);
+
+    // Short segments, each with its own opacity: the comet's tail fades.
+    const int n = std::max(2, int(m_lung / 3.5));
+    const double s = m_lung / n;
+    for (int i = 0; i < n; ++i) {
+        const double t = double(i) / (n - 1);
+        const double profil = t < 0.15 ? t / 0.15 : std::pow(1 - (t - 0.15) / 0.85, 1.4);
+        const double alfa = ((1 - m_plin) * profil + m_plin) * m_cA;
+        // Qt arcs count degrees counter-clockwise from the right, as the ring does.
+        const double start = m_cap + i * s;
+        QPainterPath seg;
+        seg.arcMoveTo(cerc, start);
+        seg.arcTo(cerc, start, s + 0.4);
+        QPen pen(QColor::fromRgbF(
+                     float(m_cR), float(m_cG), float(m_cB), float(std::clamp(alfa, 0.0, 1.0))),
+            6);
+        pen.setCapStyle(Qt::FlatCap);
+        p.strokePath(seg, pen);
+    }
+
+    deseneazaText(p, c, m_textVechi, m_culoareTextVeche, 1 - m_amestec);
+    deseneazaText(p, c, m_text, m_culoareText, m_amestec);
+    p.restore();
+}
+
+void Inel::deseneazaText(QPainter &p, const QPointF &centru, const QString &text,
+    const QColor &culoare, double factor) const
+{
+    if (text.isEmpty() || factor <= 0.01)
+        return;
+    TextAtribuit t;
+    t.text = text;
+    t.font = fontSistem(19, Greutate::Semibold);
+    t.culoare = culoare;
+    t.culoare.setAlphaF(float(culoare.alphaF() * factor));
+    t.aliniere = Qt::AlignHCenter;
+    // A percentage must not shift sideways as its digits change.
+    t.cifreFixe = true;
+    const QSizeF m = t.marime();
+    t.deseneaza(p, QRectF(centru - QPointF(m.width() / 2, m.height() / 2), m));
+}

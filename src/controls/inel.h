@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+class QTimer;
+
+// The large progress ring: a black disc, a faint track, an arc and a short
+// centre text. Determinate mode grows a solid arc clockwise from an anchor;
+// indeterminate mode spins a 70-degree comet. Length, position, solidity and
+// colour ease toward their targets from a 60 Hz timer on the monotonic clock
+// (Ceas); a new centre text cross-fades over the old one.
+class Inel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Inel(QWidget *parent = nullptr);
+    // Framed in the parent's design coordinates.
+    explicit Inel(const QRectF &cadru, QWidget *parent = nullptr);
+
+    bool puncte() const { return m_puncte; }
+    double fractie() const { return m_fractie; }
+    QColor culoare() const { return m_culoare; }
+    QColor culoareText() const { return m_culoareText; }
+    QString text() const { return m_text; }
+
+    // Each of these starts the animation, also when the value is the same.
+    void setPuncte(bool puncte);
+    void setFractie(double fractie);
+    void setCuloare(const QColor &culoare);
+    // Redraws only.
+    void setCuloareText(const QColor &culoare);
+    // From one percentage to another the digits are replaced in place; any
+    // other change fades the old text out in the text colour current now.
+    void setText(const QString &text);
+
+    // One animation step at the clock's present time; the timer calls it.
+    void pas();
+
+    // What is drawn now, for callers that need to follow the arc.
+    double cap() const { return m_cap; }
+    double lung() const { return m_lung; }
+    double plin() const { return m_plin; }
+    double ancora() const { return m_ancora; }
+    double progresAfisat() const { return m_progresAfisat; }
+    double amestec() const { return m_amestec; }
+    QColor culoareAfisata() const;
+    bool areCron() const { return m_cron != nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void showEvent(QShowEvent *) override;
+
+private:
+    void deseneaza(QPainter &p, const QSizeF &marime) const;
+    void porneste();
+    void deseneazaText(QPainter &p, const QPointF &centru, const QString &text,
+        const QColor &culoare, double factor) const;
+
+    bool m_puncte = false;
+    double m_fractie = 0;
+    QColor m_culoare;
+    QColor m_culoareText = Qt::white;
+    QString m_text;
+    QString m_textVechi;
+    QColor m_culoareTextVeche = Qt::white;
+    double m_amestec = 1;
+    double m_cap = 90;
+    double m_lung = 70;
+    double m_plin = 0;
+    double m_ancora = 90;
+    double m_progresAfisat = 0;
+    double m_cR = 0.6;
+    double m_cG = 0.6;
+    double m_cB = 0.6;
+    double m_cA = 0.42;
+    bool m_umpleaInainte = false;
+    // Never stopped once started; it outlives the ring and its later ticks
+    // find the ring gone and do nothing.
+    QTimer *m_cron = nullptr;
+    double m_ultim;
+};
