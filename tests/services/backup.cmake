@@ -3,3 +3,5 @@ dravona_qtest(tst_backup_rulare SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_backup
     LIBS dravona_services TIMEOUT 300 LABELS discuri)
 dravona_qtest(tst_backup_spatiu SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_backup_spatiu.cpp
     LIBS dravona_services TIMEOUT 300 LABELS discuri)
+dravona_qtest(tst_backup_scoatere SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_backup_scoatere.cpp
+    LIBS dravona_services TIMEOUT 300 LABELS discuri)

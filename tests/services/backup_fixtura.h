@@ -94,16 +94,20 @@ public:
                        {QStringLiteral("-n"), QStringLiteral("-O"), QStringLiteral("BACK-FILE"), loop(montare)});
     }
 
-    // exFAT served by a daemon in the foreground, so the test knows its PID
+    // exFAT served by a daemon kept in the foreground, so the test knows its PID
     // and can pull the drive by killing it.
     qint64 pornesteExfat(const QString &montare)
     {
         ruleaza(QStringLiteral("umount"), {QStringLiteral("-l"), montare});
         qint64 pid = 0;
         const QString l = loop(montare);
-        QProcess::startDetached(QStringLiteral("mount.exfat-fuse"),
-                                {QStringLiteral("-f"), QStringLiteral("-o"), QStringLiteral("fsname=") + l, l, montare},
-                                QString(), &pid);
+        // -d keeps it in the foreground (its debug chatter goes nowhere).
+        QProcess p;
+        p.setProgram(QStringLiteral("mount.exfat-fuse"));
+        p.setArguments({QStringLiteral("-d"), QStringLiteral("-o"), QStringLiteral("fsname=") + l, l, montare});
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+        p.startDetached(&pid);
         m_daemoni.append(pid);
         for (int i = 0; i < 100; ++i) {
             if (ruleaza(QStringLiteral("findmnt"), {QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("FSTYPE"), montare})
