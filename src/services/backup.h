@@ -110,9 +110,12 @@ private:
     void proceseaza();
     bool importInCurs() const;
     static void jurnal(const QString &mesaj);
+    // A copy in two steps: the bytes into the partial file, then, once a
+    // group of partial files has been synced, the checks and the rename.
     std::optional<Eroare> copiaza(const QByteArray &sursa, const QByteArray &tinta,
-                                  const QByteArray &partial, qint64 marime,
-                                  const QByteArray &B, bool verifica);
+                                  const QByteArray &partial, const QByteArray &B);
+    std::optional<Eroare> finalizeaza(const QByteArray &sursa, const QByteArray &tinta,
+                                      const QByteArray &partial, qint64 marime, bool verifica);
     bool cerutOprire();
     void inchideRularea();
     bool asteaptaOprire(double secunde);
@@ -135,6 +138,7 @@ private:
     static bool creeazaDosare(const QByteArray &cale);
     static int redenumesteFaraInlocuire(const QByteArray &din, const QByteArray &in);
     static bool faDurabil(const QByteArray &B, const QSet<QByteArray> &dosare);
+    static int sincronizeaza(const QByteArray &B);
 
     Stare m_stare;
     FirSerial m_coada;

@@ -291,6 +291,9 @@ bool Backup::creeazaDosare(const QByteArray &cale)
     const QByteArray c = curatata(cale);
     if (c.isEmpty())
         return false;
+    struct stat st;
+    if (::stat(c.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode);
     for (qsizetype i = 1; i <= c.size(); ++i) {
         if (i == c.size() || c[i] == '/') {
             const QByteArray p = c.left(i);
@@ -298,7 +301,6 @@ bool Backup::creeazaDosare(const QByteArray &cale)
                 return false;
         }
     }
-    struct stat st;
     return ::stat(c.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -352,6 +354,13 @@ bool Backup::faDurabil(const QByteArray &B, const QSet<QByteArray> &dosare)
         if (::fsync(f.fd) != 0 && errno != EINVAL && errno != ENOSYS && errno != EROFS)
             return false;
     }
+    return sincronizeaza(B) == 0;
+}
+
+int Backup::sincronizeaza(const QByteArray &B)
+{
     Fd f(::open(B.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return f.fd >= 0 && ::syncfs(f.fd) == 0;
+    if (f.fd < 0)
+        return errno;
+    return ::syncfs(f.fd) == 0 ? 0 : errno;
 }

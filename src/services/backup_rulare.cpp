@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <ctime>
 #include <thread>
 
@@ -140,8 +141,7 @@ void Backup::inchideRularea()
 }
 
 std::optional<Backup::Eroare> Backup::copiaza(const QByteArray &sursa, const QByteArray &tinta,
-                                              const QByteArray &partial, qint64 listat,
-                                              const QByteArray &B, bool verifica)
+                                              const QByteArray &partial, const QByteArray &B)
 {
     const QByteArray dir = dosarulPartial(tinta);
     if (!peDisc(dir, B))
@@ -162,7 +162,10 @@ std::optional<Backup::Eroare> Backup::copiaza(const QByteArray &sursa, const QBy
         return Eroare{Eroare::Dravona, 4};
 
     ::posix_fadvise(src.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    std::unique_ptr<char[]> tampon(new char[bucata]);
+    // One chunk buffer for the worker's life: a fresh 8 MiB per file would be
+    // mapped, faulted in and unmapped again for every small file.
+    static thread_local const std::unique_ptr<char[]> tampon(new char[bucata]);
+    off_t scris = 0;
     for (;;) {
         if (cerutOprire())
             return Eroare{Eroare::Oprit, 0};
@@ -176,11 +179,11 @@ std::optional<Backup::Eroare> Backup::copiaza(const QByteArray &sursa, const QBy
             break;
         if (!scrieTot(dst.fd, tampon.get(), n))
             return Eroare{Eroare::Posix, errno};
+        // Writeback starts now, while the next chunk (or file) is read, so
+        // the sync that makes the copy durable has little left to wait for.
+        ::sync_file_range(dst.fd, scris, n, SYNC_FILE_RANGE_WRITE);
+        scris += n;
     }
-    if (::fsync(dst.fd) != 0)
-        return Eroare{Eroare::Posix, errno};
-    if (verifica) // the comparison must read the drive, not what we just wrote
-        ::posix_fadvise(dst.fd, 0, 0, POSIX_FADV_DONTNEED);
 
     // No creation date: Linux cannot set one. Only the permission bits: a
     // setuid copy made by whoever runs the mirror is nothing to hand on.
@@ -194,14 +197,24 @@ std::optional<Backup::Eroare> Backup::copiaza(const QByteArray &sursa, const QBy
     // A file system that reports a write error only at close has not got the file.
     if (dst.inchide() != 0)
         return Eroare{Eroare::Posix, errno};
-    src.inchide();
+    return std::nullopt;
+}
 
+std::optional<Backup::Eroare> Backup::finalizeaza(const QByteArray &sursa, const QByteArray &tinta,
+                                                  const QByteArray &partial, qint64 listat,
+                                                  bool verifica)
+{
     const std::optional<qint64> m = marime(partial);
     if (!m || *m != listat) {
         ::unlink(partial.constData());
         return Eroare{Eroare::Dravona, 1};
     }
     if (verifica) {
+        // The comparison must read the drive, not the pages we just wrote.
+        Fd f(::open(partial.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (f.fd >= 0)
+            ::posix_fadvise(f.fd, 0, 0, POSIX_FADV_DONTNEED);
+        f.inchide();
         if (laEtapa)
             laEtapa(Etapa::Verificare, partial);
         if (!identice(sursa, partial)) {
@@ -292,8 +305,26 @@ void Backup::proceseaza()
     s.fisiereTotal = P;
     publica(s);
 
+    // Copied files wait in a group for one sync of the drive before their
+    // checks and renames: a sync per file would cost a journal commit and a
+    // cache flush each, several times the copy itself for small files.
+    struct InLot
+    {
+        qsizetype fisier;
+        QByteArray tinta;
+        QByteArray partial;
+    };
+    QList<InLot> lot;
+    qint64 octetiLot = 0;
+    constexpr qint64 lotMaxim = 128 * 1048576;
+
     // Early ends keep the counters, drop lucreaza and raise one flag.
     const auto sfarsit = [&](bool plin, const QString &mesaj) {
+        for (const InLot &a : std::as_const(lot)) {
+            if (peDisc(a.partial, B))
+                ::unlink(a.partial.constData());
+        }
+        lot.clear();
         Stare f = s;
         f.lucreaza = false;
         f.asteaptaDisc = !plin;
@@ -312,6 +343,12 @@ void Backup::proceseaza()
     };
     const QString laReconectare = QStringLiteral("se reia la reconectare");
     const QString candFaciLoc = QStringLiteral("se reia singur când faci loc");
+    const auto procesat = [&](const Fisier &f) {
+        --s.fisiereRamase;
+        s.octetiRamasi -= f.marime;
+        ++s.fisiereFacute;
+        publica(s);
+    };
 
     for (const Lucrare &l : lucrari) {
         if (!montat(B) || !peDisc(l.dst, B)) {
@@ -323,12 +360,62 @@ void Backup::proceseaza()
         curataPartiale(l.dst);
         qint64 esecuri = 0;
         QSet<QByteArray> dosare;
-        for (const Fisier &f : l.fis) {
+
+        // After a failed copy: true when the run ended.
+        const auto esec = [&](const Fisier &f, const QByteArray &partial, const Eroare &e) {
+            if (peDisc(partial, B))
+                ::unlink(partial.constData());
+            std::this_thread::sleep_for(std::chrono::duration<double>(ritm.dupaEsec));
+            const bool acolo = montat(B);
+            if (acolo && esteDiscPlin(e)) {
+                sfarsit(true,
+                        QStringLiteral("disc de backup plin în timpul ") + QFile::decodeName(f.rel)
+                                + raman() + candFaciLoc);
+                asteaptaLoc(textB, f.marime);
+                return true;
+            }
+            if (!acolo) {
+                sfarsit(false,
+                        QStringLiteral("discul de backup a fost scos în timpul copierii") + raman()
+                                + laReconectare);
+                return true;
+            }
+            ++s.esuate;
+            ++esecuri;
+            jurnal(QStringLiteral("ESUAT ") + QFile::decodeName(f.rel) + QStringLiteral(": ")
+                   + e.text());
+            return false;
+        };
+        // Syncs the group, then checks and renames each file: true when the run ended.
+        const auto incheieLotul = [&] {
+            if (lot.isEmpty())
+                return false;
+            const int eroare = sincronizeaza(B);
+            octetiLot = 0;
+            while (!lot.isEmpty()) {
+                const InLot a = lot.takeFirst();
+                const Fisier &f = l.fis[a.fisier];
+                const std::optional<Eroare> e = eroare
+                        ? std::optional<Eroare>(Eroare{Eroare::Posix, eroare})
+                        : finalizeaza(l.src + '/' + f.rel, a.tinta, a.partial, f.marime, verifica);
+                if (e && esec(f, a.partial, *e))
+                    return true;
+                if (!e)
+                    dosare.insert(dosarulPartial(a.tinta));
+                procesat(f);
+            }
+            return false;
+        };
+
+        for (qsizetype i = 0; i < l.fis.size(); ++i) {
+            const Fisier &f = l.fis[i];
             while (importInCurs()) {
                 if (asteaptaOprire(ritm.importPornit))
                     break;
             }
             if (cerutOprire()) {
+                if (incheieLotul())
+                    return;
                 sfarsit(false, QStringLiteral("oprit la cerere (demontare)") + raman() + laReconectare);
                 return;
             }
@@ -346,54 +433,59 @@ void Backup::proceseaza()
                 return;
             }
             if (qint64(sv.f_bavail) * qint64(sv.f_frsize) < f.marime + rezerva) {
+                if (incheieLotul())
+                    return;
                 sfarsit(true, QStringLiteral("disc de backup plin") + raman() + candFaciLoc);
                 asteaptaLoc(textB, f.marime);
                 return;
             }
             m_plinAnuntat = false;
 
-            if (const std::optional<QByteArray> tinta = destinatie(l.dst, f.rel, f.marime)) {
-                const QByteArray partial = numePartial(*tinta);
-                const std::optional<Eroare> e =
-                        copiaza(l.src + '/' + f.rel, *tinta, partial, f.marime, B, verifica);
-                if (e && e->fel == Eroare::Oprit) {
-                    ::unlink(partial.constData());
-                    sfarsit(false,
-                            QStringLiteral("oprit la cerere în timpul ") + QFile::decodeName(f.rel)
-                                    + raman() + laReconectare);
+            std::optional<QByteArray> tinta = destinatie(l.dst, f.rel, f.marime);
+            // A name still waiting in the group counts as taken, with its size,
+            // as it will once renamed.
+            if (tinta
+                && std::any_of(lot.cbegin(), lot.cend(),
+                               [&](const InLot &a) { return a.tinta == *tinta; })) {
+                if (incheieLotul())
                     return;
-                }
-                if (e) {
-                    if (peDisc(partial, B))
-                        ::unlink(partial.constData());
-                    std::this_thread::sleep_for(std::chrono::duration<double>(ritm.dupaEsec));
-                    const bool acolo = montat(B);
-                    if (acolo && esteDiscPlin(*e)) {
-                        sfarsit(true,
-                                QStringLiteral("disc de backup plin în timpul ")
-                                        + QFile::decodeName(f.rel) + raman() + candFaciLoc);
-                        asteaptaLoc(textB, f.marime);
-                        return;
-                    }
-                    if (!acolo) {
-                        sfarsit(false,
-                                QStringLiteral("discul de backup a fost scos în timpul copierii")
-                                        + raman() + laReconectare);
-                        return;
-                    }
-                    ++s.esuate;
-                    ++esecuri;
-                    jurnal(QStringLiteral("ESUAT ") + QFile::decodeName(f.rel) + QStringLiteral(": ")
-                           + e->text());
-                } else {
-                    dosare.insert(dosarulPartial(*tinta));
-                }
+                tinta = destinatie(l.dst, f.rel, f.marime);
             }
-            --s.fisiereRamase;
-            s.octetiRamasi -= f.marime;
-            ++s.fisiereFacute;
-            publica(s);
+            if (!tinta) {
+                procesat(f);
+                continue;
+            }
+            // A large file starts with the group finished, so what was copied
+            // before it is safe however its own copy ends.
+            if (octetiLot + f.marime > lotMaxim && incheieLotul())
+                return;
+            const QByteArray partial = numePartial(*tinta);
+            const std::optional<Eroare> e = copiaza(l.src + '/' + f.rel, *tinta, partial, B);
+            if (e && e->fel == Eroare::Oprit) {
+                ::unlink(partial.constData());
+                if (incheieLotul())
+                    return;
+                sfarsit(false,
+                        QStringLiteral("oprit la cerere în timpul ") + QFile::decodeName(f.rel)
+                                + raman() + laReconectare);
+                return;
+            }
+            if (e) {
+                // The files copied before this one are finished first.
+                if (peDisc(partial, B))
+                    ::unlink(partial.constData());
+                if (incheieLotul() || esec(f, partial, *e))
+                    return;
+                procesat(f);
+                continue;
+            }
+            lot.append({i, *tinta, partial});
+            octetiLot += f.marime;
+            if ((lot.size() >= 256 || octetiLot >= lotMaxim) && incheieLotul())
+                return;
         }
+        if (incheieLotul())
+            return;
         if (esecuri == 0 && faDurabil(B, dosare)) {
             CoadaBackup::scoate(l.drive, l.folder);
             jurnal(QStringLiteral("gata: ") + l.folder);

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void sfarsituriTimpurii();
     void numeOcupate_data();
     void numeOcupate();
+    void numeleLuatInAcelasiGrup();
     void importulInCursTineBackupul_data();
     void importulInCursTineBackupul();
     void programare();
@@ -269,6 +270,25 @@ void TstBackupRulare::numeOcupate()
         QCOMPARE(m_jurnal->noi().at(1), QStringLiteral("BACKUP: gata: ") + folder);
     }
     QVERIFY(!QFileInfo::exists(Backup::caleCoada()));
+}
+
+void TstBackupRulare::numeleLuatInAcelasiGrup()
+{
+    // x.jpg takes the name x__2.jpg; the source's own x__2.jpg, copied right
+    // after it, must see that name as taken although the first is not renamed
+    // into place yet.
+    QVERIFY(scrie(S + QStringLiteral("/Grup/x.jpg"), octeti(100, '1')));
+    QVERIFY(scrie(S + QStringLiteral("/Grup/x__2.jpg"), octeti(200, '2')));
+    QVERIFY(scrie(B + QStringLiteral("/Grup/x.jpg"), octeti(50, 'p')));
+    configureaza(B);
+    coada({{S, QStringLiteral("Grup")}});
+
+    Inregistrare inr;
+    QVERIFY(inr.ruleaza());
+    QCOMPARE(inr.ultima(), stare(false, false, 0, 0, 2, 2, 0, false));
+    QCOMPARE(citeste(B + QStringLiteral("/Grup/x.jpg")), octeti(50, 'p'));
+    QCOMPARE(citeste(B + QStringLiteral("/Grup/x__2.jpg")), octeti(100, '1'));
+    QCOMPARE(citeste(B + QStringLiteral("/Grup/x__2__2.jpg")), octeti(200, '2'));
 }
 
 void TstBackupRulare::importulInCursTineBackupul_data()
