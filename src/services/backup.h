@@ -102,6 +102,11 @@ private:
         QString text() const;
     };
 
+    // The queue file is shared with the engine, which appends under the same
+    // lock these take.
+    static void scrie(const QList<IntrareCoada> &intrari);
+    static void scoate(const QString &drive, const QString &folder);
+
     // Scheduling and publication.
     void publica(const Stare &s);
     void pe(std::function<void()> f) const; // queued to the main thread

@@ -32,6 +32,16 @@ QList<IntrareCoada> Backup::intrari()
     return CoadaBackup::intrari();
 }
 
+void Backup::scrie(const QList<IntrareCoada> &intrari)
+{
+    CoadaBackup::scrie(intrari);
+}
+
+void Backup::scoate(const QString &drive, const QString &folder)
+{
+    CoadaBackup::scoate(drive, folder);
+}
+
 void Backup::pe(std::function<void()> f) const
 {
     QMetaObject::invokeMethod(m_principal, std::move(f), Qt::QueuedConnection);

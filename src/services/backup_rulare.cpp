@@ -181,7 +181,16 @@ std::optional<Backup::Eroare> Backup::copiaza(const QByteArray &sursa, const QBy
             return Eroare{Eroare::Posix, errno};
         // Writeback starts now, while the next chunk (or file) is read, so
         // the sync that makes the copy durable has little left to wait for.
+        // The chunk before must be on its way out by then: at most two chunks
+        // are ever in flight, which keeps a stop (and the unlink of a large
+        // partial file) quick, and the pages already written are let go.
         ::sync_file_range(dst.fd, scris, n, SYNC_FILE_RANGE_WRITE);
+        if (scris > 0) {
+            ::sync_file_range(dst.fd, scris - bucata, bucata,
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE
+                                      | SYNC_FILE_RANGE_WAIT_AFTER);
+            ::posix_fadvise(dst.fd, scris - bucata, bucata, POSIX_FADV_DONTNEED);
+        }
         scris += n;
     }
 
@@ -247,7 +256,7 @@ void Backup::proceseaza()
     QList<Lucrare> lucrari;
     for (const IntrareCoada &e : coada) {
         if (!textB.isEmpty() && e.drive == textB) {
-            CoadaBackup::scoate(e.drive, e.folder);
+            scoate(e.drive, e.folder);
             continue;
         }
         Lucrare l{e.drive, e.folder, QFile::encodeName(e.drive + u'/' + e.folder), {}, {}};
@@ -285,7 +294,7 @@ void Backup::proceseaza()
     }
     if (P == 0) {
         for (const Lucrare &l : lucrari)
-            CoadaBackup::scoate(l.drive, l.folder);
+            scoate(l.drive, l.folder);
         publica(Stare{});
         return;
     }
@@ -487,7 +496,7 @@ void Backup::proceseaza()
         if (incheieLotul())
             return;
         if (esecuri == 0 && faDurabil(B, dosare)) {
-            CoadaBackup::scoate(l.drive, l.folder);
+            scoate(l.drive, l.folder);
             jurnal(QStringLiteral("gata: ") + l.folder);
         }
     }

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <linux/fiemap.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <utime.h>
@@ -33,6 +35,7 @@ private Q_SLOTS:
     void importulInCursTineBackupul_data();
     void importulInCursTineBackupul();
     void programare();
+    void firulLucreazaCuPrioritateJoasa();
     void fisierulPlantatLaTintaRamaneNeatins();
     void intrareaPleacaDoarDupaCeCopiileSuntPeDisc();
     void legaturileSimboliceNuSuntUrmate();
@@ -352,6 +355,28 @@ void TstBackupRulare::programare()
     QCOMPARE(inr.stari.size(), 4);
     QCOMPARE(inr.stari[2], stare(false, false, 0, 0, 1, 1, 0, false));
     QCOMPARE(inr.stari[3], Backup::Stare{}); // the second run found the queue empty
+}
+
+void TstBackupRulare::firulLucreazaCuPrioritateJoasa()
+{
+    QVERIFY(scrie(S + QStringLiteral("/Prioritate/a.jpg"), "x"));
+    configureaza(B);
+    coada({{S, QStringLiteral("Prioritate")}});
+    int nice = -100;
+    int io = -1;
+    Backup::shared().laEtapa = [&](Backup::Etapa e, const QByteArray &) {
+        if (e != Backup::Etapa::Spatiu)
+            return;
+        const pid_t tid = pid_t(::syscall(SYS_gettid));
+        nice = ::getpriority(PRIO_PROCESS, id_t(tid));
+        io = int(::syscall(SYS_ioprio_get, 1 /* IOPRIO_WHO_PROCESS */, tid));
+    };
+    Inregistrare inr;
+    QVERIFY(inr.ruleaza());
+    QCOMPARE(nice, 10);
+    QCOMPARE(io, (2 << 13) | 7); // best-effort, level 7
+    // Only the worker: the main thread keeps its priority.
+    QCOMPARE(::getpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid))), 0);
 }
 
 void TstBackupRulare::fisierulPlantatLaTintaRamaneNeatins()
