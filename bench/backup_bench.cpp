@@ -62,7 +62,7 @@ void pregateste(const QString &drive, const QString &folder, const QString &b)
     Conf::set(QStringLiteral("BACKUP"), QStringLiteral("da"));
     Conf::set(QStringLiteral("BACKUP_DRIVE"), b);
     Conf::set(QStringLiteral("VERIFICARE"), QStringLiteral("nu"));
-    CoadaBackup::scrie({{drive, folder}});
+    CoadaBackup::scrie({ { drive, folder } });
 }
 
 int oglinda(const QString &drive, const QString &folder, const QString &b)
@@ -72,10 +72,8 @@ int oglinda(const QString &drive, const QString &folder, const QString &b)
     Backup &bk = Backup::shared();
     bk.laSchimbare = [&] {
         if (!bk.stare().lucreaza)
-            QCoreApplication::exit(bk.stare().esuate == 0 && !bk.stare().asteaptaDisc
-                                           && !bk.stare().discPlin
-                                   ? 0
-                                   : 1);
+            QCoreApplication::exit(
+                bk.stare().esuate == 0 && !bk.stare().asteaptaDisc && !bk.stare().discPlin ? 0 : 1);
     };
     t.start();
     bk.porneste();

@@ -63,9 +63,9 @@ public:
     // Periods in seconds. Tests shorten them instead of sleeping.
     struct Ritm
     {
-        double plin = 15.0;        // free-space re-check
+        double plin = 15.0; // free-space re-check
         double importPornit = 2.0; // re-read of a working import's status
-        double dupaEsec = 1.5;     // pause after a failed file
+        double dupaEsec = 1.5; // pause after a failed file
         double pasEliberare = 0.1;
         double limitaEliberare = 10.0;
     };
@@ -118,9 +118,9 @@ private:
     // A copy in two steps: the bytes into the partial file, then, once a
     // group of partial files has been synced, the checks and the rename.
     std::optional<Eroare> copiaza(const QByteArray &sursa, const QByteArray &tinta,
-                                  const QByteArray &partial, const QByteArray &B);
+        const QByteArray &partial, const QByteArray &B);
     std::optional<Eroare> finalizeaza(const QByteArray &sursa, const QByteArray &tinta,
-                                      const QByteArray &partial, qint64 marime, bool verifica);
+        const QByteArray &partial, qint64 marime, bool verifica);
     bool cerutOprire();
     void inchideRularea();
     bool asteaptaOprire(double secunde);
@@ -132,8 +132,8 @@ private:
 
     // Layout and file operations (native paths, byte for byte).
     static QList<Fisier> fisiere(const QByteArray &radacina);
-    static std::optional<QByteArray> destinatie(const QByteArray &dosar, const QByteArray &rel,
-                                                qint64 marime);
+    static std::optional<QByteArray> destinatie(
+        const QByteArray &dosar, const QByteArray &rel, qint64 marime);
     static bool montat(const QByteArray &cale);
     static bool peDisc(const QByteArray &cale, const QByteArray &radacina);
     static std::optional<qint64> marime(const QByteArray &cale);

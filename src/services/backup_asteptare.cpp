@@ -94,7 +94,7 @@ void Backup::sondeazaEliberarea(qint64 inceput, std::function<void()> apoi)
         return;
     }
     QTimer::singleShot(int(ritm.pasEliberare * 1000), m_principal,
-                       [this, inceput, apoi = std::move(apoi)]() mutable {
-                           sondeazaEliberarea(inceput, std::move(apoi));
-                       });
+        [this, inceput, apoi = std::move(apoi)]() mutable {
+            sondeazaEliberarea(inceput, std::move(apoi));
+        });
 }

@@ -58,7 +58,7 @@ void Backup::porneste()
         // Cleared on the main thread, where it is read; the main thread never
         // waits for the worker, so this cannot deadlock.
         QMetaObject::invokeMethod(
-                m_principal, [this] { m_programat = false; }, Qt::BlockingQueuedConnection);
+            m_principal, [this] { m_programat = false; }, Qt::BlockingQueuedConnection);
         proceseaza();
     });
 }

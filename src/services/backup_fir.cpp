@@ -16,16 +16,15 @@ void coboaraPrioritatea(int nice, int ioprioBe)
 {
     const pid_t tid = static_cast<pid_t>(::syscall(SYS_gettid));
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(tid), nice);
-    ::syscall(SYS_ioprio_set, ioprioWhoProcess, tid,
-              (ioprioClassBe << ioprioClassShift) | ioprioBe);
+    ::syscall(
+        SYS_ioprio_set, ioprioWhoProcess, tid, (ioprioClassBe << ioprioClassShift) | ioprioBe);
 }
 
 } // namespace
 
 FirSerial::FirSerial(int nice, int ioprioBe)
     : m_fir([this, nice, ioprioBe] { ruleaza(nice, ioprioBe); })
-{
-}
+{ }
 
 FirSerial::~FirSerial()
 {

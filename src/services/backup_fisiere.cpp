@@ -27,7 +27,9 @@ const QByteArray sufixPartial = QByteArrayLiteral(".dravona-partial");
 struct Fd
 {
     int fd = -1;
-    explicit Fd(int f = -1) : fd(f) { }
+    explicit Fd(int f = -1)
+        : fd(f)
+    { }
     ~Fd()
     {
         if (fd >= 0)
@@ -40,7 +42,8 @@ struct Fd
 struct Dosar
 {
     DIR *d = nullptr;
-    explicit Dosar(int fd) : d(fd >= 0 ? ::fdopendir(fd) : nullptr)
+    explicit Dosar(int fd)
+        : d(fd >= 0 ? ::fdopendir(fd) : nullptr)
     {
         if (!d && fd >= 0)
             ::close(fd);
@@ -66,7 +69,7 @@ bool punctSauPuncte(const char *n)
     return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0));
 }
 
-template<typename F>
+template <typename F>
 void parcurge(int fd, const QByteArray &prefix, bool ascunse, const F &laFisier)
 {
     Dosar dosar(fd);
@@ -139,22 +142,21 @@ QList<Backup::Fisier> Backup::fisiere(const QByteArray &radacina)
     if (fd < 0)
         return lista;
     parcurge(fd, QByteArray(), false,
-             [&](int, const char *, const QByteArray &rel, const struct stat &st) {
-                 if (S_ISREG(st.st_mode))
-                     lista.append({rel, qint64(st.st_size)});
-             });
+        [&](int, const char *, const QByteArray &rel, const struct stat &st) {
+            if (S_ISREG(st.st_mode))
+                lista.append({ rel, qint64(st.st_size) });
+        });
 
     // Canonically equivalent names compare equal and keep their listing order.
     QList<std::pair<std::u32string, qsizetype>> chei;
     chei.reserve(lista.size());
     for (qsizetype i = 0; i < lista.size(); ++i) {
-        const QList<uint> u = QFile::decodeName(lista[i].rel)
-                                      .normalized(QString::NormalizationForm_C)
-                                      .toUcs4();
-        chei.append({std::u32string(u.begin(), u.end()), i});
+        const QList<uint> u
+            = QFile::decodeName(lista[i].rel).normalized(QString::NormalizationForm_C).toUcs4();
+        chei.append({ std::u32string(u.begin(), u.end()), i });
     }
-    std::stable_sort(chei.begin(), chei.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(
+        chei.begin(), chei.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QList<Fisier> sortate;
     sortate.reserve(lista.size());
     for (const auto &c : chei)
@@ -162,8 +164,8 @@ QList<Backup::Fisier> Backup::fisiere(const QByteArray &radacina)
     return sortate;
 }
 
-std::optional<QByteArray> Backup::destinatie(const QByteArray &dosar, const QByteArray &rel,
-                                             qint64 m)
+std::optional<QByteArray> Backup::destinatie(
+    const QByteArray &dosar, const QByteArray &rel, qint64 m)
 {
     const QByteArray t = dosar + '/' + rel;
     const QByteArray dir = parinte(t);
@@ -227,10 +229,10 @@ void Backup::curataPartiale(const QByteArray &dosar)
     if (fd < 0)
         return;
     parcurge(fd, QByteArray(), true,
-             [](int dfd, const char *nume, const QByteArray &rel, const struct stat &) {
-                 if (rel.endsWith(sufixPartial))
-                     ::unlinkat(dfd, nume, 0);
-             });
+        [](int dfd, const char *nume, const QByteArray &rel, const struct stat &) {
+            if (rel.endsWith(sufixPartial))
+                ::unlinkat(dfd, nume, 0);
+        });
 }
 
 bool Backup::identice(const QByteArray &a, const QByteArray &b)
@@ -330,7 +332,7 @@ int Backup::redenumesteFaraInlocuire(const QByteArray &din, const QByteArray &in
     auto alNostru = [&] {
         struct stat acum;
         return ::lstat(in.constData(), &acum) == 0 && acum.st_dev == al.st_dev
-                && acum.st_ino == al.st_ino && acum.st_size == 0;
+            && acum.st_ino == al.st_ino && acum.st_size == 0;
     };
     if (!alNostru())
         return EEXIST;

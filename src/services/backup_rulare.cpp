@@ -14,8 +14,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <memory>
 #include <ctime>
+#include <memory>
 #include <thread>
 
 #include <fcntl.h>
@@ -47,7 +47,9 @@ QByteArray dosarulPartial(const QByteArray &cale)
 struct Fd
 {
     int fd = -1;
-    explicit Fd(int f) : fd(f) { }
+    explicit Fd(int f)
+        : fd(f)
+    { }
     ~Fd() { inchide(); }
     int inchide()
     {
@@ -115,8 +117,8 @@ bool Backup::importInCurs() const
     // engine that died.
     struct timespec acum;
     ::clock_gettime(CLOCK_REALTIME, &acum);
-    const double varsta = double(acum.tv_sec - st.st_mtim.tv_sec)
-            + double(acum.tv_nsec - st.st_mtim.tv_nsec) / 1e9;
+    const double varsta
+        = double(acum.tv_sec - st.st_mtim.tv_sec) + double(acum.tv_nsec - st.st_mtim.tv_nsec) / 1e9;
     return !(varsta > 900.0);
 }
 
@@ -129,8 +131,8 @@ bool Backup::cerutOprire()
 bool Backup::asteaptaOprire(double secunde)
 {
     std::unique_lock l(m_lacat);
-    return m_trezire.wait_for(l, std::chrono::duration<double>(secunde),
-                              [this] { return m_oprire; });
+    return m_trezire.wait_for(
+        l, std::chrono::duration<double>(secunde), [this] { return m_oprire; });
 }
 
 void Backup::inchideRularea()
@@ -141,25 +143,25 @@ void Backup::inchideRularea()
 }
 
 std::optional<Backup::Eroare> Backup::copiaza(const QByteArray &sursa, const QByteArray &tinta,
-                                              const QByteArray &partial, const QByteArray &B)
+    const QByteArray &partial, const QByteArray &B)
 {
     const QByteArray dir = dosarulPartial(tinta);
     if (!peDisc(dir, B))
-        return Eroare{Eroare::Dravona, 2};
+        return Eroare{ Eroare::Dravona, 2 };
     if (!creeazaDosare(dir))
-        return Eroare{Eroare::Posix, errno ? errno : EIO};
+        return Eroare{ Eroare::Posix, errno ? errno : EIO };
     ::unlink(partial.constData());
 
     Fd src(::open(sursa.constData(), O_RDONLY | O_CLOEXEC));
     if (src.fd < 0)
-        return Eroare{Eroare::Dravona, 3};
+        return Eroare{ Eroare::Dravona, 3 };
     if (laEtapa)
         laEtapa(Etapa::Creare, partial);
     // Exclusive and not through a symlink: whatever sits at the partial name
     // now was not there a moment ago, and nothing outside gets written.
     Fd dst(::open(partial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (dst.fd < 0)
-        return Eroare{Eroare::Dravona, 4};
+        return Eroare{ Eroare::Dravona, 4 };
 
     ::posix_fadvise(src.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     // One chunk buffer for the worker's life: a fresh 8 MiB per file would be
@@ -168,17 +170,17 @@ std::optional<Backup::Eroare> Backup::copiaza(const QByteArray &sursa, const QBy
     off_t scris = 0;
     for (;;) {
         if (cerutOprire())
-            return Eroare{Eroare::Oprit, 0};
+            return Eroare{ Eroare::Oprit, 0 };
         ssize_t n;
         do
             n = ::read(src.fd, tampon.get(), bucata);
         while (n < 0 && errno == EINTR);
         if (n < 0)
-            return Eroare{Eroare::Posix, errno};
+            return Eroare{ Eroare::Posix, errno };
         if (n == 0)
             break;
         if (!scrieTot(dst.fd, tampon.get(), n))
-            return Eroare{Eroare::Posix, errno};
+            return Eroare{ Eroare::Posix, errno };
         // Writeback starts now, while the next chunk (or file) is read, so
         // the sync that makes the copy durable has little left to wait for.
         // The chunk before must be on its way out by then: at most two chunks
@@ -187,8 +189,7 @@ std::optional<Backup::Eroare> Backup::copiaza(const QByteArray &sursa, const QBy
         ::sync_file_range(dst.fd, scris, n, SYNC_FILE_RANGE_WRITE);
         if (scris > 0) {
             ::sync_file_range(dst.fd, scris - bucata, bucata,
-                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE
-                                      | SYNC_FILE_RANGE_WAIT_AFTER);
+                SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
             ::posix_fadvise(dst.fd, scris - bucata, bucata, POSIX_FADV_DONTNEED);
         }
         scris += n;
@@ -199,24 +200,23 @@ std::optional<Backup::Eroare> Backup::copiaza(const QByteArray &sursa, const QBy
     // FUSE file systems may refuse both (ENOSYS); the copy stands without them.
     struct stat st;
     if (::fstat(src.fd, &st) == 0) {
-        const struct timespec t[2] = {{0, UTIME_OMIT}, st.st_mtim};
+        const struct timespec t[2] = { { 0, UTIME_OMIT }, st.st_mtim };
         ::futimens(dst.fd, t);
         ::fchmod(dst.fd, st.st_mode & 0777);
     }
     // A file system that reports a write error only at close has not got the file.
     if (dst.inchide() != 0)
-        return Eroare{Eroare::Posix, errno};
+        return Eroare{ Eroare::Posix, errno };
     return std::nullopt;
 }
 
 std::optional<Backup::Eroare> Backup::finalizeaza(const QByteArray &sursa, const QByteArray &tinta,
-                                                  const QByteArray &partial, qint64 listat,
-                                                  bool verifica)
+    const QByteArray &partial, qint64 listat, bool verifica)
 {
     const std::optional<qint64> m = marime(partial);
     if (!m || *m != listat) {
         ::unlink(partial.constData());
-        return Eroare{Eroare::Dravona, 1};
+        return Eroare{ Eroare::Dravona, 1 };
     }
     if (verifica) {
         // The comparison must read the drive, not the pages we just wrote.
@@ -228,13 +228,13 @@ std::optional<Backup::Eroare> Backup::finalizeaza(const QByteArray &sursa, const
             laEtapa(Etapa::Verificare, partial);
         if (!identice(sursa, partial)) {
             ::unlink(partial.constData());
-            return Eroare{Eroare::Dravona, 1};
+            return Eroare{ Eroare::Dravona, 1 };
         }
     }
     if (laEtapa)
         laEtapa(Etapa::Redenumire, tinta);
     if (const int e = redenumesteFaraInlocuire(partial, tinta))
-        return Eroare{Eroare::Posix, e};
+        return Eroare{ Eroare::Posix, e };
     return std::nullopt;
 }
 
@@ -248,8 +248,8 @@ void Backup::proceseaza()
     }
     const QString textB = Conf::get(QStringLiteral("BACKUP_DRIVE"), QString());
     const QByteArray B = QFile::encodeName(textB);
-    const bool verifica =
-            Conf::get(QStringLiteral("VERIFICARE"), QStringLiteral("nu")) == QLatin1String("da");
+    const bool verifica
+        = Conf::get(QStringLiteral("VERIFICARE"), QStringLiteral("nu")) == QLatin1String("da");
 
     // Planning: which files of which queued folders are not on the drive yet.
     const bool montatLaPlan = !B.isEmpty() && montat(B);
@@ -259,14 +259,13 @@ void Backup::proceseaza()
             scoate(e.drive, e.folder);
             continue;
         }
-        Lucrare l{e.drive, e.folder, QFile::encodeName(e.drive + u'/' + e.folder), {}, {}};
+        Lucrare l{ e.drive, e.folder, QFile::encodeName(e.drive + u'/' + e.folder), {}, {} };
         if (!exista(l.src))
             continue;
         l.dst = B + '/' + QFile::encodeName(QDir::cleanPath(e.folder).section(u'/', -1));
         l.fis = fisiere(l.src);
         if (montatLaPlan) {
-            l.fis.removeIf(
-                    [&](const Fisier &f) { return !destinatie(l.dst, f.rel, f.marime); });
+            l.fis.removeIf([&](const Fisier &f) { return !destinatie(l.dst, f.rel, f.marime); });
         }
         lucrari.append(l);
     }
@@ -287,8 +286,8 @@ void Backup::proceseaza()
         publica(s);
         if (P > 0) {
             jurnal(QStringLiteral("în așteptare: discul de backup ")
-                   + (B.isEmpty() ? QStringLiteral("nu e ales") : QStringLiteral("nu e conectat"))
-                   + QStringLiteral(" (") + nr(P) + QStringLiteral(" fișiere)"));
+                + (B.isEmpty() ? QStringLiteral("nu e ales") : QStringLiteral("nu e conectat"))
+                + QStringLiteral(" (") + nr(P) + QStringLiteral(" fișiere)"));
         }
         return;
     }
@@ -303,7 +302,7 @@ void Backup::proceseaza()
     {
         std::lock_guard l(m_lacat);
         m_oprire = false;
-        m_folosite = {TabelMontari::curata(textB)};
+        m_folosite = { TabelMontari::curata(textB) };
         for (const Lucrare &j : lucrari)
             m_folosite.insert(TabelMontari::curata(j.drive));
     }
@@ -362,7 +361,7 @@ void Backup::proceseaza()
     for (const Lucrare &l : lucrari) {
         if (!montat(B) || !peDisc(l.dst, B)) {
             sfarsit(false,
-                    QStringLiteral("discul de backup nu mai e conectat") + raman() + laReconectare);
+                QStringLiteral("discul de backup nu mai e conectat") + raman() + laReconectare);
             return;
         }
         creeazaDosare(l.dst);
@@ -378,21 +377,21 @@ void Backup::proceseaza()
             const bool acolo = montat(B);
             if (acolo && esteDiscPlin(e)) {
                 sfarsit(true,
-                        QStringLiteral("disc de backup plin în timpul ") + QFile::decodeName(f.rel)
-                                + raman() + candFaciLoc);
+                    QStringLiteral("disc de backup plin în timpul ") + QFile::decodeName(f.rel)
+                        + raman() + candFaciLoc);
                 asteaptaLoc(textB, f.marime);
                 return true;
             }
             if (!acolo) {
                 sfarsit(false,
-                        QStringLiteral("discul de backup a fost scos în timpul copierii") + raman()
-                                + laReconectare);
+                    QStringLiteral("discul de backup a fost scos în timpul copierii") + raman()
+                        + laReconectare);
                 return true;
             }
             ++s.esuate;
             ++esecuri;
             jurnal(QStringLiteral("ESUAT ") + QFile::decodeName(f.rel) + QStringLiteral(": ")
-                   + e.text());
+                + e.text());
             return false;
         };
         // Syncs the group, then checks and renames each file: true when the run ended.
@@ -405,8 +404,8 @@ void Backup::proceseaza()
                 const InLot a = lot.takeFirst();
                 const Fisier &f = l.fis[a.fisier];
                 const std::optional<Eroare> e = eroare
-                        ? std::optional<Eroare>(Eroare{Eroare::Posix, eroare})
-                        : finalizeaza(l.src + '/' + f.rel, a.tinta, a.partial, f.marime, verifica);
+                    ? std::optional<Eroare>(Eroare{ Eroare::Posix, eroare })
+                    : finalizeaza(l.src + '/' + f.rel, a.tinta, a.partial, f.marime, verifica);
                 if (e && esec(f, a.partial, *e))
                     return true;
                 if (!e)
@@ -425,11 +424,13 @@ void Backup::proceseaza()
             if (cerutOprire()) {
                 if (incheieLotul())
                     return;
-                sfarsit(false, QStringLiteral("oprit la cerere (demontare)") + raman() + laReconectare);
+                sfarsit(
+                    false, QStringLiteral("oprit la cerere (demontare)") + raman() + laReconectare);
                 return;
             }
             if (!montat(B)) {
-                sfarsit(false, QStringLiteral("discul de backup a fost scos") + raman() + laReconectare);
+                sfarsit(false,
+                    QStringLiteral("discul de backup a fost scos") + raman() + laReconectare);
                 return;
             }
             if (laEtapa)
@@ -438,7 +439,8 @@ void Backup::proceseaza()
             // that it is full (which would wait for space that never comes).
             struct statvfs sv;
             if (::statvfs(B.constData(), &sv) != 0) {
-                sfarsit(false, QStringLiteral("discul de backup a fost scos") + raman() + laReconectare);
+                sfarsit(false,
+                    QStringLiteral("discul de backup a fost scos") + raman() + laReconectare);
                 return;
             }
             if (qint64(sv.f_bavail) * qint64(sv.f_frsize) < f.marime + rezerva) {
@@ -453,9 +455,9 @@ void Backup::proceseaza()
             std::optional<QByteArray> tinta = destinatie(l.dst, f.rel, f.marime);
             // A name still waiting in the group counts as taken, with its size,
             // as it will once renamed.
-            if (tinta
-                && std::any_of(lot.cbegin(), lot.cend(),
-                               [&](const InLot &a) { return a.tinta == *tinta; })) {
+            if (tinta && std::any_of(lot.cbegin(), lot.cend(), [&](const InLot &a) {
+                    return a.tinta == *tinta;
+                })) {
                 if (incheieLotul())
                     return;
                 tinta = destinatie(l.dst, f.rel, f.marime);
@@ -475,8 +477,8 @@ void Backup::proceseaza()
                 if (incheieLotul())
                     return;
                 sfarsit(false,
-                        QStringLiteral("oprit la cerere în timpul ") + QFile::decodeName(f.rel)
-                                + raman() + laReconectare);
+                    QStringLiteral("oprit la cerere în timpul ") + QFile::decodeName(f.rel)
+                        + raman() + laReconectare);
                 return;
             }
             if (e) {
@@ -488,7 +490,7 @@ void Backup::proceseaza()
                 procesat(f);
                 continue;
             }
-            lot.append({i, *tinta, partial});
+            lot.append({ i, *tinta, partial });
             octetiLot += f.marime;
             if ((lot.size() >= 256 || octetiLot >= lotMaxim) && incheieLotul())
                 return;
@@ -506,6 +508,6 @@ void Backup::proceseaza()
     publica(f);
     jurnal(s.esuate == 0 ? QStringLiteral("terminat, toate fișierele sunt pe backup")
                          : QStringLiteral("terminat, ") + nr(s.esuate)
-                                 + QStringLiteral(" fișiere AU ESUAT (rămân în coadă)"));
+                + QStringLiteral(" fișiere AU ESUAT (rămân în coadă)"));
     inchideRularea();
 }

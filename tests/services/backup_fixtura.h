@@ -24,16 +24,17 @@ Q_DECLARE_METATYPE(Backup::Stare)
 
 inline char *toString(const Backup::Stare &s)
 {
-    return QTest::toString(QStringLiteral("(lucreaza %1, asteaptaDisc %2, ramase %3, octeti %4, total %5, "
-                                          "facute %6, esuate %7, plin %8)")
-                                   .arg(s.lucreaza)
-                                   .arg(s.asteaptaDisc)
-                                   .arg(s.fisiereRamase)
-                                   .arg(s.octetiRamasi)
-                                   .arg(s.fisiereTotal)
-                                   .arg(s.fisiereFacute)
-                                   .arg(s.esuate)
-                                   .arg(s.discPlin));
+    return QTest::toString(
+        QStringLiteral("(lucreaza %1, asteaptaDisc %2, ramase %3, octeti %4, total %5, "
+                       "facute %6, esuate %7, plin %8)")
+            .arg(s.lucreaza)
+            .arg(s.asteaptaDisc)
+            .arg(s.fisiereRamase)
+            .arg(s.octetiRamasi)
+            .arg(s.fisiereTotal)
+            .arg(s.fisiereFacute)
+            .arg(s.esuate)
+            .arg(s.discPlin));
 }
 
 namespace fixtura {
@@ -61,10 +62,11 @@ public:
     {
         char sablon[] = "/tmp/dravona-backup.XXXXXX";
         m_dir = QString::fromLocal8Bit(::mkdtemp(sablon));
-        const QString garda = QStringLiteral("while [ -e /proc/%1 ]; do sleep 0.5; done; exec \"$0\" curata \"$1\"")
-                                      .arg(QCoreApplication::applicationPid());
+        const QString garda
+            = QStringLiteral("while [ -e /proc/%1 ]; do sleep 0.5; done; exec \"$0\" curata \"$1\"")
+                  .arg(QCoreApplication::applicationPid());
         QProcess::startDetached(QStringLiteral("/usr/bin/setsid"),
-                                {QStringLiteral("/bin/bash"), QStringLiteral("-c"), garda, script(), m_dir});
+            { QStringLiteral("/bin/bash"), QStringLiteral("-c"), garda, script(), m_dir });
     }
     ~Discuri() { curata(); }
 
@@ -74,13 +76,14 @@ public:
             ::kill(pid_t(pid), SIGKILL);
         m_daemoni.clear();
         if (!m_dir.isEmpty())
-            ruleaza(script(), {QStringLiteral("curata"), m_dir});
+            ruleaza(script(), { QStringLiteral("curata"), m_dir });
     }
 
     // Makes and mounts an image; returns its mount path ("" on failure).
     QString nou(const QString &fel, const QString &eticheta, const QString &marime)
     {
-        const QString r = ruleaza(script(), {QStringLiteral("nou"), m_dir, fel, eticheta, marime});
+        const QString r
+            = ruleaza(script(), { QStringLiteral("nou"), m_dir, fel, eticheta, marime });
         const QStringList parti = r.split(u' ');
         if (parti.size() != 2)
             return QString();
@@ -91,27 +94,31 @@ public:
     QString imagine(const QString &montare) const
     {
         return ruleaza(QStringLiteral("losetup"),
-                       {QStringLiteral("-n"), QStringLiteral("-O"), QStringLiteral("BACK-FILE"), loop(montare)});
+            { QStringLiteral("-n"), QStringLiteral("-O"), QStringLiteral("BACK-FILE"),
+                loop(montare) });
     }
 
     // exFAT served by a daemon kept in the foreground, so the test knows its PID
     // and can pull the drive by killing it.
     qint64 pornesteExfat(const QString &montare)
     {
-        ruleaza(QStringLiteral("umount"), {QStringLiteral("-l"), montare});
+        ruleaza(QStringLiteral("umount"), { QStringLiteral("-l"), montare });
         qint64 pid = 0;
         const QString l = loop(montare);
         // -d keeps it in the foreground (its debug chatter goes nowhere).
         QProcess p;
         p.setProgram(QStringLiteral("mount.exfat-fuse"));
-        p.setArguments({QStringLiteral("-d"), QStringLiteral("-o"), QStringLiteral("fsname=") + l, l, montare});
+        p.setArguments({ QStringLiteral("-d"), QStringLiteral("-o"), QStringLiteral("fsname=") + l,
+            l, montare });
         p.setStandardOutputFile(QProcess::nullDevice());
         p.setStandardErrorFile(QProcess::nullDevice());
         p.startDetached(&pid);
         m_daemoni.append(pid);
         for (int i = 0; i < 100; ++i) {
-            if (ruleaza(QStringLiteral("findmnt"), {QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("FSTYPE"), montare})
-                        == QLatin1String("fuseblk"))
+            if (ruleaza(QStringLiteral("findmnt"),
+                    { QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("FSTYPE"),
+                        montare })
+                == QLatin1String("fuseblk"))
                 return pid;
             QTest::qWait(50);
         }
@@ -131,7 +138,10 @@ public:
     }
 
 private:
-    static QString script() { return qEnvironmentVariable("DRAVONA_TOOLS") + QStringLiteral("/discuri.sh"); }
+    static QString script()
+    {
+        return qEnvironmentVariable("DRAVONA_TOOLS") + QStringLiteral("/discuri.sh");
+    }
 
     QString m_dir;
     QHash<QString, QString> m_loop;
@@ -176,9 +186,9 @@ public:
 };
 
 inline Backup::Stare stare(bool lucreaza, bool asteapta, qint64 ramase, qint64 octeti, qint64 total,
-                           qint64 facute, qint64 esuate, bool plin)
+    qint64 facute, qint64 esuate, bool plin)
 {
-    return Backup::Stare{lucreaza, asteapta, ramase, octeti, total, facute, esuate, plin};
+    return Backup::Stare{ lucreaza, asteapta, ramase, octeti, total, facute, esuate, plin };
 }
 
 // The backup's messages written to the log since the last call.
@@ -224,7 +234,7 @@ inline bool scrie(const QString &cale, const QByteArray &continut, int mod = 064
     f.close();
     ::chmod(QFile::encodeName(cale).constData(), mode_t(mod));
     if (mtime) {
-        const struct timespec t[2] = {{mtime, 0}, {mtime, 0}};
+        const struct timespec t[2] = { { mtime, 0 }, { mtime, 0 } };
         ::utimensat(AT_FDCWD, QFile::encodeName(cale).constData(), t, 0);
     }
     return true;
@@ -251,14 +261,15 @@ inline QByteArray citeste(const QString &cale)
 inline QStringList partiale(const QString &dosar)
 {
     QStringList r;
-    const QString out = ruleaza(QStringLiteral("find"), {dosar, QStringLiteral("-name"), QStringLiteral("*.dravona-partial")});
+    const QString out = ruleaza(QStringLiteral("find"),
+        { dosar, QStringLiteral("-name"), QStringLiteral("*.dravona-partial") });
     for (const QString &l : out.split(u'\n', Qt::SkipEmptyParts))
         r.append(l);
     return r;
 }
 
 inline void configureaza(const QString &drive, const QString &verificare = QStringLiteral("nu"),
-                         const QString &backup = QStringLiteral("da"))
+    const QString &backup = QStringLiteral("da"))
 {
     Conf::set(QStringLiteral("BACKUP"), backup);
     Conf::set(QStringLiteral("BACKUP_DRIVE"), drive);

@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 
 #include <linux/fiemap.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <utime.h>
 
 using namespace fixtura;
@@ -97,7 +97,7 @@ void TstBackupRulare::copiazaTotSubUltimaComponenta()
     QVERIFY(QDir().mkpath(src + QStringLiteral("/gol")));
     QVERIFY(scrie(S + u'/' + b + QStringLiteral("/c.txt"), "0123456789", 0644, 1500000000));
     configureaza(B, verificare);
-    coada({{S, QStringLiteral("2024/") + n}, {S, b}});
+    coada({ { S, QStringLiteral("2024/") + n }, { S, b } });
 
     Inregistrare inr;
     QVERIFY(inr.ruleaza());
@@ -112,9 +112,9 @@ void TstBackupRulare::copiazaTotSubUltimaComponenta()
     QCOMPARE(citeste(dst + QStringLiteral("/sub/b.raw")), r);
     QCOMPARE(citeste(B + u'/' + b + QStringLiteral("/c.txt")), QByteArray("0123456789"));
     QCOMPARE(QFileInfo(dst + QStringLiteral("/a.jpg")).lastModified(),
-             QFileInfo(src + QStringLiteral("/a.jpg")).lastModified());
+        QFileInfo(src + QStringLiteral("/a.jpg")).lastModified());
     QCOMPARE(QFileInfo(dst + QStringLiteral("/sub/b.raw")).lastModified(),
-             QFileInfo(src + QStringLiteral("/sub/b.raw")).lastModified());
+        QFileInfo(src + QStringLiteral("/sub/b.raw")).lastModified());
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(dst + QStringLiteral("/a.jpg")).constData(), &st), 0);
     QCOMPARE(st.st_mode & 07777, mode_t(0640));
@@ -128,10 +128,9 @@ void TstBackupRulare::copiazaTotSubUltimaComponenta()
     QCOMPARE(partiale(B), QStringList());
     QVERIFY(!QFileInfo::exists(Backup::caleCoada()));
     QCOMPARE(m_jurnal->noi(),
-             QStringList({QStringLiteral("BACKUP: pornit: 3 fișiere -> ") + B,
-                          QStringLiteral("BACKUP: gata: 2024/") + n,
-                          QStringLiteral("BACKUP: gata: ") + b,
-                          QStringLiteral("BACKUP: terminat, toate fișierele sunt pe backup")}));
+        QStringList({ QStringLiteral("BACKUP: pornit: 3 fișiere -> ") + B,
+            QStringLiteral("BACKUP: gata: 2024/") + n, QStringLiteral("BACKUP: gata: ") + b,
+            QStringLiteral("BACKUP: terminat, toate fișierele sunt pe backup") }));
 }
 
 enum class Disc { Ales, Niciunul, Absent, DosarGol };
@@ -157,15 +156,15 @@ void TstBackupRulare::sfarsituriTimpurii_data()
                                       << QStringLiteral("nu e ales (3 fișiere)") << true;
     QTest::newRow("disc neconectat") << da << Disc::Absent << true << false << false << asteapta
                                      << QStringLiteral("nu e conectat (3 fișiere)") << true;
-    QTest::newRow("dosar ramas fara disc") << da << Disc::DosarGol << true << false << false
-                                           << asteapta << QStringLiteral("nu e conectat (3 fișiere)")
-                                           << true;
-    QTest::newRow("nimic de copiat, niciun disc") << da << Disc::Niciunul << false << false << false
-                                                  << zero << QString() << true;
+    QTest::newRow("dosar ramas fara disc")
+        << da << Disc::DosarGol << true << false << false << asteapta
+        << QStringLiteral("nu e conectat (3 fișiere)") << true;
+    QTest::newRow("nimic de copiat, niciun disc")
+        << da << Disc::Niciunul << false << false << false << zero << QString() << true;
     QTest::newRow("intrarea e pe discul de backup")
-            << da << Disc::Ales << true << true << false << zero << QString() << false;
+        << da << Disc::Ales << true << true << false << zero << QString() << false;
     QTest::newRow("toate sunt deja pe backup")
-            << da << Disc::Ales << true << false << true << zero << QString() << false;
+        << da << Disc::Ales << true << false << true << zero << QString() << false;
 }
 
 void TstBackupRulare::sfarsituriTimpurii()
@@ -194,10 +193,17 @@ void TstBackupRulare::sfarsituriTimpurii()
     QTemporaryDir gol;
     QString b;
     switch (disc) {
-    case Disc::Ales: b = B; break;
-    case Disc::Niciunul: break;
-    case Disc::Absent: b = QStringLiteral("/media/nimeni/LIPSA"); break;
-    case Disc::DosarGol: b = gol.path(); break;
+    case Disc::Ales:
+        b = B;
+        break;
+    case Disc::Niciunul:
+        break;
+    case Disc::Absent:
+        b = QStringLiteral("/media/nimeni/LIPSA");
+        break;
+    case Disc::DosarGol:
+        b = gol.path();
+        break;
     }
     configureaza(b, QStringLiteral("nu"), backup);
     // A line that is no entry: a rewrite of the queue would drop it.
@@ -214,8 +220,9 @@ void TstBackupRulare::sfarsituriTimpurii()
     QCOMPARE(inr.stari.size(), 1);
     QCOMPARE(inr.ultima(), asteptat);
     QCOMPARE(m_jurnal->noi(),
-             mesaj.isEmpty() ? QStringList()
-                             : QStringList(QStringLiteral("BACKUP: în așteptare: discul de backup ") + mesaj));
+        mesaj.isEmpty()
+            ? QStringList()
+            : QStringList(QStringLiteral("BACKUP: în așteptare: discul de backup ") + mesaj));
     if (coadaNeatinsa)
         QCOMPARE(citeste(Backup::caleCoada()), continut);
     else
@@ -227,15 +234,16 @@ void TstBackupRulare::numeOcupate_data()
 {
     QTest::addColumn<QString>("nume");
     QTest::addColumn<QStringList>("plantate"); // "name:size" already on the backup drive
-    QTest::addColumn<QString>("asteptat");     // where the copy lands; "" when none is made
+    QTest::addColumn<QString>("asteptat"); // where the copy lands; "" when none is made
 
-    QTest::newRow("acelasi nume si marime") << "x.jpg" << QStringList{"x.jpg:100"} << "";
-    QTest::newRow("alta marime") << "x.jpg" << QStringList{"x.jpg:50"} << "x__2.jpg";
-    QTest::newRow("si __2 ocupat") << "x.jpg" << QStringList{"x.jpg:50", "x__2.jpg:60"} << "x__3.jpg";
-    QTest::newRow("__2 are marimea") << "x.jpg" << QStringList{"x.jpg:50", "x__2.jpg:100"} << "";
-    QTest::newRow("doua extensii") << "x.tar.gz" << QStringList{"x.tar.gz:50"} << "x.tar__2.gz";
-    QTest::newRow("fara extensie") << "README" << QStringList{"README:50"} << "README__2";
-    QTest::newRow("liber") << "nou.jpg" << QStringList{"alt.jpg:100"} << "nou.jpg";
+    QTest::newRow("acelasi nume si marime") << "x.jpg" << QStringList{ "x.jpg:100" } << "";
+    QTest::newRow("alta marime") << "x.jpg" << QStringList{ "x.jpg:50" } << "x__2.jpg";
+    QTest::newRow("si __2 ocupat")
+        << "x.jpg" << QStringList{ "x.jpg:50", "x__2.jpg:60" } << "x__3.jpg";
+    QTest::newRow("__2 are marimea") << "x.jpg" << QStringList{ "x.jpg:50", "x__2.jpg:100" } << "";
+    QTest::newRow("doua extensii") << "x.tar.gz" << QStringList{ "x.tar.gz:50" } << "x.tar__2.gz";
+    QTest::newRow("fara extensie") << "README" << QStringList{ "README:50" } << "README__2";
+    QTest::newRow("liber") << "nou.jpg" << QStringList{ "alt.jpg:100" } << "nou.jpg";
 }
 
 void TstBackupRulare::numeOcupate()
@@ -255,7 +263,7 @@ void TstBackupRulare::numeOcupate()
         QVERIFY(scrie(B + u'/' + folder + u'/' + n, dinainte[n]));
     }
     configureaza(B);
-    coada({{S, folder}});
+    coada({ { S, folder } });
 
     Inregistrare inr;
     QVERIFY(inr.ruleaza());
@@ -284,7 +292,7 @@ void TstBackupRulare::numeleLuatInAcelasiGrup()
     QVERIFY(scrie(S + QStringLiteral("/Grup/x__2.jpg"), octeti(200, '2')));
     QVERIFY(scrie(B + QStringLiteral("/Grup/x.jpg"), octeti(50, 'p')));
     configureaza(B);
-    coada({{S, QStringLiteral("Grup")}});
+    coada({ { S, QStringLiteral("Grup") } });
 
     Inregistrare inr;
     QVERIFY(inr.ruleaza());
@@ -309,8 +317,9 @@ void TstBackupRulare::importulInCursTineBackupul()
     const QString folder = QStringLiteral("Import-%1").arg(varsta);
     QVERIFY(scrie(S + u'/' + folder + QStringLiteral("/a.jpg"), octeti(5000, 'i')));
     configureaza(B);
-    coada({{S, folder}});
-    QVERIFY(scrie(STARE(), "state=running\ndone=3\n", 0644, varsta ? std::time(nullptr) - varsta : 0));
+    coada({ { S, folder } });
+    QVERIFY(
+        scrie(STARE(), "state=running\ndone=3\n", 0644, varsta ? std::time(nullptr) - varsta : 0));
 
     Inregistrare inr;
     Backup::shared().porneste();
@@ -341,7 +350,7 @@ void TstBackupRulare::programare()
     // A run held by a working import; calls made meanwhile give one more run.
     QVERIFY(scrie(S + QStringLiteral("/Program/a.jpg"), octeti(3000, 'g')));
     configureaza(B);
-    coada({{S, QStringLiteral("Program")}});
+    coada({ { S, QStringLiteral("Program") } });
     QVERIFY(scrie(STARE(), "state=running\n"));
     inr.stari.clear();
     Backup::shared().porneste();
@@ -361,7 +370,7 @@ void TstBackupRulare::firulLucreazaCuPrioritateJoasa()
 {
     QVERIFY(scrie(S + QStringLiteral("/Prioritate/a.jpg"), "x"));
     configureaza(B);
-    coada({{S, QStringLiteral("Prioritate")}});
+    coada({ { S, QStringLiteral("Prioritate") } });
     int nice = -100;
     int io = -1;
     Backup::shared().laEtapa = [&](Backup::Etapa e, const QByteArray &) {
@@ -383,7 +392,7 @@ void TstBackupRulare::fisierulPlantatLaTintaRamaneNeatins()
 {
     QVERIFY(scrie(S + QStringLiteral("/Plantat/a.jpg"), octeti(1000, 'a')));
     configureaza(B);
-    coada({{S, QStringLiteral("Plantat")}});
+    coada({ { S, QStringLiteral("Plantat") } });
     const QString tinta = B + QStringLiteral("/Plantat/a.jpg");
     Backup::shared().laEtapa = [&](Backup::Etapa e, const QByteArray &cale) {
         if (e == Backup::Etapa::Redenumire && QFile::decodeName(cale) == tinta)
@@ -396,10 +405,10 @@ void TstBackupRulare::fisierulPlantatLaTintaRamaneNeatins()
     QCOMPARE(citeste(tinta), QByteArray("al altcuiva"));
     QCOMPARE(partiale(B), QStringList());
     QCOMPARE(m_jurnal->noi(),
-             QStringList({QStringLiteral("BACKUP: pornit: 1 fișiere -> ") + B,
-                          QStringLiteral("BACKUP: ESUAT a.jpg: ") + QString::fromLocal8Bit(std::strerror(EEXIST)),
-                          QStringLiteral("BACKUP: terminat, 1 fișiere AU ESUAT (rămân în coadă)")}));
-    QCOMPARE(Backup::intrari(), QList<IntrareCoada>({{S, QStringLiteral("Plantat")}}));
+        QStringList({ QStringLiteral("BACKUP: pornit: 1 fișiere -> ") + B,
+            QStringLiteral("BACKUP: ESUAT a.jpg: ") + QString::fromLocal8Bit(std::strerror(EEXIST)),
+            QStringLiteral("BACKUP: terminat, 1 fișiere AU ESUAT (rămân în coadă)") }));
+    QCOMPARE(Backup::intrari(), QList<IntrareCoada>({ { S, QStringLiteral("Plantat") } }));
 
     // The next run leaves the stranger's file and copies beside it.
     Backup::shared().laEtapa = nullptr;
@@ -419,7 +428,7 @@ void TstBackupRulare::intrareaPleacaDoarDupaCeCopiileSuntPeDisc()
     for (int i = 0; i < 6; ++i)
         QVERIFY(scrie(S + QStringLiteral("/Durabil/f%1.bin").arg(i), octeti(200000 + i, char(i))));
     configureaza(D);
-    coada({{S, QStringLiteral("Durabil")}});
+    coada({ { S, QStringLiteral("Durabil") } });
     QTemporaryDir tmp;
     const QString copie = tmp.filePath(QStringLiteral("copie.img"));
     bool facuta = false;
@@ -428,18 +437,19 @@ void TstBackupRulare::intrareaPleacaDoarDupaCeCopiileSuntPeDisc()
         inr.stari.append(Backup::shared().stare());
         if (!facuta && !QFileInfo::exists(Backup::caleCoada())) {
             facuta = true;
-            ruleaza(QStringLiteral("cp"), {QStringLiteral("--sparse=always"), imagine, copie});
+            ruleaza(QStringLiteral("cp"), { QStringLiteral("--sparse=always"), imagine, copie });
         }
     };
     QVERIFY(inr.ruleaza());
     QVERIFY2(facuta, qPrintable(m_jurnal->noi().join(u'\n')));
     int cod = -1;
-    ruleaza(QStringLiteral("e2fsck"), {QStringLiteral("-fy"), copie}, &cod);
+    ruleaza(QStringLiteral("e2fsck"), { QStringLiteral("-fy"), copie }, &cod);
     QVERIFY2(cod >= 0 && cod <= 1, "e2fsck could not replay the snapshot");
     const QString ls = ruleaza(QStringLiteral("debugfs"),
-                               {QStringLiteral("-R"), QStringLiteral("ls -p /Durabil"), copie});
+        { QStringLiteral("-R"), QStringLiteral("ls -p /Durabil"), copie });
     for (int i = 0; i < 6; ++i)
-        QVERIFY2(ls.contains(QStringLiteral("/f%1.bin/%2/").arg(i).arg(200000 + i)), qPrintable(ls));
+        QVERIFY2(
+            ls.contains(QStringLiteral("/f%1.bin/%2/").arg(i).arg(200000 + i)), qPrintable(ls));
     QVERIFY2(!ls.contains(QStringLiteral("dravona-partial")), qPrintable(ls));
 }
 
@@ -456,7 +466,7 @@ void TstBackupRulare::legaturileSimboliceNuSuntUrmate()
     QVERIFY(scrie(dst + QStringLiteral("/.vechi.jpg.dravona-partial"), "ramas"));
     QVERIFY(QFile::link(afara.path(), dst + QStringLiteral("/leg")));
     configureaza(B);
-    coada({{S, QStringLiteral("Legaturi")}});
+    coada({ { S, QStringLiteral("Legaturi") } });
     // A symlink slipped in at the partial name just before it is created.
     Backup::shared().laEtapa = [&](Backup::Etapa e, const QByteArray &cale) {
         if (e == Backup::Etapa::Creare)
@@ -467,18 +477,22 @@ void TstBackupRulare::legaturileSimboliceNuSuntUrmate()
     QVERIFY(inr.ruleaza());
     QCOMPARE(inr.stari.first().fisiereTotal, 1);
     QCOMPARE(inr.ultima().esuate, 1);
-    QCOMPARE(m_jurnal->noi().at(1), QStringLiteral("BACKUP: ESUAT real.jpg: nu pot scrie pe discul de backup"));
+    QCOMPARE(m_jurnal->noi().at(1),
+        QStringLiteral("BACKUP: ESUAT real.jpg: nu pot scrie pe discul de backup"));
     QCOMPARE(citeste(afara.filePath(QStringLiteral("victima.txt"))), QByteArray("neatins"));
     QVERIFY(!QFileInfo::exists(dst + QStringLiteral("/.vechi.jpg.dravona-partial")));
-    QCOMPARE(citeste(afara.filePath(QStringLiteral(".v.jpg.dravona-partial"))), QByteArray("al altcuiva"));
+    QCOMPARE(citeste(afara.filePath(QStringLiteral(".v.jpg.dravona-partial"))),
+        QByteArray("al altcuiva"));
 
     Backup::shared().laEtapa = nullptr;
     QVERIFY(inr.ruleaza());
     QCOMPARE(inr.ultima(), stare(false, false, 0, 0, 1, 1, 0, false));
     QCOMPARE(citeste(dst + QStringLiteral("/real.jpg")), octeti(100, 'l'));
-    QCOMPARE(QDir(dst).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-             QStringList({QStringLiteral("leg"), QStringLiteral("real.jpg")}));
-    QCOMPARE(citeste(afara.filePath(QStringLiteral(".v.jpg.dravona-partial"))), QByteArray("al altcuiva"));
+    QCOMPARE(
+        QDir(dst).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList({ QStringLiteral("leg"), QStringLiteral("real.jpg") }));
+    QCOMPARE(citeste(afara.filePath(QStringLiteral(".v.jpg.dravona-partial"))),
+        QByteArray("al altcuiva"));
 }
 
 namespace {
@@ -505,8 +519,8 @@ bool stricaPeDisc(const QByteArray &cale, const QString &imagine, qint64 deplasa
             const int img = ::open(QFile::encodeName(imagine).constData(), O_WRONLY);
             const QByteArray bloc(4096, char(0x5a));
             const bool scris = ::pwrite(img, bloc.constData(), 4096,
-                                        off_t(e.fe_physical + (deplasare - e.fe_logical)))
-                    == 4096;
+                                   off_t(e.fe_physical + (deplasare - e.fe_logical)))
+                == 4096;
             ::fsync(img);
             ::close(img);
             return scris;
@@ -531,7 +545,7 @@ void TstBackupRulare::verificareaCitesteDiscul()
     const QString sursa = S + u'/' + folder + QStringLiteral("/mare.bin");
     QVERIFY(scrie(sursa, octeti(10000000, 'v')));
     configureaza(B, QStringLiteral("da"));
-    coada({{S, folder}});
+    coada({ { S, folder } });
     const QString imagine = m_discuri.imagine(B);
     bool stricat = false;
     Backup::shared().laEtapa = [&](Backup::Etapa e, const QByteArray &cale) {
@@ -553,7 +567,7 @@ void TstBackupRulare::verificareaCitesteDiscul()
     QCOMPARE(linii.value(1), QStringLiteral("BACKUP: ESUAT mare.bin: verificarea nu a trecut"));
     QVERIFY(!QFileInfo::exists(B + u'/' + folder + QStringLiteral("/mare.bin")));
     QCOMPARE(partiale(B), QStringList());
-    QCOMPARE(Backup::intrari(), QList<IntrareCoada>({{S, folder}}));
+    QCOMPARE(Backup::intrari(), QList<IntrareCoada>({ { S, folder } }));
     CoadaBackup::scrie({});
 }
 

@@ -31,7 +31,7 @@ private:
     bool egale(const QString &a, const QString &b)
     {
         int cod = -1;
-        ruleaza(QStringLiteral("cmp"), {QStringLiteral("-s"), a, b}, &cod);
+        ruleaza(QStringLiteral("cmp"), { QStringLiteral("-s"), a, b }, &cod);
         return cod == 0;
     }
 
@@ -74,11 +74,11 @@ void TstBackupScoatere::scosInTimpulCopieriiSiReluare()
     const QString src = S + QStringLiteral("/Scos");
     QVERIFY(scrie(src + QStringLiteral("/a.bin"), octeti(5000000, 'a')));
     QCOMPARE(::link(QFile::encodeName(S + QStringLiteral("/mare.bin")).constData(),
-                    QFile::encodeName(src + QStringLiteral("/m.bin")).constData()),
-             0);
+                 QFile::encodeName(src + QStringLiteral("/m.bin")).constData()),
+        0);
     QVERIFY(scrie(src + QStringLiteral("/z.bin"), octeti(5000000, 'z')));
     configureaza(X);
-    CoadaBackup::scrie({{S, QStringLiteral("Scos")}});
+    CoadaBackup::scrie({ { S, QStringLiteral("Scos") } });
 
     Inregistrare inr;
     Backup::shared().porneste();
@@ -88,16 +88,17 @@ void TstBackupScoatere::scosInTimpulCopieriiSiReluare()
     QVERIFY(inr.asteaptaSfarsit(0, 20000));
     QCOMPARE(inr.ultima(), stare(false, true, 2, 305000000, 3, 1, 0, false));
     QCOMPARE(m_jurnal->noi(),
-             QStringList({QStringLiteral("BACKUP: pornit: 3 fișiere -> ") + X,
-                          QStringLiteral("BACKUP: discul de backup a fost scos în timpul copierii; rămân 2 "
-                                         "fișiere, se reia la reconectare")}));
-    QCOMPARE(Backup::intrari(), QList<IntrareCoada>({{S, QStringLiteral("Scos")}}));
+        QStringList({ QStringLiteral("BACKUP: pornit: 3 fișiere -> ") + X,
+            QStringLiteral("BACKUP: discul de backup a fost scos în timpul copierii; rămân 2 "
+                           "fișiere, se reia la reconectare") }));
+    QCOMPARE(Backup::intrari(), QList<IntrareCoada>({ { S, QStringLiteral("Scos") } }));
 
     // Nothing runs onto the dead mount meanwhile.
     QVERIFY(inr.ruleaza());
     QCOMPARE(inr.ultima(), stare(false, true, 3, 310000000, 3, 0, 0, false));
     QCOMPARE(m_jurnal->noi(),
-             QStringList(QStringLiteral("BACKUP: în așteptare: discul de backup nu e conectat (3 fișiere)")));
+        QStringList(
+            QStringLiteral("BACKUP: în așteptare: discul de backup nu e conectat (3 fișiere)")));
 
     QVERIFY(reconecteaza());
     QVERIFY(inr.ruleaza());
@@ -106,11 +107,11 @@ void TstBackupScoatere::scosInTimpulCopieriiSiReluare()
     QVERIFY(egale(src + QStringLiteral("/z.bin"), X + QStringLiteral("/Scos/z.bin")));
     QCOMPARE(partiale(X), QStringList());
     QCOMPARE(QDir(X + QStringLiteral("/Scos")).entryList(QDir::Files | QDir::Hidden),
-             QStringList({QStringLiteral("a.bin"), QStringLiteral("m.bin"), QStringLiteral("z.bin")}));
+        QStringList({ QStringLiteral("a.bin"), QStringLiteral("m.bin"), QStringLiteral("z.bin") }));
     QCOMPARE(m_jurnal->noi(),
-             QStringList({QStringLiteral("BACKUP: pornit: 2 fișiere -> ") + X,
-                          QStringLiteral("BACKUP: gata: Scos"),
-                          QStringLiteral("BACKUP: terminat, toate fișierele sunt pe backup")}));
+        QStringList({ QStringLiteral("BACKUP: pornit: 2 fișiere -> ") + X,
+            QStringLiteral("BACKUP: gata: Scos"),
+            QStringLiteral("BACKUP: terminat, toate fișierele sunt pe backup") }));
     QVERIFY(!QFileInfo::exists(Backup::caleCoada()));
 }
 
@@ -118,7 +119,7 @@ void TstBackupScoatere::spatiulCareNuSePoateCitiInseamnaDiscScos()
 {
     QVERIFY(scrie(S + QStringLiteral("/Statfs/f.jpg"), octeti(1000, 'f')));
     configureaza(X);
-    CoadaBackup::scrie({{S, QStringLiteral("Statfs")}});
+    CoadaBackup::scrie({ { S, QStringLiteral("Statfs") } });
     // Pulled between the mount check and the free-space read.
     bool scos = false;
     Backup::shared().laEtapa = [&](Backup::Etapa e, const QByteArray &) {
@@ -133,7 +134,8 @@ void TstBackupScoatere::spatiulCareNuSePoateCitiInseamnaDiscScos()
     QVERIFY(scos);
     QCOMPARE(inr.ultima(), stare(false, true, 1, 1000, 1, 0, 0, false));
     QCOMPARE(m_jurnal->noi().value(1),
-             QStringLiteral("BACKUP: discul de backup a fost scos; rămân 1 fișiere, se reia la reconectare"));
+        QStringLiteral(
+            "BACKUP: discul de backup a fost scos; rămân 1 fișiere, se reia la reconectare"));
     QVERIFY(reconecteaza());
     Backup::shared().laEtapa = nullptr;
     QVERIFY(inr.ruleaza());
@@ -146,7 +148,7 @@ void TstBackupScoatere::fisierulPlantatPeFuseRamaneNeatins()
     // the other road; it must not replace either.
     QVERIFY(scrie(S + QStringLiteral("/PlantatFuse/a.jpg"), octeti(1000, 'a')));
     configureaza(X);
-    CoadaBackup::scrie({{S, QStringLiteral("PlantatFuse")}});
+    CoadaBackup::scrie({ { S, QStringLiteral("PlantatFuse") } });
     const QString tinta = X + QStringLiteral("/PlantatFuse/a.jpg");
     Backup::shared().laEtapa = [&](Backup::Etapa e, const QByteArray &) {
         if (e == Backup::Etapa::Redenumire)
@@ -159,7 +161,7 @@ void TstBackupScoatere::fisierulPlantatPeFuseRamaneNeatins()
     QCOMPARE(citeste(tinta), QByteArray("al altcuiva"));
     QCOMPARE(partiale(X), QStringList());
     QCOMPARE(m_jurnal->noi().value(1),
-             QStringLiteral("BACKUP: ESUAT a.jpg: ") + QString::fromLocal8Bit(std::strerror(EEXIST)));
+        QStringLiteral("BACKUP: ESUAT a.jpg: ") + QString::fromLocal8Bit(std::strerror(EEXIST)));
 
     Backup::shared().laEtapa = nullptr;
     QVERIFY(inr.ruleaza());
@@ -181,11 +183,11 @@ void TstBackupScoatere::elibereazaInTimpulUneiCopiiMari()
     const QString src = S + u'/' + folder;
     QVERIFY(QDir().mkpath(src));
     QCOMPARE(::link(QFile::encodeName(S + QStringLiteral("/mare.bin")).constData(),
-                    QFile::encodeName(src + QStringLiteral("/mare.bin")).constData()),
-             0);
+                 QFile::encodeName(src + QStringLiteral("/mare.bin")).constData()),
+        0);
     QVERIFY(scrie(src + QStringLiteral("/urmator.bin"), octeti(1000, 'u')));
     configureaza(B);
-    CoadaBackup::scrie({{S, folder}});
+    CoadaBackup::scrie({ { S, folder } });
 
     Inregistrare inr;
     Backup::shared().porneste();
@@ -204,12 +206,12 @@ void TstBackupScoatere::elibereazaInTimpulUneiCopiiMari()
     QVERIFY(!QFileInfo::exists(partial));
     QVERIFY(!QFileInfo::exists(B + u'/' + folder + QStringLiteral("/mare.bin")));
     QCOMPARE(m_jurnal->noi(),
-             QStringList({QStringLiteral("BACKUP: pornit: 2 fișiere -> ") + B,
-                          QStringLiteral("BACKUP: oprit la cerere în timpul mare.bin; rămân 2 fișiere, "
-                                         "se reia la reconectare")}));
+        QStringList({ QStringLiteral("BACKUP: pornit: 2 fișiere -> ") + B,
+            QStringLiteral("BACKUP: oprit la cerere în timpul mare.bin; rămân 2 fișiere, "
+                           "se reia la reconectare") }));
     QTest::qWait(300);
     QCOMPARE(apeluri, 1);
-    QCOMPARE(Backup::intrari(), QList<IntrareCoada>({{S, folder}}));
+    QCOMPARE(Backup::intrari(), QList<IntrareCoada>({ { S, folder } }));
 }
 
 void TstBackupScoatere::elibereazaFaraRulare()
@@ -221,14 +223,15 @@ void TstBackupScoatere::elibereazaFaraRulare()
 
     QVERIFY(QDir().mkpath(S + QStringLiteral("/Altul")));
     QCOMPARE(::link(QFile::encodeName(S + QStringLiteral("/mare.bin")).constData(),
-                    QFile::encodeName(S + QStringLiteral("/Altul/mare.bin")).constData()),
-             0);
+                 QFile::encodeName(S + QStringLiteral("/Altul/mare.bin")).constData()),
+        0);
     configureaza(B);
-    CoadaBackup::scrie({{S, QStringLiteral("Altul")}});
+    CoadaBackup::scrie({ { S, QStringLiteral("Altul") } });
     Inregistrare inr;
     Backup::shared().porneste();
     QTRY_VERIFY_WITH_TIMEOUT(
-            QFileInfo(B + QStringLiteral("/Altul/.mare.bin.dravona-partial")).size() > 8 * 1048576, 30000);
+        QFileInfo(B + QStringLiteral("/Altul/.mare.bin.dravona-partial")).size() > 8 * 1048576,
+        30000);
     Backup::shared().elibereaza(X, [&] { ++apeluri; });
     QCOMPARE(apeluri, 2);
     QVERIFY(inr.asteaptaSfarsit(0, 60000));

@@ -95,7 +95,7 @@ void TstBackupSpatiu::rezervaRamaneLibera()
     const qint64 marime = Backup::liber(B) - Backup::rezerva + peste;
     QVERIFY(scrie(S + u'/' + folder + QStringLiteral("/f.bin"), octeti(marime, 'r')));
     configureaza(B);
-    CoadaBackup::scrie({{S, folder}});
+    CoadaBackup::scrie({ { S, folder } });
 
     Inregistrare inr;
     QVERIFY(inr.ruleaza());
@@ -109,10 +109,10 @@ void TstBackupSpatiu::rezervaRamaneLibera()
 
 void TstBackupSpatiu::plinInainteDeFisierSiReluare()
 {
-    for (const char c : {'a', 'b', 'c'})
+    for (const char c : { 'a', 'b', 'c' })
         QVERIFY(scrie(S + QStringLiteral("/Plin/%1.bin").arg(c), octeti(20000000, c)));
     configureaza(B);
-    CoadaBackup::scrie({{S, QStringLiteral("Plin")}});
+    CoadaBackup::scrie({ { S, QStringLiteral("Plin") } });
     // Room for two files above the reserve, not three.
     QVERIFY(umple(Backup::rezerva + 50000000));
 
@@ -120,8 +120,9 @@ void TstBackupSpatiu::plinInainteDeFisierSiReluare()
     QVERIFY(inr.ruleaza());
     QCOMPARE(inr.ultima(), stare(false, false, 1, 20000000, 3, 2, 0, true));
     QCOMPARE(m_jurnal->noi(),
-             QStringList({QStringLiteral("BACKUP: pornit: 3 fișiere -> ") + B,
-                          QStringLiteral("BACKUP: disc de backup plin; rămân 1 fișiere, se reia singur când faci loc")}));
+        QStringList({ QStringLiteral("BACKUP: pornit: 3 fișiere -> ") + B,
+            QStringLiteral(
+                "BACKUP: disc de backup plin; rămân 1 fișiere, se reia singur când faci loc") }));
     QCOMPARE(partiale(B), QStringList());
     QCOMPARE(Backup::intrari().size(), 1);
 
@@ -139,9 +140,9 @@ void TstBackupSpatiu::plinInainteDeFisierSiReluare()
     QCOMPARE(inr.ultima(), stare(false, false, 0, 0, 1, 1, 0, false));
     QCOMPARE(citeste(B + QStringLiteral("/Plin/c.bin")), octeti(20000000, 'c'));
     QCOMPARE(m_jurnal->noi(),
-             QStringList({QStringLiteral("BACKUP: pornit: 1 fișiere -> ") + B,
-                          QStringLiteral("BACKUP: gata: Plin"),
-                          QStringLiteral("BACKUP: terminat, toate fișierele sunt pe backup")}));
+        QStringList({ QStringLiteral("BACKUP: pornit: 1 fișiere -> ") + B,
+            QStringLiteral("BACKUP: gata: Plin"),
+            QStringLiteral("BACKUP: terminat, toate fișierele sunt pe backup") }));
     QVERIFY(!QFileInfo::exists(Backup::caleCoada()));
 }
 
@@ -150,7 +151,7 @@ void TstBackupSpatiu::plinInTimpulFisieruluiSiReluare()
     const QByteArray d = octeti(30000000, 'd');
     QVERIFY(scrie(S + QStringLiteral("/InTimp/d.bin"), d));
     configureaza(B);
-    CoadaBackup::scrie({{S, QStringLiteral("InTimp")}});
+    CoadaBackup::scrie({ { S, QStringLiteral("InTimp") } });
     // Someone else fills the drive after the space check passed.
     bool umplut = false;
     Backup::shared().laEtapa = [&](Backup::Etapa e, const QByteArray &) {
@@ -163,9 +164,9 @@ void TstBackupSpatiu::plinInTimpulFisieruluiSiReluare()
     QVERIFY(umplut);
     QCOMPARE(inr.ultima(), stare(false, false, 1, 30000000, 1, 0, 0, true));
     QCOMPARE(m_jurnal->noi(),
-             QStringList({QStringLiteral("BACKUP: pornit: 1 fișiere -> ") + B,
-                          QStringLiteral("BACKUP: disc de backup plin în timpul d.bin; rămân 1 fișiere, "
-                                         "se reia singur când faci loc")}));
+        QStringList({ QStringLiteral("BACKUP: pornit: 1 fișiere -> ") + B,
+            QStringLiteral("BACKUP: disc de backup plin în timpul d.bin; rămân 1 fișiere, "
+                           "se reia singur când faci loc") }));
     QCOMPARE(partiale(B), QStringList());
 
     // Another backup drive chosen: the wait ends without a run, even once
