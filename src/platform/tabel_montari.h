@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 // One line of the kernel's mount table.
@@ -14,6 +15,7 @@ struct IntrareMontare
     QString radacina; // the subtree of the file system mounted here ("/" for a whole one)
     QString optiuni;
 };
+Q_DECLARE_METATYPE(IntrareMontare)
 
 // The mount table, read afresh from /proc/self/mountinfo at every call. Reading
 // it never touches a mounted file system, so it cannot hang on a dead server.
@@ -47,8 +49,8 @@ public:
     // many at once.
     static QString radacinaPentru(const QString &cale, const QList<IntrareMontare> &tabel);
     static QString dosarGvfs(const QString &cale, const QList<IntrareMontare> &tabel);
-    static bool eDeRetea(const QString &fstype, const QString &cale,
-                         const QList<IntrareMontare> &tabel);
+    static bool eDeRetea(
+        const QString &fstype, const QString &cale, const QList<IntrareMontare> &tabel);
 
     // Cleaned absolute form used for every comparison ("" for a relative path).
     static QString curata(const QString &cale);
