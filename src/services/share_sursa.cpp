@@ -1,0 +1,80 @@
+#include "services/share.h"
+
+#include "platform/tabel_montari.h"
+
+namespace {
+
+// The line of the table mounted at target; the last one wins, being the one on top.
+const IntrareMontare *montareLa(const QString &tinta, const QList<IntrareMontare> &tabel)
+{
+    const IntrareMontare *gasit = nullptr;
+    for (const IntrareMontare &m : tabel) {
+        if (TabelMontari::curata(m.tinta) == tinta)
+            gasit = &m;
+    }
+    return gasit;
+}
+
+} // namespace
+
+bool eVolumDeRetea(const QString &cale)
+{
+    const QList<IntrareMontare> tabel = TabelMontari::citeste();
+    const QString rad = TabelMontari::radacinaPentru(cale, tabel);
+    if (rad.isEmpty())
+        return false;
+    if (!TabelMontari::dosarGvfs(cale, tabel).isEmpty())
+        return TabelMontari::eDeRetea(QString(), cale, tabel);
+    const IntrareMontare *m = montareLa(rad, tabel);
+    return m && TabelMontari::eDeRetea(m->fstype, cale, tabel);
+}
+
+std::optional<QString> sursaRetea(const QString &cale)
+{
+    const QList<IntrareMontare> tabel = TabelMontari::citeste();
+    const QString rad = TabelMontari::radacinaPentru(cale, tabel);
+    if (rad.isEmpty())
+        return std::nullopt;
+    const QString dosar = TabelMontari::dosarGvfs(cale, tabel);
+    if (!dosar.isEmpty()) {
+        if (!TabelMontari::eDeRetea(QString(), cale, tabel) || rad != dosar)
+            return std::nullopt;
+        return sursaDinUriGvfs(uriGvfsPentru(dosar));
+    }
+    const IntrareMontare *m = montareLa(rad, tabel);
+    if (!m)
+        return std::nullopt;
+    return sursaDinMontare(m->fstype, m->sursa);
+}
+
+std::optional<QString> sursaDinMontare(const QString &fstype, const QString &sursa)
+{
+    if (fstype == QLatin1String("cifs") || fstype == QLatin1String("smb3")) {
+        if (sursa.startsWith(QLatin1String("//")))
+            return faraParola(QStringLiteral("smb:") + sursa);
+        return std::nullopt;
+    }
+    if (fstype == QLatin1String("davfs") || fstype == QLatin1String("fuse.davfs")) {
+        if (sursa.startsWith(QLatin1String("http")))
+            return faraParola(sursa);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> sursaDinUriGvfs(const QString &uri)
+{
+    QUrl u(uri);
+    if (!u.isValid() || u.host().isEmpty())
+        return std::nullopt;
+    const QString schema = u.scheme();
+    // GVfs names WebDAV "dav"; the address kept is the web one.
+    if (schema == QLatin1String("dav"))
+        u.setScheme(QStringLiteral("http"));
+    else if (schema == QLatin1String("davs"))
+        u.setScheme(QStringLiteral("https"));
+    else if (schema != QLatin1String("smb") && schema != QLatin1String("afp"))
+        return std::nullopt;
+    u = u.adjusted(QUrl::StripTrailingSlash);
+    return faraParola(u.toString(QUrl::FullyEncoded));
+}

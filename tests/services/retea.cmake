@@ -1,0 +1,1 @@
+dravona_qtest(tst_retea_tabel SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_retea_tabel.cpp LIBS dravona_services)
