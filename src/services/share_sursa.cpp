@@ -15,6 +15,13 @@ const IntrareMontare *montareLa(const QString &tinta, const QList<IntrareMontare
     return gasit;
 }
 
+// Mount lines hold the address unescaped ("//nas/Poze Noi"); what is kept must
+// read back as a URL.
+QString codificat(const QString &adresa)
+{
+    return faraParola(QUrl(adresa, QUrl::TolerantMode).toString(QUrl::FullyEncoded));
+}
+
 } // namespace
 
 bool eVolumDeRetea(const QString &cale)
@@ -51,12 +58,12 @@ std::optional<QString> sursaDinMontare(const QString &fstype, const QString &sur
 {
     if (fstype == QLatin1String("cifs") || fstype == QLatin1String("smb3")) {
         if (sursa.startsWith(QLatin1String("//")))
-            return faraParola(QStringLiteral("smb:") + sursa);
+            return codificat(QStringLiteral("smb:") + sursa);
         return std::nullopt;
     }
     if (fstype == QLatin1String("davfs") || fstype == QLatin1String("fuse.davfs")) {
         if (sursa.startsWith(QLatin1String("http")))
-            return faraParola(sursa);
+            return codificat(sursa);
         return std::nullopt;
     }
     return std::nullopt;
