@@ -52,6 +52,9 @@ void laParola(GMountOperation *op, const char *mesaj, const char *utilizator,
               const char *domeniu, GAskPasswordFlags flags, gpointer date)
 {
     auto *d = static_cast<MontareGio::Stare *>(date);
+    // The default handler would answer "unhandled" from an idle callback,
+    // ending the mount before a dialog is answered.
+    g_signal_stop_emission_by_name(op, "ask-password");
     if (d->terminat) {
         g_mount_operation_reply(op, G_MOUNT_OPERATION_ABORTED);
         return;
@@ -106,6 +109,7 @@ void laParola(GMountOperation *op, const char *mesaj, const char *utilizator,
 void laIntrebare(GMountOperation *op, const char *mesaj, const char **alegeri, gpointer date)
 {
     auto *d = static_cast<MontareGio::Stare *>(date);
+    g_signal_stop_emission_by_name(op, "ask-question");
     if (d->terminat || !d->intrebari) {
         g_mount_operation_reply(op, G_MOUNT_OPERATION_ABORTED);
         return;
