@@ -69,7 +69,8 @@ CONF
 # existing "daemon" user; nothing on the machine changes.
 printf 'parola-de-test\nparola-de-test\n' | pdbedit -s "$D/smb.conf" -a -t -u daemon >/dev/null
 
-smbd --foreground --no-process-group -s "$D/smb.conf" >"$D/log/smbd.out" 2>&1 &
+# smbd signals its whole process group when it stops: it gets one of its own.
+smbd --foreground -s "$D/smb.conf" >"$D/log/smbd.out" 2>&1 &
 SMBD=$!
 for _ in $(seq 100); do
     smbclient -N -s "$D/smb.conf" -L //127.0.0.1 >/dev/null 2>&1 && break
