@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 // One line of the kernel's mount table.
@@ -14,6 +15,7 @@ struct IntrareMontare
     QString radacina; // the subtree of the file system mounted here ("/" for a whole one)
     QString optiuni;
 };
+Q_DECLARE_METATYPE(IntrareMontare)
 
 // The mount table, read afresh from /proc/self/mountinfo at every call. Reading
 // it never touches a mounted file system, so it cannot hang on a dead server.

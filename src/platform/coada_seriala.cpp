@@ -1,0 +1,60 @@
+#include "platform/coada_seriala.h"
+
+#include <future>
+#include <pthread.h>
+
+CoadaSeriala::CoadaSeriala(const char *nume)
+{
+    m_fir = std::thread([this] { bucla(); });
+    // The kernel keeps at most 15 characters of a thread name.
+    char scurt[16] = {};
+    for (int i = 0; i < 15 && nume[i]; ++i)
+        scurt[i] = nume[i];
+    pthread_setname_np(m_fir.native_handle(), scurt);
+}
+
+CoadaSeriala::~CoadaSeriala()
+{
+    {
+        std::lock_guard<std::mutex> l(m_lacat);
+        m_oprit = true;
+    }
+    m_semnal.notify_one();
+    if (m_fir.joinable())
+        m_fir.join();
+}
+
+void CoadaSeriala::adauga(std::function<void()> lucru)
+{
+    {
+        std::lock_guard<std::mutex> l(m_lacat);
+        m_lucrari.push_back(std::move(lucru));
+    }
+    m_semnal.notify_one();
+}
+
+void CoadaSeriala::asteapta(const std::function<void()> &lucru)
+{
+    std::promise<void> gata;
+    adauga([&] {
+        lucru();
+        gata.set_value();
+    });
+    gata.get_future().wait();
+}
+
+void CoadaSeriala::bucla()
+{
+    for (;;) {
+        std::function<void()> lucru;
+        {
+            std::unique_lock<std::mutex> l(m_lacat);
+            m_semnal.wait(l, [this] { return m_oprit || !m_lucrari.empty(); });
+            if (m_lucrari.empty())
+                return;
+            lucru = std::move(m_lucrari.front());
+            m_lucrari.pop_front();
+        }
+        lucru();
+    }
+}

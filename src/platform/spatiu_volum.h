@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Free and total bytes of the file system holding a path (statvfs: blocks
+// available to an unprivileged user times the fragment size).
+struct SpatiuVolum
+{
+    qint64 liber = 0;
+    qint64 total = 0;
+
+    // With limitaMs >= 0 the call runs on a helper thread and reads as 0/0 when
+    // it is late: a dead network server must not hold the caller. A path whose
+    // earlier call is still stuck is not asked again until that one returns.
+    static SpatiuVolum citeste(const QString &cale, int limitaMs = -1);
+};

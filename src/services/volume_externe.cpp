@@ -1,0 +1,172 @@
+#include "services/volume_externe.h"
+
+#include "platform/disc_bloc.h"
+#include "platform/spatiu_volum.h"
+#include "services/dosare_camera.h"
+#include "services/info_volum.h"
+#include "services/nume_disc.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <mutex>
+#include <pwd.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+std::mutex g_lacatRetea;
+RanduriRetea g_retea;
+
+bool poateFiDisc(const IntrareMontare &m)
+{
+    if (major(m.dev) != 0)
+        return true;
+    return m.sursa.startsWith(QLatin1Char('/')) && !m.sursa.startsWith(QLatin1String("//"));
+}
+
+// FUSE drivers answer statvfs in user space; one that hangs must not hold
+// the disk queue.
+SpatiuVolum spatiu(const IntrareMontare &m, const QString &cale)
+{
+    const bool fuse = m.fstype.startsWith(QLatin1String("fuse"));
+    return SpatiuVolum::citeste(cale, fuse ? 500 : -1);
+}
+
+bool ascuns(const QString &nume)
+{
+    return nume.startsWith(QLatin1String("Backups of")) || nume == QLatin1String("Recovery")
+            || nume == numeDiscIntern();
+}
+
+} // namespace
+
+void folosesteRanduriRetea(RanduriRetea f)
+{
+    std::lock_guard<std::mutex> l(g_lacatRetea);
+    g_retea = std::move(f);
+}
+
+QString caleMontarePrezisa(const QString &eticheta)
+{
+    QString utilizator;
+    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_name)
+        utilizator = QString::fromLocal8Bit(pw->pw_name);
+    if (utilizator.isEmpty())
+        utilizator = QString::number(::getuid());
+    QString nume;
+    for (const QChar c : eticheta) {
+        if (c == QLatin1Char('/'))
+            nume += QLatin1Char('_');
+        else if (c.category() != QChar::Other_Control)
+            nume += c;
+    }
+    if (nume.isEmpty() || nume == QLatin1String(".") || nume == QLatin1String(".."))
+        nume = QStringLiteral("disc");
+    return QStringLiteral("/media/") + utilizator + QLatin1Char('/') + nume;
+}
+
+void sorteazaVolume(QList<Volum> &randuri)
+{
+    auto inainte = [](const Volum &a, const Volum &b) {
+        if (a.intern != b.intern)
+            return a.intern;
+        if (a.retea != b.retea)
+            return !a.retea;
+        const QList<uint> x = a.nume.normalized(QString::NormalizationForm_C).toUcs4();
+        const QList<uint> y = b.nume.normalized(QString::NormalizationForm_C).toUcs4();
+        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+    };
+    std::stable_sort(randuri.begin(), randuri.end(), inainte);
+}
+
+QList<Volum> volumeExterne()
+{
+    QList<Volum> rez;
+    const QList<IntrareMontare> tabel = TabelMontari::citeste();
+    if (tabel.isEmpty())
+        return rez;
+
+    // Mounted volumes.
+    QSet<QString> montate; // kernel names of every mounted device
+    bool radacina = false;
+    for (const IntrareMontare &m : tabel) {
+        const QString cale = TabelMontari::curata(m.tinta);
+        if (cale == QLatin1String("/")) {
+            if (radacina)
+                continue;
+            radacina = true;
+            const SpatiuVolum s = SpatiuVolum::citeste(cale);
+            Volum v;
+            v.nume = numeDiscIntern();
+            v.cale = cale;
+            v.liber = s.liber;
+            v.total = s.total;
+            v.montat = true;
+            v.intern = true;
+            rez.append(v);
+            continue;
+        }
+        if (cale.isEmpty() || !poateFiDisc(m) || TabelMontari::eDeRetea(m) || TabelMontari::eGvfs(m))
+            continue;
+        const IdentitateVolum id = identitateVolum(m);
+        if (!id.gasit)
+            continue;
+        const bool nou = !montate.contains(id.info.dev);
+        montate.insert(id.info.dev);
+        if (!nou || m.radacina != QLatin1String("/") || id.fel != DiscBloc::Fel::extern_)
+            continue;
+        const QString nume = !id.eticheta.isEmpty() ? id.eticheta : QFileInfo(cale).fileName();
+        if (ascuns(nume))
+            continue;
+        if (id.info.fs.contains(QLatin1String("fat")) && dosareCamera(m, false).dcim)
+            continue;
+        const SpatiuVolum s = spatiu(m, cale);
+        Volum v;
+        v.nume = nume;
+        v.cale = cale;
+        v.liber = s.liber;
+        v.total = s.total;
+        v.montat = true;
+        rez.append(v);
+    }
+
+    // Attached, not mounted: labelled file systems on external disks.
+    static const QStringList sistem = {
+        QStringLiteral("EFI"), QStringLiteral("Preboot"), QStringLiteral("Recovery"),
+        QStringLiteral("VM"),  QStringLiteral("Update"),
+    };
+    for (const QString &n : DiscBloc::toate()) {
+        if (montate.contains(n) || DiscBloc::fel(DiscBloc::discIntreg(n)) != DiscBloc::Fel::extern_)
+            continue;
+        const qint64 marime = DiscBloc::marime(n);
+        if (marime <= 0)
+            continue;
+        const std::optional<IdentitateBloc> id = DiscBloc::identitate(n);
+        if (!id || id->tip.isEmpty() || id->eticheta.isEmpty() || sistem.contains(id->eticheta))
+            continue;
+        const bool dejaListat = std::any_of(rez.cbegin(), rez.cend(),
+                                            [&](const Volum &v) { return v.nume == id->eticheta; });
+        if (dejaListat)
+            continue;
+        Volum v;
+        v.nume = id->eticheta;
+        v.cale = caleMontarePrezisa(id->eticheta);
+        v.total = marime;
+        v.dev = n;
+        rez.append(v);
+    }
+
+    RanduriRetea retea;
+    {
+        std::lock_guard<std::mutex> l(g_lacatRetea);
+        retea = g_retea;
+    }
+    if (retea)
+        retea(rez, tabel);
+
+    sorteazaVolume(rez);
+    return rez;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+// Real card and drive images for the Qt tests, made by tests/tools/discuri.sh
+// run as a command. Everything is unmounted and detached when the fixture
+// goes, also when a test fails.
+
+#include "platform/tabel_montari.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+struct DiscTest
+{
+    QString loop;  // /dev/loopN
+    QString cale;  // mount point (for a partitioned image: where it would go)
+    QString nume() const { return loop.mid(5); }
+};
+
+class FixturaDiscuri
+{
+public:
+    FixturaDiscuri()
+    {
+        m_dir = m_tmp.path();
+        qputenv("DRAVONA_TEST_LOOP_DIR", (m_dir + QStringLiteral("/img")).toLocal8Bit());
+    }
+    ~FixturaDiscuri() { ruleaza({ QStringLiteral("curata"), m_dir }); }
+
+    QString dir() const { return m_dir; }
+
+    // KIND: exfat | fat16 | fat32 | ext4; "" loop on failure.
+    DiscTest nou(const QString &fel, const QString &eticheta, const QString &marime,
+                 bool partitionat = false)
+    {
+        QStringList a { QStringLiteral("nou"), m_dir, fel, eticheta, marime };
+        if (partitionat)
+            a << QStringLiteral("partitioned");
+        const QString iesire = ruleaza(a).trimmed();
+        if (iesire.startsWith(QLatin1String("/dev/"))) {
+            const int sp = iesire.indexOf(QLatin1Char(' '));
+            return { iesire.left(sp), iesire.mid(sp + 1) };
+        }
+        // The script cannot find the loop of a mount point with a space in
+        // it; the mount table can.
+        if (!partitionat && iesire.startsWith(m_dir)) {
+            for (const IntrareMontare &m : TabelMontari::citeste()) {
+                if (m.tinta == iesire && m.sursa.startsWith(QLatin1String("/dev/loop")))
+                    return { m.sursa, iesire };
+            }
+        }
+        return {};
+    }
+
+    static QString script()
+    {
+        return qEnvironmentVariable("DRAVONA_TOOLS") + QStringLiteral("/discuri.sh");
+    }
+
+    static QString ruleaza(const QStringList &argumente)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral("/bin/bash"), QStringList { script() } + argumente);
+        p.waitForFinished(120000);
+        return QString::fromLocal8Bit(p.readAllStandardOutput());
+    }
+
+    // A program run with an argument list; true on exit 0.
+    static bool program(const QString &exe, const QStringList &argumente)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(exe, argumente);
+        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit
+                && p.exitCode() == 0;
+    }
+
+private:
+    QTemporaryDir m_tmp { QStringLiteral("/tmp/dravona-discuri.XXXXXX") };
+    QString m_dir;
+};
