@@ -5,6 +5,7 @@
 #include "services/dosare_camera.h"
 #include "services/info_volum.h"
 #include "services/nume_disc.h"
+#include "services/retea_randuri.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -166,6 +167,8 @@ QList<Volum> volumeExterne()
     }
     if (retea)
         retea(rez, tabel);
+    else
+        adaugaRanduriRetea(rez, tabel);
 
     sorteazaVolume(rez);
     return rez;

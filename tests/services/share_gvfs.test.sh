@@ -104,8 +104,10 @@ dbus-run-session --config-file="$D/sesiune.conf" -- /bin/bash -c '
     /usr/libexec/gvfsd --no-fuse & G=$!
     mkdir -p "$XDG_RUNTIME_DIR/gvfs"
     /usr/libexec/gvfsd-fuse "$XDG_RUNTIME_DIR/gvfs" -f & F=$!
+    # gvfsd-fuse tells gvfsd about itself while it answers the first request;
+    # only mounts made after that get a local path.
     for _ in $(seq 100); do
-        mountpoint -q "$XDG_RUNTIME_DIR/gvfs" &&
+        mountpoint -q "$XDG_RUNTIME_DIR/gvfs" && ls "$XDG_RUNTIME_DIR/gvfs" >/dev/null &&
             dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
                 org.freedesktop.DBus.NameHasOwner string:org.gtk.vfs.Daemon 2>/dev/null |
             grep -q true && break

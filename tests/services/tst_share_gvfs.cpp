@@ -1,7 +1,10 @@
 // Mounting real shares through GVfs (run by share_gvfs.test.sh, which starts
 // Samba on 127.0.0.1 and GVfs on a private bus): guest share, password share
 // with and without questions, the time limit, a server that never answers.
+#include "services/coada_discuri.h"
+#include "services/retea_randuri.h"
 #include "services/share.h"
+#include "services/volume_externe.h"
 
 #include <QElapsedTimer>
 #include <QSocketNotifier>
@@ -155,6 +158,24 @@ void TstShareGvfs::shareDeOaspeti()
     QTRY_COMPARE_WITH_TIMEOUT(b.apeluri, 1, 20000);
     QVERIFY(b.ok);
     QCOMPARE(caleShare(*inapoi), cale);
+
+    // The destination list shows it as a mounted share, among the volumes,
+    // and its server counts as connected.
+    QList<Volum> lista;
+    coadaDiscuri().asteapta([&] { lista = volumeExterne(); });
+    const auto rand = std::find_if(lista.cbegin(), lista.cend(),
+                                   [&](const Volum &v) { return v.cale == cale; });
+    QVERIFY(rand != lista.cend());
+    QCOMPARE(rand->nume, QStringLiteral("share"));
+    QVERIFY(rand->share && rand->montat && !rand->retea && !rand->intern);
+    QVERIFY(rand->total > 0);
+    QVERIFY(lista.first().intern);
+    QVERIFY(servereConectate().contains(QStringLiteral("127.0.0.1")));
+    // A server of that address found on the network gives no row then.
+    QVERIFY(randuriServere({Retea::Server{QStringLiteral("Samba"), QStringLiteral("127.0.0.1"),
+                                          QStringLiteral("smb")}},
+                           servereConectate(), {})
+                    .isEmpty());
 }
 
 void TstShareGvfs::parolaFaraDialog()
