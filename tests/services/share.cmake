@@ -6,3 +6,4 @@ target_link_libraries(tst_share_gvfs PRIVATE Qt6::Test dravona_services)
 set_target_properties(tst_share_gvfs PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
 dravona_shtest(share_gvfs SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/share_gvfs.test.sh
     ENV TST_SHARE_GVFS=$<TARGET_FILE:tst_share_gvfs> TIMEOUT 240)
+dravona_qtest(tst_share_dialog SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_share_dialog.cpp LIBS dravona_controls)
