@@ -166,7 +166,8 @@ void TstReteaAvahi::unLotUnApel()
     // One call for the batch, one per resolution.
     QCOMPARE(n, 6);
     QVERIFY2(marimi.contains(5), qPrintable(QString::number(marimi.size())));
-    QVERIFY(std::all_of(r.servere().begin(), r.servere().end(),
+    const QList<Retea::Server> gasite = r.servere();
+    QVERIFY(std::all_of(gasite.begin(), gasite.end(),
                         [](const Retea::Server &x) { return x.host == QLatin1String("altul.local"); }));
 
     // The publishers end: every instance goes, and with the last one the name.
@@ -192,12 +193,16 @@ void TstReteaAvahi::calculatorulAcesta()
     QVERIFY(cauta(retea(), QStringLiteral("statia")));
 
     QList<Volum> lista;
-    coadaDiscuri().asteapta([&] { lista = volumeExterne(); });
-    QStringList servere;
-    for (const Volum &v : lista)
-        if (v.retea)
-            servere << v.nume + QLatin1Char(' ') + v.dev;
-    QCOMPARE(servere, QStringList{QStringLiteral("Altul smb://altul.local")});
+    auto servere = [&] {
+        coadaDiscuri().asteapta([&] { lista = volumeExterne(); });
+        QStringList s;
+        for (const Volum &v : lista)
+            if (v.retea)
+                s << v.nume + QLatin1Char(' ') + v.dev;
+        return s;
+    };
+    // Withdrawals of earlier tests may still be on their way.
+    QTRY_COMPARE_WITH_TIMEOUT(servere(), QStringList{QStringLiteral("Altul smb://altul.local")}, 10000);
     QVERIFY(lista.first().intern);
     QVERIFY(lista.last().retea);
 }
