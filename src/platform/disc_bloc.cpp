@@ -3,9 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <blkid/blkid.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <libudev.h>
+#include <unistd.h>
 
 #include <memory>
 #include <sys/stat.h>
@@ -13,12 +17,19 @@
 
 namespace {
 
+// sysfs attributes are tiny; plain read(2) costs a fraction of QFile, and the
+// drive list reads dozens of them on every refresh.
 QString citesteSys(const QString &cale)
 {
-    QFile f(cale);
-    if (!f.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(cale).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
-    return QString::fromLocal8Bit(f.read(4096)).trimmed();
+    char buf[4096];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    ::close(fd);
+    if (n <= 0)
+        return {};
+    return QString::fromLocal8Bit(buf, n).trimmed();
 }
 
 QString clasa(const QString &nume)
@@ -30,7 +41,7 @@ QString clasa(const QString &nume)
 bool numeValid(const QString &nume)
 {
     return !nume.isEmpty() && !nume.contains(QLatin1Char('/')) && nume != QLatin1String(".")
-            && nume != QLatin1String("..");
+        && nume != QLatin1String("..");
 }
 
 } // namespace
@@ -56,7 +67,9 @@ QString DiscBloc::numePentruMontare(const IntrareMontare &m)
     // Only a local node: "//host/share" and "host:/x" are not paths here.
     if (!m.sursa.startsWith(QLatin1Char('/')) || m.sursa.startsWith(QLatin1String("//")))
         return {};
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(m.sursa).constData(), &st) != 0 || !S_ISBLK(st.st_mode))
         return {};
     return numeDinDev(st.st_rdev);
@@ -95,7 +108,7 @@ bool DiscBloc::mediuPrezent(const QString &disc)
     if (!numeValid(disc) || !QFileInfo::exists(QStringLiteral("/dev/") + disc))
         return false;
     return citesteSys(QStringLiteral("/sys/block/") + disc + QStringLiteral("/size")).toLongLong()
-            > 0;
+        > 0;
 }
 
 qint64 DiscBloc::marime(const QString &nume)
@@ -116,8 +129,13 @@ DiscBloc::Fel DiscBloc::fel(const QString &disc)
         const QByteArray dir = qgetenv("DRAVONA_TEST_LOOP_DIR");
         if (fisier.isEmpty() || dir.isEmpty())
             return Fel::ignorat;
+        // The kernel records the path losetup was given, which may or may not
+        // go through a symlink to the folder.
         const QString d = QDir::cleanPath(QString::fromLocal8Bit(dir));
-        return fisier.startsWith(d + QLatin1Char('/')) ? Fel::extern_ : Fel::ignorat;
+        const QString real = QFileInfo(d).canonicalFilePath();
+        const bool alTestului = fisier.startsWith(d + QLatin1Char('/'))
+            || (!real.isEmpty() && fisier.startsWith(real + QLatin1Char('/')));
+        return alTestului ? Fel::extern_ : Fel::ignorat;
     }
     if (!QFileInfo::exists(sys))
         return Fel::ignorat;
@@ -154,7 +172,7 @@ QString DiscBloc::media(const QString &disc)
     else if (real.contains(QLatin1String("/virtio")))
         bus = QStringLiteral("virtio");
     return (vendor.simplified() + QLatin1Char(' ') + model.simplified() + QLatin1Char(' ') + bus)
-            .toLower();
+        .toLower();
 }
 
 namespace {
@@ -168,12 +186,12 @@ std::optional<IdentitateBloc> dinBlkid(const QString &nume)
 {
     const QByteArray nod = QFile::encodeName(QStringLiteral("/dev/") + nume);
     std::unique_ptr<blkid_struct_probe, StergeProba> pr(
-            blkid_new_probe_from_filename(nod.constData()));
+        blkid_new_probe_from_filename(nod.constData()));
     if (!pr)
         return std::nullopt;
     blkid_probe_enable_superblocks(pr.get(), 1);
-    blkid_probe_set_superblocks_flags(pr.get(),
-                                      BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID | BLKID_SUBLKS_TYPE);
+    blkid_probe_set_superblocks_flags(
+        pr.get(), BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID | BLKID_SUBLKS_TYPE);
     blkid_probe_enable_partitions(pr.get(), 1);
     blkid_probe_set_partitions_flags(pr.get(), BLKID_PARTS_ENTRY_DETAILS);
     if (blkid_do_safeprobe(pr.get()) < 0)
@@ -208,7 +226,7 @@ std::optional<IdentitateBloc> dinUdev(const QString &nume)
     if (!u)
         return std::nullopt;
     std::unique_ptr<udev_device, StergeDevUdev> d(udev_device_new_from_subsystem_sysname(
-            u.get(), "block", QFile::encodeName(nume).constData()));
+        u.get(), "block", QFile::encodeName(nume).constData()));
     if (!d)
         return std::nullopt;
     auto valoare = [&](const char *cheie) {
@@ -236,29 +254,70 @@ std::optional<IdentitateBloc> DiscBloc::identitate(const QString &nume)
     return dinUdev(nume);
 }
 
+namespace {
+
+// Plain readdir: QDir's filters cost more than the listing itself, and this
+// runs on every drive-list refresh.
+QStringList dosare(const QByteArray &cale)
+{
+    QStringList rez;
+    DIR *d = ::opendir(cale.constData());
+    if (!d)
+        return rez;
+    while (const dirent *e = ::readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        if (e->d_type == DT_DIR || e->d_type == DT_LNK || e->d_type == DT_UNKNOWN)
+            rez << QString::fromLocal8Bit(e->d_name);
+    }
+    ::closedir(d);
+    rez.sort();
+    return rez;
+}
+
+bool exista(const QByteArray &cale)
+{
+    return ::access(cale.constData(), F_OK) == 0;
+}
+
+} // namespace
+
+QList<DiscBloc::CuPartitii> DiscBloc::discuri()
+{
+    QList<CuPartitii> rez;
+    QHash<QString, qsizetype> unde;
+    for (const QString &d : dosare("/sys/block")) {
+        unde.insert(d, rez.size());
+        rez << CuPartitii{ d, {} };
+    }
+    // /sys/class/block lists disks and partitions together; a partition has a
+    // "partition" file and its link ends in the disk's folder, then its own.
+    for (const QString &p : dosare("/sys/class/block")) {
+        const QByteArray cale = "/sys/class/block/" + QFile::encodeName(p);
+        if (!exista(cale + "/partition"))
+            continue;
+        char buf[4096];
+        const ssize_t n = ::readlink(cale.constData(), buf, sizeof buf - 1);
+        if (n <= 0)
+            continue;
+        const QList<QByteArray> bucati = QByteArray(buf, n).split('/');
+        if (bucati.size() < 2)
+            continue;
+        const auto it = unde.constFind(QFile::decodeName(bucati.at(bucati.size() - 2)));
+        if (it != unde.constEnd())
+            rez[*it].partitii << p;
+    }
+    return rez;
+}
+
 QStringList DiscBloc::toate()
 {
     QStringList rez;
-    const QStringList nume = QDir(QStringLiteral("/sys/class/block"))
-                                     .entryList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot,
-                                                QDir::Name);
-    for (const QString &n : nume) {
-        const bool partitie = QFileInfo::exists(clasa(n) + QStringLiteral("/partition"));
-        if (partitie) {
-            rez.append(n);
-            continue;
-        }
-        // A whole disk counts only when it has no partitions of its own.
-        bool arePartitii = false;
-        const QStringList copii = QDir(clasa(n) + QLatin1Char('/')).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QString &c : copii) {
-            if (c.startsWith(n) && QFileInfo::exists(clasa(n) + QLatin1Char('/') + c + QStringLiteral("/partition"))) {
-                arePartitii = true;
-                break;
-            }
-        }
-        if (!arePartitii)
-            rez.append(n);
+    for (const CuPartitii &c : discuri()) {
+        if (c.partitii.isEmpty())
+            rez << c.disc;
+        else
+            rez << c.partitii;
     }
     return rez;
 }

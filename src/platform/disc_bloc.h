@@ -11,9 +11,9 @@
 // hang on a dead mount.
 struct IdentitateBloc
 {
-    QString tip;          // blkid TYPE: "exfat", "vfat", "ext4"; "" when none found
-    QString uuid;         // UUID of the file system
-    QString eticheta;     // LABEL
+    QString tip; // blkid TYPE: "exfat", "vfat", "ext4"; "" when none found
+    QString uuid; // UUID of the file system
+    QString eticheta; // LABEL
     QString uuidPartitie; // PART_ENTRY_UUID
 };
 
@@ -55,6 +55,13 @@ public:
     // read (an ordinary user may not open disks). nullopt when neither answers.
     static std::optional<IdentitateBloc> identitate(const QString &nume);
 
-    // Partitions and whole disks without partitions, as sysfs lists them.
+    // Every whole disk with its partitions, as sysfs lists them.
+    struct CuPartitii
+    {
+        QString disc;
+        QStringList partitii;
+    };
+    static QList<CuPartitii> discuri();
+    // Partitions and whole disks without partitions.
     static QStringList toate();
 };

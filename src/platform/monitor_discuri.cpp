@@ -8,7 +8,9 @@
 
 #include <libudev.h>
 
-MonitorDiscuri::MonitorDiscuri(QObject *parent) : QObject(parent) { }
+MonitorDiscuri::MonitorDiscuri(QObject *parent)
+    : QObject(parent)
+{ }
 
 MonitorDiscuri::~MonitorDiscuri()
 {
@@ -22,7 +24,7 @@ MonitorDiscuri::~MonitorDiscuri()
 QString MonitorDiscuri::sursa()
 {
     return QFileInfo::exists(QStringLiteral("/run/udev/control")) ? QStringLiteral("udev")
-                                                                   : QStringLiteral("kernel");
+                                                                  : QStringLiteral("kernel");
 }
 
 bool MonitorDiscuri::porneste()
@@ -44,9 +46,10 @@ bool MonitorDiscuri::porneste()
     // What is there before the first event, so a later change or removal can
     // be told apart from the disk's first sight.
     const QStringList discuri = QDir(QStringLiteral("/sys/block"))
-                                        .entryList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
+                                    .entryList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &d : discuri)
-        m_discuri.insert(d, { DiscBloc::fel(d) == DiscBloc::Fel::extern_, DiscBloc::marime(d) > 0 });
+        m_discuri.insert(
+            d, { DiscBloc::fel(d) == DiscBloc::Fel::extern_, DiscBloc::marime(d) > 0 });
 
     m_notificare = new QSocketNotifier(udev_monitor_get_fd(m_monitor), QSocketNotifier::Read, this);
     connect(m_notificare, &QSocketNotifier::activated, this, &MonitorDiscuri::citesteEvenimente);
@@ -82,7 +85,7 @@ void MonitorDiscuri::citesteEvenimente()
             continue;
         // A loop device learns its backing file when it is attached, so the
         // kind is asked again whenever a medium arrives.
-        Stare nou { prezent ? DiscBloc::fel(n) == DiscBloc::Fel::extern_ : vechi.extern_, prezent };
+        Stare nou{ prezent ? DiscBloc::fel(n) == DiscBloc::Fel::extern_ : vechi.extern_, prezent };
         m_discuri.insert(n, nou);
         // A new medium while one was in (a swap) is news; a medium that
         // leaves can only leave once.

@@ -8,7 +8,9 @@
 #include <libmount/libmount.h>
 #include <sys/sysmacros.h>
 
-MonitorMontari::MonitorMontari(QObject *parent) : QObject(parent) { }
+MonitorMontari::MonitorMontari(QObject *parent)
+    : QObject(parent)
+{ }
 
 MonitorMontari::~MonitorMontari()
 {
@@ -32,7 +34,7 @@ bool MonitorMontari::ignorat(const IntrareMontare &m)
         return *it;
     const QString nume = DiscBloc::numePentruMontare(m);
     const bool da = nume.startsWith(QLatin1String("loop"))
-            && DiscBloc::fel(DiscBloc::discIntreg(nume)) == DiscBloc::Fel::ignorat;
+        && DiscBloc::fel(DiscBloc::discIntreg(nume)) == DiscBloc::Fel::ignorat;
     m_ignorate.insert(k, da);
     return da;
 }
@@ -71,7 +73,8 @@ void MonitorMontari::laSchimbare()
     while (mnt_monitor_next_change(m_monitor, &fisier, &tip) == 0) { }
 
     const QList<IntrareMontare> nou = TabelMontari::citeste();
-    auto cheie = [](const IntrareMontare &m) { return cheieDisc(m) + QLatin1Char('\x1f') + m.tinta; };
+    auto cheie
+        = [](const IntrareMontare &m) { return cheieDisc(m) + QLatin1Char('\x1f') + m.tinta; };
     QSet<QString> cheiVechi;
     QSet<QString> cheiNoi;
     for (const IntrareMontare &m : std::as_const(m_tabel))
@@ -89,8 +92,8 @@ void MonitorMontari::laSchimbare()
             venite << m;
     }
     plecate.erase(std::remove_if(plecate.begin(), plecate.end(),
-                                 [this](const IntrareMontare &m) { return ignorat(m); }),
-                  plecate.end());
+                      [this](const IntrareMontare &m) { return ignorat(m); }),
+        plecate.end());
     m_tabel = nou;
     // Forget devices no longer mounted, so a number reused later is asked anew.
     QSet<QString> discuri;
@@ -101,7 +104,7 @@ void MonitorMontari::laSchimbare()
 
     for (auto p = plecate.begin(); p != plecate.end();) {
         auto v = std::find_if(venite.begin(), venite.end(),
-                              [&](const IntrareMontare &x) { return cheieDisc(x) == cheieDisc(*p); });
+            [&](const IntrareMontare &x) { return cheieDisc(x) == cheieDisc(*p); });
         if (v == venite.end()) {
             ++p;
             continue;

@@ -15,7 +15,9 @@ namespace {
 
 SpatiuVolum direct(const QByteArray &cale)
 {
-    struct statvfs s {};
+    struct statvfs s
+    {
+    };
     if (::statvfs(cale.constData(), &s) != 0)
         return {};
     SpatiuVolum r;
@@ -63,5 +65,5 @@ SpatiuVolum SpatiuVolum::citeste(const QString &cale, int limitaMs)
     }).detach();
     std::unique_lock<std::mutex> l(a->m);
     a->cv.wait_for(l, std::chrono::milliseconds(limitaMs), [&] { return a->gata; });
-    return a->gata ? a->rez : SpatiuVolum {};
+    return a->gata ? a->rez : SpatiuVolum{};
 }

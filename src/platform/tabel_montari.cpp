@@ -134,8 +134,12 @@ namespace {
 bool felDeRetea(const QString &fstype)
 {
     static const QStringList feluri = {
-        QStringLiteral("cifs"),  QStringLiteral("smb3"),  QStringLiteral("nfs"),
-        QStringLiteral("nfs4"),  QStringLiteral("davfs"), QStringLiteral("fuse.davfs"),
+        QStringLiteral("cifs"),
+        QStringLiteral("smb3"),
+        QStringLiteral("nfs"),
+        QStringLiteral("nfs4"),
+        QStringLiteral("davfs"),
+        QStringLiteral("fuse.davfs"),
     };
     return feluri.contains(fstype);
 }
@@ -144,8 +148,11 @@ bool felDeRetea(const QString &fstype)
 bool shareDeRetea(const QString &share)
 {
     static const QStringList backenduri = {
-        QStringLiteral("smb-share:"), QStringLiteral("afp-volume:"), QStringLiteral("dav:"),
-        QStringLiteral("davs:"),      QStringLiteral("nfs:"),
+        QStringLiteral("smb-share:"),
+        QStringLiteral("afp-volume:"),
+        QStringLiteral("dav:"),
+        QStringLiteral("davs:"),
+        QStringLiteral("nfs:"),
     };
     const QString nume = share.mid(share.lastIndexOf(QLatin1Char('/')) + 1);
     for (const QString &b : backenduri) {
@@ -180,8 +187,8 @@ bool TabelMontari::eDeRetea(const QString &fstype, const QString &cale)
     return !share.isEmpty() && shareDeRetea(share);
 }
 
-bool TabelMontari::eDeRetea(const QString &fstype, const QString &cale,
-                            const QList<IntrareMontare> &tabel)
+bool TabelMontari::eDeRetea(
+    const QString &fstype, const QString &cale, const QList<IntrareMontare> &tabel)
 {
     if (felDeRetea(fstype))
         return true;

@@ -49,8 +49,8 @@ public:
     // many at once.
     static QString radacinaPentru(const QString &cale, const QList<IntrareMontare> &tabel);
     static QString dosarGvfs(const QString &cale, const QList<IntrareMontare> &tabel);
-    static bool eDeRetea(const QString &fstype, const QString &cale,
-                         const QList<IntrareMontare> &tabel);
+    static bool eDeRetea(
+        const QString &fstype, const QString &cale, const QList<IntrareMontare> &tabel);
 
     // Cleaned absolute form used for every comparison ("" for a relative path).
     static QString curata(const QString &cale);

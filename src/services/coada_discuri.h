@@ -16,19 +16,19 @@ CoadaSeriala &coadaDiscuri();
 
 // Runs lucru on the disk queue and hands its result to apoi on the main
 // thread; apoi is dropped when context is gone by then.
-template<class T>
+template <class T>
 void peCoadaDiscuri(QObject *context, std::function<T()> lucru, std::function<void(T)> apoi)
 {
     QPointer<QObject> ctx(context);
     coadaDiscuri().adauga([ctx, lucru = std::move(lucru), apoi = std::move(apoi)] {
         T rez = lucru();
         QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [ctx, apoi, rez = std::move(rez)] {
-                    if (ctx)
-                        apoi(rez);
-                },
-                Qt::QueuedConnection);
+            QCoreApplication::instance(),
+            [ctx, apoi, rez = std::move(rez)] {
+                if (ctx)
+                    apoi(rez);
+            },
+            Qt::QueuedConnection);
     });
 }
 

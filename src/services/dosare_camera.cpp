@@ -26,7 +26,9 @@ QHash<QString, IntrareDosare> &cacheDosare()
 
 bool exista(const QString &cale)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(QFile::encodeName(cale).constData(), &st) == 0;
 }
 

@@ -50,7 +50,7 @@ IdentitateVolum sondeaza(const IntrareMontare &m)
 QString cheieMontare(const IntrareMontare &m)
 {
     return m.tinta + QLatin1Char('\x1f') + QString::number(m.id) + QLatin1Char(':')
-            + QString::number(m.dev);
+        + QString::number(m.dev);
 }
 
 double asteptareSondare(int incercari)

@@ -12,8 +12,8 @@
 struct IdentitateVolum
 {
     InfoVolum info;
-    QString eticheta;  // the file system's label
-    QString disc;      // kernel name of the whole disk
+    QString eticheta; // the file system's label
+    QString disc; // kernel name of the whole disk
     DiscBloc::Fel fel = DiscBloc::Fel::ignorat;
     qint64 marime = 0; // bytes of the partition
     bool gasit = false; // the device answered; false leaves everything empty

@@ -1,6 +1,7 @@
 #include "services/volume_externe.h"
 
 #include "platform/disc_bloc.h"
+#include "platform/operatii_volum.h"
 #include "platform/spatiu_volum.h"
 #include "services/dosare_camera.h"
 #include "services/info_volum.h"
@@ -12,9 +13,7 @@
 
 #include <algorithm>
 #include <mutex>
-#include <pwd.h>
 #include <sys/sysmacros.h>
-#include <unistd.h>
 
 namespace {
 
@@ -39,7 +38,7 @@ SpatiuVolum spatiu(const IntrareMontare &m, const QString &cale)
 bool ascuns(const QString &nume)
 {
     return nume.startsWith(QLatin1String("Backups of")) || nume == QLatin1String("Recovery")
-            || nume == numeDiscIntern();
+        || nume == numeDiscIntern();
 }
 
 } // namespace
@@ -52,21 +51,7 @@ void folosesteRanduriRetea(RanduriRetea f)
 
 QString caleMontarePrezisa(const QString &eticheta)
 {
-    QString utilizator;
-    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_name)
-        utilizator = QString::fromLocal8Bit(pw->pw_name);
-    if (utilizator.isEmpty())
-        utilizator = QString::number(::getuid());
-    QString nume;
-    for (const QChar c : eticheta) {
-        if (c == QLatin1Char('/'))
-            nume += QLatin1Char('_');
-        else if (c.category() != QChar::Other_Control)
-            nume += c;
-    }
-    if (nume.isEmpty() || nume == QLatin1String(".") || nume == QLatin1String(".."))
-        nume = QStringLiteral("disc");
-    return QStringLiteral("/media/") + utilizator + QLatin1Char('/') + nume;
+    return OperatiiVolum::caleMontare(eticheta);
 }
 
 void sorteazaVolume(QList<Volum> &randuri)
@@ -110,7 +95,8 @@ QList<Volum> volumeExterne()
             rez.append(v);
             continue;
         }
-        if (cale.isEmpty() || !poateFiDisc(m) || TabelMontari::eDeRetea(m) || TabelMontari::eGvfs(m))
+        if (cale.isEmpty() || !poateFiDisc(m) || TabelMontari::eDeRetea(m)
+            || TabelMontari::eGvfs(m))
             continue;
         const IdentitateVolum id = identitateVolum(m);
         if (!id.gasit)
@@ -136,28 +122,35 @@ QList<Volum> volumeExterne()
 
     // Attached, not mounted: labelled file systems on external disks.
     static const QStringList sistem = {
-        QStringLiteral("EFI"), QStringLiteral("Preboot"), QStringLiteral("Recovery"),
-        QStringLiteral("VM"),  QStringLiteral("Update"),
+        QStringLiteral("EFI"),
+        QStringLiteral("Preboot"),
+        QStringLiteral("Recovery"),
+        QStringLiteral("VM"),
+        QStringLiteral("Update"),
     };
-    for (const QString &n : DiscBloc::toate()) {
-        if (montate.contains(n) || DiscBloc::fel(DiscBloc::discIntreg(n)) != DiscBloc::Fel::extern_)
+    for (const DiscBloc::CuPartitii &c : DiscBloc::discuri()) {
+        if (DiscBloc::fel(c.disc) != DiscBloc::Fel::extern_)
             continue;
-        const qint64 marime = DiscBloc::marime(n);
-        if (marime <= 0)
-            continue;
-        const std::optional<IdentitateBloc> id = DiscBloc::identitate(n);
-        if (!id || id->tip.isEmpty() || id->eticheta.isEmpty() || sistem.contains(id->eticheta))
-            continue;
-        const bool dejaListat = std::any_of(rez.cbegin(), rez.cend(),
-                                            [&](const Volum &v) { return v.nume == id->eticheta; });
-        if (dejaListat)
-            continue;
-        Volum v;
-        v.nume = id->eticheta;
-        v.cale = caleMontarePrezisa(id->eticheta);
-        v.total = marime;
-        v.dev = n;
-        rez.append(v);
+        for (const QString &n : c.partitii.isEmpty() ? QStringList{ c.disc } : c.partitii) {
+            if (montate.contains(n))
+                continue;
+            const qint64 marime = DiscBloc::marime(n);
+            if (marime <= 0)
+                continue;
+            const std::optional<IdentitateBloc> id = DiscBloc::identitate(n);
+            if (!id || id->tip.isEmpty() || id->eticheta.isEmpty() || sistem.contains(id->eticheta))
+                continue;
+            const bool dejaListat = std::any_of(
+                rez.cbegin(), rez.cend(), [&](const Volum &v) { return v.nume == id->eticheta; });
+            if (dejaListat)
+                continue;
+            Volum v;
+            v.nume = id->eticheta;
+            v.cale = caleMontarePrezisa(id->eticheta);
+            v.total = marime;
+            v.dev = n;
+            rez.append(v);
+        }
     }
 
     RanduriRetea retea;

@@ -53,8 +53,8 @@ QStringList TstMonitoare::nume(const QSignalSpy &spy, int arg)
     for (const QList<QVariant> &a : spy) {
         const QVariant v = a.at(arg);
         r << (v.canConvert<IntrareMontare>() && v.userType() == qMetaTypeId<IntrareMontare>()
-                      ? v.value<IntrareMontare>().tinta
-                      : v.toString());
+                ? v.value<IntrareMontare>().tinta
+                : v.toString());
     }
     return r;
 }
@@ -80,9 +80,9 @@ void TstMonitoare::discuri()
 {
     MonitorDiscuri monitor;
     QVERIFY(monitor.porneste());
-    QCOMPARE(MonitorDiscuri::sursa(), QFileInfo::exists(QStringLiteral("/run/udev/control"))
-                     ? QStringLiteral("udev")
-                     : QStringLiteral("kernel"));
+    QCOMPARE(MonitorDiscuri::sursa(),
+        QFileInfo::exists(QStringLiteral("/run/udev/control")) ? QStringLiteral("udev")
+                                                               : QStringLiteral("kernel"));
     QSignalSpy aparut(&monitor, &MonitorDiscuri::aparut);
     QSignalSpy disparut(&monitor, &MonitorDiscuri::disparut);
 
@@ -112,8 +112,10 @@ void TstMonitoare::discuri()
 
 void TstMonitoare::montari()
 {
-    const DiscTest strain = m_strain->nou(QStringLiteral("ext4"), QStringLiteral("STRAIN"), QStringLiteral("256M"));
-    const DiscTest d = m_f->nou(QStringLiteral("ext4"), QStringLiteral("MON"), QStringLiteral("256M"));
+    const DiscTest strain
+        = m_strain->nou(QStringLiteral("ext4"), QStringLiteral("STRAIN"), QStringLiteral("256M"));
+    const DiscTest d
+        = m_f->nou(QStringLiteral("ext4"), QStringLiteral("MON"), QStringLiteral("256M"));
     QVERIFY(!strain.loop.isEmpty() && !d.loop.isEmpty());
     QVERIFY(FixturaDiscuri::program(QStringLiteral("umount"), { strain.cale }));
     QVERIFY(FixturaDiscuri::program(QStringLiteral("umount"), { d.cale }));
@@ -136,7 +138,8 @@ void TstMonitoare::montari()
 
     const QString mutat = d.cale + QStringLiteral("-mutat");
     QVERIFY(QDir().mkpath(mutat));
-    QVERIFY(FixturaDiscuri::program(QStringLiteral("mount"), { QStringLiteral("--move"), d.cale, mutat }));
+    QVERIFY(FixturaDiscuri::program(
+        QStringLiteral("mount"), { QStringLiteral("--move"), d.cale, mutat }));
     QTRY_COMPARE_WITH_TIMEOUT(redenumit.size(), 1, 1000);
     QCOMPARE(redenumit.at(0).at(0).value<IntrareMontare>().tinta, d.cale);
     QCOMPARE(redenumit.at(0).at(1).value<IntrareMontare>().tinta, mutat);
@@ -147,8 +150,18 @@ void TstMonitoare::montari()
     QTRY_VERIFY_WITH_TIMEOUT(nume(demontat).contains(mutat), 1000);
     qInfo("unmount seen after %lld ms", t.elapsed());
 
-    QCOMPARE(nume(montat), QStringList { d.cale });
-    QCOMPARE(nume(demontat), QStringList { mutat });
+    // Other programs on the machine may mount things meanwhile; of the
+    // test's own two images only its trusted one is reported.
+    auto aleTestului = [this](const QStringList &l) {
+        QStringList r;
+        for (const QString &c : l) {
+            if (c.startsWith(m_f->dir()) || c.startsWith(m_strain->dir()))
+                r << c;
+        }
+        return r;
+    };
+    QCOMPARE(aleTestului(nume(montat)), QStringList{ d.cale });
+    QCOMPARE(aleTestului(nume(demontat)), QStringList{ mutat });
 }
 
 QTEST_GUILESS_MAIN(TstMonitoare)

@@ -28,16 +28,16 @@ private:
     bool monteaza(const QString &sursa, const QString &tinta, const char *fel, unsigned long flag);
     QString d(const QString &rel) const { return m_dir.path() + QLatin1Char('/') + rel; }
 
-    QTemporaryDir m_dir { QStringLiteral("/tmp/dravona-tabel.XXXXXX") };
+    QTemporaryDir m_dir{ QStringLiteral("/tmp/dravona-tabel.XXXXXX") };
     QStringList m_montate;
 };
 
-bool TstTabelMontari::monteaza(const QString &sursa, const QString &tinta, const char *fel,
-                               unsigned long flag)
+bool TstTabelMontari::monteaza(
+    const QString &sursa, const QString &tinta, const char *fel, unsigned long flag)
 {
     QDir().mkpath(tinta);
-    if (::mount(sursa.toLocal8Bit().constData(), tinta.toLocal8Bit().constData(), fel, flag,
-                "size=1m")
+    if (::mount(
+            sursa.toLocal8Bit().constData(), tinta.toLocal8Bit().constData(), fel, flag, "size=1m")
         != 0)
         return false;
     m_montate.prepend(tinta);
@@ -72,7 +72,9 @@ void TstTabelMontari::citesteIntrarile()
 
     // The space in the target comes back unescaped, and the device number is
     // the one stat reports for the mounted root.
-    struct stat st {};
+    struct stat st
+    {
+    };
     QCOMPARE(::stat(d(QStringLiteral("a b")).toLocal8Bit().constData(), &st), 0);
     const IntrareMontare *ab = nullptr;
     const IntrareMontare *leg = nullptr;
@@ -114,9 +116,9 @@ void TstTabelMontari::radacini_data()
     QTest::newRow("gvfs share") << d(QStringLiteral("run/gvfs/smb-share:server=nas,share=foto"))
                                 << true;
     QTest::newRow("gvfs share trailing slash")
-            << d(QStringLiteral("run/gvfs/sftp:host=x/")) << true;
+        << d(QStringLiteral("run/gvfs/sftp:host=x/")) << true;
     QTest::newRow("inside a gvfs share")
-            << d(QStringLiteral("run/gvfs/smb-share:server=nas,share=foto/2024")) << false;
+        << d(QStringLiteral("run/gvfs/smb-share:server=nas,share=foto/2024")) << false;
 }
 
 void TstTabelMontari::radacini()
@@ -165,16 +167,18 @@ void TstTabelMontari::deRetea_data()
         QTest::newRow(f) << QString::fromLatin1(f) << QStringLiteral("/mnt/x") << true;
     for (const char *f : { "ext4", "fuseblk", "fuse.fusefat", "tmpfs", "fuse", "smbfs", "" })
         QTest::newRow(f) << QString::fromLatin1(f) << QStringLiteral("/mnt/x") << false;
-    QTest::newRow("gvfs smb") << QString() << gvfs + QStringLiteral("smb-share:server=nas,share=foto/2024")
+    QTest::newRow("gvfs smb") << QString()
+                              << gvfs + QStringLiteral("smb-share:server=nas,share=foto/2024")
                               << true;
-    QTest::newRow("gvfs afp") << QString() << gvfs + QStringLiteral("afp-volume:host=m,volume=v") << true;
+    QTest::newRow("gvfs afp") << QString() << gvfs + QStringLiteral("afp-volume:host=m,volume=v")
+                              << true;
     QTest::newRow("gvfs dav") << QString() << gvfs + QStringLiteral("dav:host=h,ssl=false") << true;
     QTest::newRow("gvfs davs") << QString() << gvfs + QStringLiteral("davs:host=h/a") << true;
     QTest::newRow("gvfs nfs") << QString() << gvfs + QStringLiteral("nfs:host=h,prefix=/x") << true;
     QTest::newRow("gvfs sftp") << QString() << gvfs + QStringLiteral("sftp:host=x/y") << false;
     QTest::newRow("gvfs mount itself") << QString() << d(QStringLiteral("run/gvfs")) << false;
     QTest::newRow("share name outside gvfs")
-            << QString() << d(QStringLiteral("a b/smb-share:server=nas,share=foto")) << false;
+        << QString() << d(QStringLiteral("a b/smb-share:server=nas,share=foto")) << false;
 }
 
 void TstTabelMontari::deRetea()

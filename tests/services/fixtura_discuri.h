@@ -13,8 +13,8 @@
 
 struct DiscTest
 {
-    QString loop;  // /dev/loopN
-    QString cale;  // mount point (for a partitioned image: where it would go)
+    QString loop; // /dev/loopN
+    QString cale; // mount point (for a partitioned image: where it would go)
     QString nume() const { return loop.mid(5); }
 };
 
@@ -32,9 +32,9 @@ public:
 
     // KIND: exfat | fat16 | fat32 | ext4; "" loop on failure.
     DiscTest nou(const QString &fel, const QString &eticheta, const QString &marime,
-                 bool partitionat = false)
+        bool partitionat = false)
     {
-        QStringList a { QStringLiteral("nou"), m_dir, fel, eticheta, marime };
+        QStringList a{ QStringLiteral("nou"), m_dir, fel, eticheta, marime };
         if (partitionat)
             a << QStringLiteral("partitioned");
         const QString iesire = ruleaza(a).trimmed();
@@ -62,7 +62,7 @@ public:
     {
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QStringLiteral("/bin/bash"), QStringList { script() } + argumente);
+        p.start(QStringLiteral("/bin/bash"), QStringList{ script() } + argumente);
         p.waitForFinished(120000);
         return QString::fromLocal8Bit(p.readAllStandardOutput());
     }
@@ -74,10 +74,10 @@ public:
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         p.start(exe, argumente);
         return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit
-                && p.exitCode() == 0;
+            && p.exitCode() == 0;
     }
 
 private:
-    QTemporaryDir m_tmp { QStringLiteral("/tmp/dravona-discuri.XXXXXX") };
+    QTemporaryDir m_tmp{ QStringLiteral("/tmp/dravona-discuri.XXXXXX") };
     QString m_dir;
 };

@@ -51,8 +51,9 @@ private:
 QString TstCarduri::uuid(const QString &loop)
 {
     QProcess p;
-    p.start(QStringLiteral("blkid"), { QStringLiteral("-o"), QStringLiteral("value"),
-                                       QStringLiteral("-s"), QStringLiteral("UUID"), loop });
+    p.start(QStringLiteral("blkid"),
+        { QStringLiteral("-o"), QStringLiteral("value"), QStringLiteral("-s"),
+            QStringLiteral("UUID"), loop });
     p.waitForFinished();
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
@@ -77,8 +78,7 @@ bool TstCarduri::demonteaza(const QString &cale)
 bool TstCarduri::monteazaExfat(const QString &loop, const QString &cale)
 {
     return FixturaDiscuri::program(QStringLiteral("mount.exfat-fuse"),
-                                   { QStringLiteral("-o"), QStringLiteral("fsname=") + loop, loop,
-                                     cale });
+        { QStringLiteral("-o"), QStringLiteral("fsname=") + loop, loop, cale });
 }
 
 void TstCarduri::initTestCase()
@@ -86,13 +86,16 @@ void TstCarduri::initTestCase()
     folosesteCeasDiscuri([this] { return m_ceas; });
     // Made first, so the test's own folder is the one the program trusts.
     m_strain = std::make_unique<FixturaDiscuri>();
-    const DiscTest strain = m_strain->nou(QStringLiteral("exfat"), QStringLiteral("STRAIN"),
-                                          QStringLiteral("8G"));
+    const DiscTest strain
+        = m_strain->nou(QStringLiteral("exfat"), QStringLiteral("STRAIN"), QStringLiteral("8G"));
     QVERIFY(!strain.loop.isEmpty());
     m_d.insert(QStringLiteral("STRAIN"), strain);
     m_f = std::make_unique<FixturaDiscuri>();
 
-    struct Facut { const char *fel, *eticheta, *marime, *dosare; };
+    struct Facut
+    {
+        const char *fel, *eticheta, *marime, *dosare;
+    };
     const Facut facute[] = {
         { "exfat", "CFX", "256G", "DCIM" },
         { "exfat", "SDX", "128G", "DCIM" },
@@ -105,10 +108,11 @@ void TstCarduri::initTestCase()
         { "exfat", "GOL", "8G", "" },
     };
     for (const Facut &f : facute) {
-        const DiscTest d = m_f->nou(QLatin1String(f.fel), QLatin1String(f.eticheta),
-                                    QLatin1String(f.marime));
+        const DiscTest d
+            = m_f->nou(QLatin1String(f.fel), QLatin1String(f.eticheta), QLatin1String(f.marime));
         QVERIFY2(!d.loop.isEmpty(), f.eticheta);
-        for (const QString &dosar : QString::fromLatin1(f.dosare).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        for (const QString &dosar :
+            QString::fromLatin1(f.dosare).split(QLatin1Char(' '), Qt::SkipEmptyParts))
             QVERIFY(QDir().mkpath(d.cale + QLatin1Char('/') + dosar));
         m_d.insert(QLatin1String(f.eticheta), d);
     }
@@ -197,22 +201,39 @@ void TstCarduri::felDinMedia_data()
     QTest::addColumn<double>("total");
     QTest::addColumn<bool>("dcim");
     QTest::addColumn<int>("tip");
-    QTest::newRow("cfexpress") << "prograde cfexpress reader usb" << "exfat" << 64e9 << true << int(Suport::cfexpress);
-    QTest::newRow("cfe") << "sony cfe-a usb" << "exfat" << 64e9 << true << int(Suport::cfexpress);
-    QTest::newRow("compact") << "lexar compactflash usb" << "vfat" << 64e9 << true << int(Suport::cf);
-    QTest::newRow("space cf") << "generic cf card usb" << "vfat" << 64e9 << true << int(Suport::cf);
-    QTest::newRow("cf without space") << "xcf usb" << "exfat" << 64e9 << true << int(Suport::sd);
-    QTest::newRow("micro") << "generic microsd usb" << "exfat" << 300e9 << true << int(Suport::microSD);
-    QTest::newRow("sd") << "sd sd64g mmc" << "exfat" << 300e9 << true << int(Suport::sd);
-    QTest::newRow("ssd counts as sd") << "samsung portable ssd usb" << "exfat" << 300e9 << true << int(Suport::sd);
-    QTest::newRow("usb, alternative folder") << "generic usb" << "exfat" << 300e9 << false << int(Suport::usb);
-    QTest::newRow("flash, alternative folder") << "sandisk flash drive" << "vfat" << 8e9 << false << int(Suport::usb);
-    QTest::newRow("usb with DCIM goes by size") << "generic usb" << "exfat" << 300e9 << true << int(Suport::cfexpress);
-    QTest::newRow("exfat 256 GB") << "  " << "exfat" << 256e9 << true << int(Suport::cfexpress);
-    QTest::newRow("exfat 128 GB") << "  " << "exfat" << 128e9 << true << int(Suport::sd);
-    QTest::newRow("fat 2 GB") << "  " << "vfat" << 2e9 << true << int(Suport::cf);
-    QTest::newRow("fat 32 GB") << "  " << "vfat" << 32e9 << true << int(Suport::sd);
-    QTest::newRow("fat size unknown") << "  " << "vfat" << 0.0 << true << int(Suport::cf);
+    QTest::newRow("cfexpress") << "prograde cfexpress reader usb"
+                               << "exfat" << 64e9 << true << int(Suport::cfexpress);
+    QTest::newRow("cfe") << "sony cfe-a usb"
+                         << "exfat" << 64e9 << true << int(Suport::cfexpress);
+    QTest::newRow("compact") << "lexar compactflash usb"
+                             << "vfat" << 64e9 << true << int(Suport::cf);
+    QTest::newRow("space cf") << "generic cf card usb"
+                              << "vfat" << 64e9 << true << int(Suport::cf);
+    QTest::newRow("cf without space") << "xcf usb"
+                                      << "exfat" << 64e9 << true << int(Suport::sd);
+    QTest::newRow("micro") << "generic microsd usb"
+                           << "exfat" << 300e9 << true << int(Suport::microSD);
+    QTest::newRow("sd") << "sd sd64g mmc"
+                        << "exfat" << 300e9 << true << int(Suport::sd);
+    QTest::newRow("ssd counts as sd") << "samsung portable ssd usb"
+                                      << "exfat" << 300e9 << true << int(Suport::sd);
+    QTest::newRow("usb, alternative folder") << "generic usb"
+                                             << "exfat" << 300e9 << false << int(Suport::usb);
+    QTest::newRow("flash, alternative folder") << "sandisk flash drive"
+                                               << "vfat" << 8e9 << false << int(Suport::usb);
+    QTest::newRow("usb with DCIM goes by size")
+        << "generic usb"
+        << "exfat" << 300e9 << true << int(Suport::cfexpress);
+    QTest::newRow("exfat 256 GB") << "  "
+                                  << "exfat" << 256e9 << true << int(Suport::cfexpress);
+    QTest::newRow("exfat 128 GB") << "  "
+                                  << "exfat" << 128e9 << true << int(Suport::sd);
+    QTest::newRow("fat 2 GB") << "  "
+                              << "vfat" << 2e9 << true << int(Suport::cf);
+    QTest::newRow("fat 32 GB") << "  "
+                               << "vfat" << 32e9 << true << int(Suport::sd);
+    QTest::newRow("fat size unknown") << "  "
+                                      << "vfat" << 0.0 << true << int(Suport::cf);
 }
 
 void TstCarduri::felDinMedia()
@@ -229,9 +250,12 @@ void TstCarduri::felDinMedia()
 // between refreshes: each must be seen as itself, not as the one before.
 void TstCarduri::schimbCuAceeasiEticheta()
 {
-    const DiscTest a = m_f->nou(QStringLiteral("exfat"), QStringLiteral("EOS"), QStringLiteral("8G"));
-    const DiscTest b = m_f->nou(QStringLiteral("exfat"), QStringLiteral("EOS"), QStringLiteral("8G"));
-    const DiscTest c = m_f->nou(QStringLiteral("exfat"), QStringLiteral("EOS"), QStringLiteral("8G"));
+    const DiscTest a
+        = m_f->nou(QStringLiteral("exfat"), QStringLiteral("EOS"), QStringLiteral("8G"));
+    const DiscTest b
+        = m_f->nou(QStringLiteral("exfat"), QStringLiteral("EOS"), QStringLiteral("8G"));
+    const DiscTest c
+        = m_f->nou(QStringLiteral("exfat"), QStringLiteral("EOS"), QStringLiteral("8G"));
     QVERIFY(!a.loop.isEmpty() && !b.loop.isEmpty() && !c.loop.isEmpty());
     QVERIFY(QDir().mkpath(a.cale + QStringLiteral("/DCIM")));
     QVERIFY(QDir().mkpath(c.cale + QStringLiteral("/DCIM")));
@@ -261,21 +285,24 @@ void TstCarduri::schimbCuAceeasiEticheta()
 // remount.
 void TstCarduri::identitateaEsuataSeReincearca()
 {
-    const DiscTest d = m_f->nou(QStringLiteral("fat32"), QStringLiteral("TARZIU"), QStringLiteral("4G"));
+    const DiscTest d
+        = m_f->nou(QStringLiteral("fat32"), QStringLiteral("TARZIU"), QStringLiteral("4G"));
     QVERIFY(!d.loop.isEmpty());
     QVERIFY(QDir().mkpath(d.cale + QStringLiteral("/DCIM")));
     QVERIFY(demonteaza(d.cale));
     const QString nod = m_f->dir() + QStringLiteral("/nod-tarziu");
-    QVERIFY(FixturaDiscuri::program(
-            QStringLiteral("fusefat"),
-            { QStringLiteral("-o"), QStringLiteral("rw+,fsname=") + nod + QStringLiteral(",subtype=vfat"),
-              d.loop, d.cale }));
+    QVERIFY(FixturaDiscuri::program(QStringLiteral("fusefat"),
+        { QStringLiteral("-o"),
+            QStringLiteral("rw+,fsname=") + nod + QStringLiteral(",subtype=vfat"), d.loop,
+            d.cale }));
 
     bool gasit = false;
     dupaCale(carduriMontate(), d.cale, &gasit);
     QVERIFY(!gasit);
 
-    struct stat st {};
+    struct stat st
+    {
+    };
     QCOMPARE(::stat(d.loop.toLocal8Bit().constData(), &st), 0);
     QCOMPARE(::mknod(nod.toLocal8Bit().constData(), S_IFBLK | 0600, st.st_rdev), 0);
     m_ceas += 4;
@@ -291,12 +318,17 @@ void TstCarduri::identitateaEsuataSeReincearca()
 void TstCarduri::dosareCuAsteptare()
 {
     // A volume no earlier refresh has looked at.
-    const DiscTest d = m_f->nou(QStringLiteral("exfat"), QStringLiteral("NOU"), QStringLiteral("8G"));
+    const DiscTest d
+        = m_f->nou(QStringLiteral("exfat"), QStringLiteral("NOU"), QStringLiteral("8G"));
     QVERIFY(!d.loop.isEmpty());
     const QString cale = d.cale;
     QVERIFY(!dosareCamera(cale).dcim);
     QVERIFY(QDir().mkdir(cale + QStringLiteral("/DCIM")));
-    struct Pas { double dupa; bool dcim; };
+    struct Pas
+    {
+        double dupa;
+        bool dcim;
+    };
     // Probes after 5 s, then 15 s; a positive answer is never probed again.
     const Pas pasi[] = { { 4.9, false }, { 0.2, true } };
     for (const Pas &p : pasi) {
@@ -324,14 +356,15 @@ void TstCarduri::dosareCuAsteptare()
 // DCIM, neither may be probed.
 void TstCarduri::faraSondarePeRetea()
 {
-    const DiscTest d = m_f->nou(QStringLiteral("fat32"), QStringLiteral("DAV"), QStringLiteral("4G"));
+    const DiscTest d
+        = m_f->nou(QStringLiteral("fat32"), QStringLiteral("DAV"), QStringLiteral("4G"));
     QVERIFY(!d.loop.isEmpty());
     QVERIFY(QDir().mkpath(d.cale + QStringLiteral("/DCIM")));
     QVERIFY(demonteaza(d.cale));
-    QVERIFY(FixturaDiscuri::program(
-            QStringLiteral("fusefat"),
-            { QStringLiteral("-o"), QStringLiteral("rw+,fsname=") + d.loop + QStringLiteral(",subtype=davfs"),
-              d.loop, d.cale }));
+    QVERIFY(FixturaDiscuri::program(QStringLiteral("fusefat"),
+        { QStringLiteral("-o"),
+            QStringLiteral("rw+,fsname=") + d.loop + QStringLiteral(",subtype=davfs"), d.loop,
+            d.cale }));
     QVERIFY(TabelMontari::eRadacina(d.cale));
     QVERIFY(!dosareCamera(d.cale).dcim);
     bool gasit = false;
@@ -343,8 +376,8 @@ void TstCarduri::faraSondarePeRetea()
     qputenv("XDG_RUNTIME_DIR", run.toLocal8Bit());
     QVERIFY(QDir().mkpath(run + QStringLiteral("/gvfs")));
     QVERIFY(FixturaDiscuri::program(QStringLiteral("mount"),
-                                    { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("gvfsd-fuse"),
-                                      run + QStringLiteral("/gvfs") }));
+        { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("gvfsd-fuse"),
+            run + QStringLiteral("/gvfs") }));
     const QString share = run + QStringLiteral("/gvfs/smb-share:server=nas,share=foto");
     QVERIFY(QDir().mkpath(share + QStringLiteral("/DCIM")));
     const bool dcim = dosareCamera(share).dcim;
@@ -361,15 +394,15 @@ void TstCarduri::coadaIntoarcePeFirulPrincipal()
     QObject context;
     for (int i = 0; i < 3; ++i) {
         peCoadaDiscuri<int>(
-                &context,
-                [i, principal, &peLucrator] {
-                    peLucrator << (QThread::currentThread() != principal && coadaDiscuri().peFir());
-                    return i;
-                },
-                [&ordine, principal](int r) {
-                    QCOMPARE(QThread::currentThread(), principal);
-                    ordine << r;
-                });
+            &context,
+            [i, principal, &peLucrator] {
+                peLucrator << (QThread::currentThread() != principal && coadaDiscuri().peFir());
+                return i;
+            },
+            [&ordine, principal](int r) {
+                QCOMPARE(QThread::currentThread(), principal);
+                ordine << r;
+            });
     }
     QTRY_COMPARE(ordine, QList<int>({ 0, 1, 2 }));
     QCOMPARE(peLucrator, QList<bool>({ true, true, true }));
@@ -377,10 +410,12 @@ void TstCarduri::coadaIntoarcePeFirulPrincipal()
     // A result for an object gone meanwhile is dropped.
     bool chemat = false;
     auto *dus = new QObject;
-    peCoadaDiscuri<int>(dus, [] { return 1; }, [&chemat](int) { chemat = true; });
+    peCoadaDiscuri<int>(
+        dus, [] { return 1; }, [&chemat](int) { chemat = true; });
     delete dus;
     bool urmator = false;
-    peCoadaDiscuri<int>(&context, [] { return 2; }, [&urmator](int) { urmator = true; });
+    peCoadaDiscuri<int>(
+        &context, [] { return 2; }, [&urmator](int) { urmator = true; });
     QTRY_VERIFY(urmator);
     QVERIFY(!chemat);
 }
@@ -392,9 +427,12 @@ void TstCarduri::numeDisc_data()
     const QString intern = numeDiscIntern();
     QTest::newRow("empty") << "" << intern;
     QTest::newRow("root") << "/" << intern;
-    QTest::newRow("drive") << "/media/ana/Foto" << "Foto";
-    QTest::newRow("trailing slash") << "/media/ana/Foto/" << "Foto";
-    QTest::newRow("diacritics") << "/media/ana/Nuntă 2024" << "Nuntă 2024";
+    QTest::newRow("drive") << "/media/ana/Foto"
+                           << "Foto";
+    QTest::newRow("trailing slash") << "/media/ana/Foto/"
+                                    << "Foto";
+    QTest::newRow("diacritics") << "/media/ana/Nuntă 2024"
+                                << "Nuntă 2024";
 }
 
 void TstCarduri::numeDisc()
@@ -410,12 +448,15 @@ void TstCarduri::caleScurta_data()
 {
     QTest::addColumn<QString>("cale");
     QTest::addColumn<QString>("scurta");
-    QTest::newRow("two pieces") << "a/b" << "a/b";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("two pieces") << "a/b"
+                                << "a/b";
+    QTest::newRow("empty") << ""
+                           << "";
     QTest::newRow("three") << "Foto/2024/Nunta" << QString::fromUtf8("Foto/…/Nunta");
     QTest::newRow("leading slash dropped") << "/media/X/Foto" << QString::fromUtf8("media/…/Foto");
     QTest::newRow("empty pieces") << "a//b//c" << QString::fromUtf8("a/…/c");
-    QTest::newRow("two with slashes") << "/a/b/" << "/a/b/";
+    QTest::newRow("two with slashes") << "/a/b/"
+                                      << "/a/b/";
 }
 
 void TstCarduri::caleScurta()

@@ -60,11 +60,19 @@ QList<Volum> TstVolumeExterne::aleTestului() const
 void TstVolumeExterne::initTestCase()
 {
     m_strain = std::make_unique<FixturaDiscuri>();
-    QVERIFY(!m_strain->nou(QStringLiteral("ext4"), QStringLiteral("STRAIN"), QStringLiteral("1G")).loop.isEmpty());
-    QVERIFY(!m_strain->nou(QStringLiteral("ext4"), QStringLiteral("STRAINP"), QStringLiteral("1G"), true).loop.isEmpty());
+    QVERIFY(!m_strain->nou(QStringLiteral("ext4"), QStringLiteral("STRAIN"), QStringLiteral("1G"))
+                 .loop.isEmpty());
+    QVERIFY(
+        !m_strain->nou(
+                     QStringLiteral("ext4"), QStringLiteral("STRAINP"), QStringLiteral("1G"), true)
+             .loop.isEmpty());
     m_f = std::make_unique<FixturaDiscuri>();
 
-    struct Facut { const char *fel, *eticheta, *marime, *dosar; bool partitionat; };
+    struct Facut
+    {
+        const char *fel, *eticheta, *marime, *dosar;
+        bool partitionat;
+    };
     const QByteArray intern = numeDiscIntern().toUtf8();
     const Facut facute[] = {
         { "ext4", "Zeta", "2G", "", false },
@@ -81,11 +89,12 @@ void TstVolumeExterne::initTestCase()
     };
     for (const Facut &f : facute) {
         const DiscTest d = m_f->nou(QLatin1String(f.fel), QString::fromUtf8(f.eticheta),
-                                    QLatin1String(f.marime), f.partitionat);
+            QLatin1String(f.marime), f.partitionat);
         QVERIFY2(!d.loop.isEmpty(), f.eticheta);
         if (*f.dosar)
             QVERIFY(QDir().mkpath(d.cale + QLatin1Char('/') + QLatin1String(f.dosar)));
-        m_d.insert(QString::fromUtf8(f.eticheta) + (f.partitionat ? QStringLiteral("/p") : QString()), d);
+        m_d.insert(
+            QString::fromUtf8(f.eticheta) + (f.partitionat ? QStringLiteral("/p") : QString()), d);
     }
 }
 
@@ -134,7 +143,8 @@ void TstVolumeExterne::randuri()
     const DiscTest d = m_d.value(cheie);
     QVERIFY(TabelMontari::eRadacina(d.cale));
     const QList<Volum> v = volumeExterne();
-    const auto it = std::find_if(v.cbegin(), v.cend(), [&](const Volum &x) { return x.cale == d.cale; });
+    const auto it
+        = std::find_if(v.cbegin(), v.cend(), [&](const Volum &x) { return x.cale == d.cale; });
     QCOMPARE(it != v.cend(), listat);
     if (!listat)
         return;
@@ -152,7 +162,8 @@ void TstVolumeExterne::ordine()
         nume << v.nume + (v.montat ? QString() : QStringLiteral("*"));
     // Upper case before lower case; the unmounted "Zeta" loses to the mounted
     // one; EFI partitions and the other fixture's volumes never appear.
-    QCOMPARE(nume, QStringList({ numeDiscIntern(), "Arhiva*", "PRIV", "Recovery 2", "Zeta", "alfa" }));
+    QCOMPARE(
+        nume, QStringList({ numeDiscIntern(), "Arhiva*", "PRIV", "Recovery 2", "Zeta", "alfa" }));
 }
 
 void TstVolumeExterne::nemontat()
@@ -160,7 +171,8 @@ void TstVolumeExterne::nemontat()
     const DiscTest d = m_d.value(QStringLiteral("Arhiva/p"));
     const QString p2 = d.nume() + QStringLiteral("p2");
     const QList<Volum> v = aleTestului();
-    const auto it = std::find_if(v.cbegin(), v.cend(), [](const Volum &x) { return x.nume == QLatin1String("Arhiva"); });
+    const auto it = std::find_if(
+        v.cbegin(), v.cend(), [](const Volum &x) { return x.nume == QLatin1String("Arhiva"); });
     QVERIFY(it != v.cend());
     QVERIFY(!it->montat);
     QCOMPARE(it->dev, p2);
@@ -169,6 +181,11 @@ void TstVolumeExterne::nemontat()
     QCOMPARE(it->cale, caleMontarePrezisa(QStringLiteral("Arhiva")));
     // A predicted path is only a key: nothing was made there.
     QVERIFY(!QFileInfo::exists(it->cale));
+    // Both partitioned images carry an EFI partition; neither is a row.
+    for (const Volum &x : volumeExterne()) {
+        QVERIFY(x.nume != QLatin1String("EFI"));
+        QVERIFY(!x.dev.endsWith(QLatin1String("p1")) || !x.dev.startsWith(d.nume()));
+    }
 }
 
 void TstVolumeExterne::randuriRetea()
@@ -194,44 +211,54 @@ void TstVolumeExterne::randuriRetea()
     QVERIFY(v.last().retea);
     QCOMPARE(v.last().nume, QStringLiteral("AAA server"));
     const auto birou = std::find_if(v.cbegin(), v.cend(), [](const Volum &x) { return x.share; });
-    const auto zeta = std::find_if(v.cbegin(), v.cend(), [](const Volum &x) { return x.nume == QLatin1String("Zeta"); });
+    const auto zeta = std::find_if(
+        v.cbegin(), v.cend(), [](const Volum &x) { return x.nume == QLatin1String("Zeta"); });
     QVERIFY(birou != v.cend() && zeta != v.cend());
     QVERIFY(birou < zeta);
 }
 
 void TstVolumeExterne::sortare()
 {
-    auto vol = [](const char *nume, bool intern = false, bool retea = false, const char *cale = "") {
-        Volum v;
-        v.nume = QString::fromUtf8(nume);
-        v.intern = intern;
-        v.retea = retea;
-        v.cale = QString::fromUtf8(cale);
-        return v;
-    };
+    auto vol
+        = [](const char *nume, bool intern = false, bool retea = false, const char *cale = "") {
+              Volum v;
+              v.nume = QString::fromUtf8(nume);
+              v.intern = intern;
+              v.retea = retea;
+              v.cale = QString::fromUtf8(cale);
+              return v;
+          };
     QList<Volum> l = { vol("alfa"), vol("NAS", false, true), vol("Zeta"), vol("\xc3\x89lan"),
-                       vol("E\xcc\x81x"), vol("Disc", true), vol("Zeta", false, false, "/b"),
-                       vol("Beta", false, true) };
+        vol("E\xcc\x81x"), vol("Disc", true), vol("Zeta", false, false, "/b"),
+        vol("Beta", false, true) };
     l[2].cale = QStringLiteral("/a");
     sorteazaVolume(l);
     QStringList nume;
     for (const Volum &v : l)
         nume << v.nume.normalized(QString::NormalizationForm_C) + v.cale;
-    QCOMPARE(nume, QStringList({ "Disc", "Zeta/a", "Zeta/b", "alfa", QString::fromUtf8("\xc3\x89lan"),
-                                 QString::fromUtf8("\xc3\x89x"), "Beta", "NAS" }));
+    QCOMPARE(nume,
+        QStringList({ "Disc", "Zeta/a", "Zeta/b", "alfa", QString::fromUtf8("\xc3\x89lan"),
+            QString::fromUtf8("\xc3\x89x"), "Beta", "NAS" }));
 }
 
 void TstVolumeExterne::calePrezisa_data()
 {
     QTest::addColumn<QString>("eticheta");
     QTest::addColumn<QString>("nume");
-    QTest::newRow("plain") << "Foto" << "Foto";
-    QTest::newRow("slash") << "a/b" << "a_b";
-    QTest::newRow("climbing out") << "../.." << ".._..";
-    QTest::newRow("dot dot") << ".." << "disc";
-    QTest::newRow("empty") << "" << "disc";
-    QTest::newRow("control") << "x\ny" << "xy";
-    QTest::newRow("diacritics") << "Nuntă" << "Nuntă";
+    QTest::newRow("plain") << "Foto"
+                           << "Foto";
+    QTest::newRow("slash") << "a/b"
+                           << "a_b";
+    QTest::newRow("climbing out") << "../.."
+                                  << ".._..";
+    QTest::newRow("dot dot") << ".."
+                             << "disc";
+    QTest::newRow("empty") << ""
+                           << "disc";
+    QTest::newRow("control") << "x\ny"
+                             << "xy";
+    QTest::newRow("diacritics") << "Nuntă"
+                                << "Nuntă";
 }
 
 void TstVolumeExterne::calePrezisa()
@@ -241,7 +268,7 @@ void TstVolumeExterne::calePrezisa()
     const passwd *pw = ::getpwuid(::getuid());
     QVERIFY(pw);
     QCOMPARE(caleMontarePrezisa(eticheta),
-             QStringLiteral("/media/") + QString::fromLocal8Bit(pw->pw_name) + QLatin1Char('/') + nume);
+        QStringLiteral("/media/") + QString::fromLocal8Bit(pw->pw_name) + QLatin1Char('/') + nume);
 }
 
 QTEST_GUILESS_MAIN(TstVolumeExterne)

@@ -41,7 +41,9 @@ int main(int argc, char **argv)
         const QString d = DiscBloc::discIntreg(a.at(2));
         const auto fel = DiscBloc::fel(d);
         out << d << '\t' << (DiscBloc::mediuPrezent(d) ? 1 : 0) << '\t'
-            << (fel == DiscBloc::Fel::extern_ ? "extern" : fel == DiscBloc::Fel::intern ? "intern" : "ignorat")
+            << (fel == DiscBloc::Fel::extern_         ? "extern"
+                       : fel == DiscBloc::Fel::intern ? "intern"
+                                                      : "ignorat")
             << '\t' << DiscBloc::media(d) << '\n';
         return 0;
     }

@@ -1,0 +1,446 @@
+#include "platform/operatii_volum.h"
+
+#include "platform/coada_seriala.h"
+#include "platform/disc_bloc.h"
+#include "platform/operatii_udisks.h"
+#include "platform/program.h"
+#include "platform/tabel_montari.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QPointer>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+CoadaSeriala &coadaOperatii()
+{
+    static CoadaSeriala *c = new CoadaSeriala("dravona-montari");
+    return *c;
+}
+
+void peFir(QObject *context, std::function<RezultatOperatie()> lucru, OperatiiVolum::Gata gata)
+{
+    QPointer<QObject> ctx(context);
+    coadaOperatii().adauga([ctx, lucru = std::move(lucru), gata = std::move(gata)] {
+        const RezultatOperatie r = lucru();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [ctx, gata, r] {
+                if (ctx && gata)
+                    gata(r);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+RezultatOperatie esec(const QString &text)
+{
+    return { false, {}, text };
+}
+
+// "sdb1" or "/dev/sdb1" -> "sdb1", only for a block device the kernel lists.
+QString numeDev(const QString &dev)
+{
+    QString n = dev.startsWith(QLatin1String("/dev/")) ? dev.mid(5) : dev;
+    return DiscBloc::devPentru(n) != 0 ? n : QString();
+}
+
+const IntrareMontare *montareLa(const QList<IntrareMontare> &tabel, const QString &cale)
+{
+    const QString c = TabelMontari::curata(cale);
+    for (auto it = tabel.crbegin(); it != tabel.crend(); ++it) {
+        if (TabelMontari::curata(it->tinta) == c)
+            return &*it;
+    }
+    return nullptr;
+}
+
+QString numeAfisat(const QString &cale)
+{
+    const QString n = QFileInfo(cale).fileName();
+    return n.isEmpty() ? cale : n;
+}
+
+QString textOcupat(const QString &cale)
+{
+    const QString cine = OperatiiVolum::proceseCare(cale);
+    if (cine.isEmpty())
+        return QStringLiteral(
+            "Discul %1 e încă folosit de un program; închide-l și încearcă din nou.")
+            .arg(numeAfisat(cale));
+    return QStringLiteral("Discul %1 e încă folosit de: %2.").arg(numeAfisat(cale), cine);
+}
+
+bool pareOcupat(const IesireProgram &p)
+{
+    const QByteArray t = (p.erori + p.iesire).toLower();
+    return t.contains("busy") || t.contains("in use");
+}
+
+RezultatOperatie demonteazaDirect(const IntrareMontare &m)
+{
+    const QString cale = m.tinta;
+    IesireProgram p = IesireProgram::ruleaza(QStringLiteral("umount"), { cale });
+    // An ordinary user may only let go of a FUSE mount through fusermount.
+    if (!p.reusit() && !pareOcupat(p) && m.fstype.startsWith(QLatin1String("fuse"))) {
+        for (const char *fm : { "fusermount3", "fusermount" }) {
+            if (!IesireProgram::gaseste(QLatin1String(fm)).isEmpty()) {
+                p = IesireProgram::ruleaza(QLatin1String(fm), { QStringLiteral("-u"), cale });
+                break;
+            }
+        }
+    }
+    const QList<IntrareMontare> dupa = TabelMontari::citeste();
+    const IntrareMontare *ramas = montareLa(dupa, cale);
+    if (ramas && ramas->id == m.id) {
+        if (pareOcupat(p) || !OperatiiVolum::proceseCare(cale).isEmpty())
+            return esec(textOcupat(cale));
+        return esec(
+            QStringLiteral("Nu am putut demonta %1: %2")
+                .arg(numeAfisat(cale), p.pornit ? p.mesaj() : QStringLiteral("umount lipsește.")));
+    }
+    // The folder made for the mount goes with it, as udisks does; rmdir only
+    // ever removes an empty one.
+    const QString media = QFileInfo(OperatiiVolum::caleMontare(QStringLiteral("x"))).path();
+    if (QFileInfo(cale).path() == media)
+        ::rmdir(QFile::encodeName(cale).constData());
+    return { true, {}, {} };
+}
+
+RezultatOperatie monteazaDirect(const QString &nume, const QString &tintaCeruta = QString())
+{
+    const std::optional<IdentitateBloc> id = DiscBloc::identitate(nume);
+    if (!id || id->tip.isEmpty())
+        return esec(QStringLiteral("Discul %1 nu are un sistem de fișiere pe care să-l pot monta.")
+                        .arg(nume));
+    const QString nod = QStringLiteral("/dev/") + nume;
+    const QString baza = OperatiiVolum::caleMontare(!id->eticheta.isEmpty() ? id->eticheta : nume);
+    QString tinta = tintaCeruta.isEmpty() ? baza : tintaCeruta;
+    // A folder in use or left with files gets a number after it, as udisks does.
+    for (int i = 1; i < 100 && tintaCeruta.isEmpty(); ++i) {
+        const QDir d(tinta);
+        if (!d.exists()
+            || (!TabelMontari::eRadacina(tinta)
+                && d.isEmpty(
+                    QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)))
+            break;
+        tinta = baza + QString::number(i);
+    }
+    const bool facut = !QFileInfo::exists(tinta);
+    if (!QDir().mkpath(tinta))
+        return esec(QStringLiteral("Nu am putut face dosarul %1 pentru montare.").arg(tinta));
+
+    IesireProgram p;
+    if (id->tip == QLatin1String("exfat")) {
+        p = IesireProgram::ruleaza(QStringLiteral("mount.exfat-fuse"),
+            { QStringLiteral("-o"), QStringLiteral("fsname=") + nod, nod, tinta });
+    } else {
+        p = IesireProgram::ruleaza(
+            QStringLiteral("mount"), { QStringLiteral("-t"), id->tip, nod, tinta });
+        // Kernels without FAT support still read it through FUSE.
+        if (!p.reusit() && id->tip == QLatin1String("vfat")
+            && !IesireProgram::gaseste(QStringLiteral("fusefat")).isEmpty())
+            p = IesireProgram::ruleaza(QStringLiteral("fusefat"),
+                { QStringLiteral("-o"),
+                    QStringLiteral("rw+,fsname=") + nod + QStringLiteral(",subtype=vfat"), nod,
+                    tinta });
+    }
+    if (!p.reusit() || !TabelMontari::eRadacina(tinta)) {
+        if (facut)
+            ::rmdir(QFile::encodeName(tinta).constData());
+        return esec(
+            QStringLiteral("Nu am putut monta %1: %2")
+                .arg(!id->eticheta.isEmpty() ? id->eticheta : nume,
+                    p.pornit ? p.mesaj() : QStringLiteral("programul de montare lipsește.")));
+    }
+    return { true, tinta, {} };
+}
+
+QString eticheta(const QString &nume)
+{
+    const auto id = DiscBloc::identitate(nume);
+    return id ? id->eticheta : QString();
+}
+
+IesireProgram scrieEticheta(const QString &dev, const QString &tip, const QString &nou)
+{
+    const QString nod = QStringLiteral("/dev/") + dev;
+    // The label always travels as an option's argument or after "--": a
+    // name like "-V" must not be read as an option (and "succeed" at printing
+    // a version).
+    if (tip == QLatin1String("exfat"))
+        return IesireProgram::ruleaza(
+            QStringLiteral("tune.exfat"), { QStringLiteral("-L"), nou, nod });
+    if (tip == QLatin1String("vfat"))
+        return IesireProgram::ruleaza(
+            QStringLiteral("fatlabel"), { QStringLiteral("--"), nod, nou });
+    return IesireProgram::ruleaza(QStringLiteral("e2label"), { nod, nou });
+}
+
+bool etichetaEste(const QString &dev, const QString &tip, const QString &nou)
+{
+    const QString citit = eticheta(dev);
+    return tip == QLatin1String("vfat") ? citit.compare(nou, Qt::CaseInsensitive) == 0
+                                        : citit == nou;
+}
+
+RezultatOperatie redenumesteDirect(
+    const QString &dev, const QString &tip, const QString &nou, const IntrareMontare *montare)
+{
+    IesireProgram p = scrieEticheta(dev, tip, nou);
+    QString cale = montare ? montare->tinta : QString();
+    // exfatprogs will not write to a device a FUSE driver holds open: the
+    // volume is let go, renamed and mounted again. One mounted in the usual
+    // place moves to its new name's folder, as a fresh mount would.
+    if (!p.reusit() && montare && (p.erori + p.iesire).contains("busy")) {
+        const RezultatOperatie jos = demonteazaDirect(*montare);
+        if (!jos.ok)
+            return jos;
+        p = scrieEticheta(dev, tip, nou);
+        const QString media = QFileInfo(OperatiiVolum::caleMontare(QStringLiteral("x"))).path();
+        const bool obisnuit = QFileInfo(montare->tinta).path() == media;
+        const RezultatOperatie sus = monteazaDirect(dev, obisnuit ? QString() : montare->tinta);
+        if (!sus.ok)
+            return esec(p.reusit()
+                    ? QStringLiteral("Discul s-a redenumit, dar nu l-am putut monta din nou: %1")
+                          .arg(sus.eroare)
+                    : QStringLiteral("Nu am putut redenumi discul: %1").arg(p.mesaj()));
+        cale = sus.cale;
+    }
+    // Only the label read back from the disk counts as success.
+    if (p.reusit() && etichetaEste(dev, tip, nou))
+        return { true, cale, {} };
+    return esec(QStringLiteral("Nu am putut redenumi discul: %1")
+                    .arg(!p.pornit       ? QStringLiteral("programul lipsește.")
+                            : p.reusit() ? QStringLiteral("numele nu s-a schimbat.")
+                                         : p.mesaj()));
+}
+
+} // namespace
+
+bool OperatiiVolum::cuUdisks()
+{
+    return OperatiiUdisks::disponibil();
+}
+
+int OperatiiVolum::lungimeEticheta(const QString &fs)
+{
+    static const QMap<QString, int> lungimi = {
+        { QStringLiteral("exfat"), 11 },
+        { QStringLiteral("vfat"), 11 },
+        { QStringLiteral("ext2"), 16 },
+        { QStringLiteral("ext3"), 16 },
+        { QStringLiteral("ext4"), 16 },
+        { QStringLiteral("ntfs"), 128 },
+        { QStringLiteral("btrfs"), 255 },
+        { QStringLiteral("xfs"), 12 },
+    };
+    return lungimi.value(fs, 0);
+}
+
+QString OperatiiVolum::caleMontare(const QString &eticheta)
+{
+    QString utilizator;
+    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_name)
+        utilizator = QString::fromLocal8Bit(pw->pw_name);
+    if (utilizator.isEmpty())
+        utilizator = QString::number(::getuid());
+    QString nume;
+    for (const QChar c : eticheta) {
+        if (c == QLatin1Char('/'))
+            nume += QLatin1Char('_');
+        else if (c.category() != QChar::Other_Control)
+            nume += c;
+    }
+    if (nume.isEmpty() || nume == QLatin1String(".") || nume == QLatin1String(".."))
+        nume = QStringLiteral("disc");
+    return QStringLiteral("/media/") + utilizator + QLatin1Char('/') + nume;
+}
+
+RezultatOperatie OperatiiVolum::monteazaAcum(const QString &dev)
+{
+    const QString nume = numeDev(dev);
+    if (nume.isEmpty())
+        return esec(QStringLiteral("Discul %1 nu mai e conectat.").arg(dev));
+    for (const IntrareMontare &m : TabelMontari::citeste()) {
+        if (DiscBloc::numePentruMontare(m) == nume && m.radacina == QLatin1String("/"))
+            return { true, m.tinta, {} };
+    }
+    if (cuUdisks()) {
+        if (auto r = OperatiiUdisks::monteaza(nume))
+            return *r;
+    }
+    return monteazaDirect(nume);
+}
+
+RezultatOperatie OperatiiVolum::demonteazaAcum(const QString &cale)
+{
+    const QList<IntrareMontare> tabel = TabelMontari::citeste();
+    const IntrareMontare *m = montareLa(tabel, cale);
+    if (!m)
+        return esec(QStringLiteral("%1 nu e un disc montat.").arg(numeAfisat(cale)));
+    if (cuUdisks()) {
+        const QString nume = DiscBloc::numePentruMontare(*m);
+        if (!nume.isEmpty()) {
+            if (auto r = OperatiiUdisks::demonteaza(nume, m->tinta))
+                return *r;
+        }
+    }
+    return demonteazaDirect(*m);
+}
+
+RezultatOperatie OperatiiVolum::scoateAcum(const QString &cale)
+{
+    const QList<IntrareMontare> tabel = TabelMontari::citeste();
+    const IntrareMontare *m = montareLa(tabel, cale);
+    if (!m)
+        return esec(QStringLiteral("%1 nu e un disc montat.").arg(numeAfisat(cale)));
+    const QString disc = DiscBloc::discIntreg(DiscBloc::numePentruMontare(*m));
+    if (disc.isEmpty())
+        return esec(
+            QStringLiteral("%1 nu stă pe un disc care să poată fi scos.").arg(numeAfisat(cale)));
+
+    // The volume asked for first, so that a busy one names its holders; then
+    // every other volume of the same disk.
+    QList<IntrareMontare> deDemontat{ *m };
+    for (const IntrareMontare &x : tabel) {
+        if (x.id != m->id && DiscBloc::discIntreg(DiscBloc::numePentruMontare(x)) == disc)
+            deDemontat << x;
+    }
+    for (const IntrareMontare &x : std::as_const(deDemontat)) {
+        const RezultatOperatie r = demonteazaAcum(x.tinta);
+        if (!r.ok)
+            return r;
+    }
+    if (cuUdisks()) {
+        if (auto r = OperatiiUdisks::scoate(disc))
+            return *r;
+    }
+    const QString nod = QStringLiteral("/dev/") + disc;
+    const IesireProgram p = disc.startsWith(QLatin1String("loop"))
+        ? IesireProgram::ruleaza(QStringLiteral("losetup"), { QStringLiteral("-d"), nod })
+        : IesireProgram::ruleaza(QStringLiteral("eject"), { nod });
+    if (!p.reusit())
+        return esec(QStringLiteral("Discul e demontat, dar nu l-am putut scoate: %1")
+                        .arg(p.pornit ? p.mesaj() : QStringLiteral("eject lipsește.")));
+    return { true, {}, {} };
+}
+
+RezultatOperatie OperatiiVolum::redenumesteAcum(const QString &cale, const QString &nume)
+{
+    const QList<IntrareMontare> tabel = TabelMontari::citeste();
+    const IntrareMontare *m = montareLa(tabel, cale);
+    QString dev = m ? DiscBloc::numePentruMontare(*m) : numeDev(cale);
+    if (dev.isEmpty())
+        return esec(QStringLiteral("%1 nu e un disc montat.").arg(numeAfisat(cale)));
+    const std::optional<IdentitateBloc> id = DiscBloc::identitate(dev);
+    const QString tip = id ? id->tip : QString();
+    if (nume.trimmed().isEmpty())
+        return esec(QStringLiteral("Numele nu poate fi gol."));
+    for (const QChar c : nume) {
+        if (c.category() == QChar::Other_Control)
+            return esec(QStringLiteral("Numele nu poate conține caractere de control."));
+    }
+    const int max = lungimeEticheta(tip);
+    if (max == 0)
+        return esec(QStringLiteral("Nu pot redenumi un disc %1.")
+                        .arg(tip.isEmpty() ? QStringLiteral("necunoscut") : tip));
+    // exFAT counts UTF-16 units; the others count bytes on disk.
+    const int lungime
+        = tip == QLatin1String("exfat") ? int(nume.size()) : int(nume.toUtf8().size());
+    if (lungime > max)
+        return esec(QStringLiteral("Numele e prea lung: pe %1 încap cel mult %2 caractere.")
+                        .arg(tip == QLatin1String("vfat")       ? QStringLiteral("FAT")
+                                : tip == QLatin1String("exfat") ? QStringLiteral("exFAT")
+                                                                : tip)
+                        .arg(max));
+    if (cuUdisks()) {
+        if (auto r = OperatiiUdisks::redenumeste(dev, nume))
+            return *r;
+    }
+    if (!(tip == QLatin1String("exfat") || tip == QLatin1String("vfat")
+            || tip.startsWith(QLatin1String("ext"))))
+        return esec(QStringLiteral("Nu pot redenumi un disc %1.").arg(tip));
+    return redenumesteDirect(dev, tip, nume, m);
+}
+
+void OperatiiVolum::monteaza(const QString &dev, QObject *context, Gata gata)
+{
+    peFir(
+        context, [dev] { return monteazaAcum(dev); }, std::move(gata));
+}
+
+void OperatiiVolum::demonteaza(const QString &cale, QObject *context, Gata gata)
+{
+    peFir(
+        context, [cale] { return demonteazaAcum(cale); }, std::move(gata));
+}
+
+void OperatiiVolum::scoate(const QString &cale, QObject *context, Gata gata)
+{
+    peFir(
+        context, [cale] { return scoateAcum(cale); }, std::move(gata));
+}
+
+void OperatiiVolum::redenumeste(
+    const QString &cale, const QString &nume, QObject *context, Gata gata)
+{
+    peFir(
+        context, [cale, nume] { return redenumesteAcum(cale, nume); }, std::move(gata));
+}
+
+QString OperatiiVolum::proceseCare(const QString &cale)
+{
+    const QString c = TabelMontari::curata(cale);
+    if (c.isEmpty())
+        return {};
+    auto inauntru = [&c](const QString &t) {
+        return t == c || (t.startsWith(c) && t.at(c.size()) == QLatin1Char('/'));
+    };
+    QStringList rez;
+    const QStringList pids
+        = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : pids) {
+        bool e = false;
+        pid.toInt(&e);
+        if (!e)
+            continue;
+        const QString p = QStringLiteral("/proc/") + pid;
+        bool tine = false;
+        for (const char *leg : { "/cwd", "/root", "/exe" }) {
+            if (inauntru(QFile::symLinkTarget(p + QLatin1String(leg)))) {
+                tine = true;
+                break;
+            }
+        }
+        if (!tine) {
+            // The links of an fd folder point at files, folders, sockets and
+            // pipes: every kind must be listed.
+            const QStringList fds = QDir(p + QStringLiteral("/fd"))
+                                        .entryList(QDir::AllEntries | QDir::System | QDir::Hidden
+                                            | QDir::NoDotAndDotDot);
+            for (const QString &fd : fds) {
+                if (inauntru(QFile::symLinkTarget(p + QStringLiteral("/fd/") + fd))) {
+                    tine = true;
+                    break;
+                }
+            }
+        }
+        if (!tine)
+            continue;
+        QFile comm(p + QStringLiteral("/comm"));
+        QString nume = comm.open(QIODevice::ReadOnly)
+            ? QString::fromLocal8Bit(comm.readAll()).trimmed()
+            : QString();
+        if (nume.isEmpty())
+            nume = QStringLiteral("?");
+        rez << QStringLiteral("%1 (%2)").arg(nume, pid);
+    }
+    return rez.join(QStringLiteral(", "));
+}

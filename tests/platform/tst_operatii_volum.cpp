@@ -1,0 +1,321 @@
+#include "services/fixtura_discuri.h"
+
+#include "platform/disc_bloc.h"
+#include "platform/operatii_volum.h"
+
+#include <QFileInfo>
+#include <QThread>
+
+#include <memory>
+#include <unistd.h>
+
+// Mount, unmount, eject and rename of real images, through the programs
+// themselves (the test runs without a system bus, so udisks is not there).
+class TstOperatiiVolum : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void faraUdisks();
+    void monteazaSiDemonteaza_data();
+    void monteazaSiDemonteaza();
+    void monteazaPartitie();
+    void monteazaEsecuri();
+    void demonteazaOcupat();
+    void redenumeste_data();
+    void redenumeste();
+    void redenumesteMutaDosarul();
+    void scoate();
+    void scoateOcupat();
+    void peFirulPrincipal();
+
+private:
+    QString eticheta(const char *baza) const
+    {
+        // Unique per run: other tests may mount under /media at the same time.
+        return QString::fromLatin1(baza) + QString::number(::getpid() % 10000);
+    }
+    static QString etichetaDe(const QString &loop)
+    {
+        const auto id = DiscBloc::identitate(loop.mid(5));
+        return id ? id->eticheta : QString();
+    }
+    // Whatever a failed test leaves under /media goes at the end.
+    void paza(const QString &cale) { m_paza << cale; }
+
+    std::unique_ptr<FixturaDiscuri> m_f;
+    QStringList m_paza;
+};
+
+void TstOperatiiVolum::initTestCase()
+{
+    m_f = std::make_unique<FixturaDiscuri>();
+}
+
+void TstOperatiiVolum::cleanupTestCase()
+{
+    for (const QString &c : std::as_const(m_paza)) {
+        if (TabelMontari::eRadacina(c))
+            FixturaDiscuri::program(QStringLiteral("umount"), { QStringLiteral("-l"), c });
+        ::rmdir(c.toLocal8Bit().constData());
+    }
+    m_f.reset();
+}
+
+void TstOperatiiVolum::faraUdisks()
+{
+    QVERIFY(!OperatiiVolum::cuUdisks());
+}
+
+void TstOperatiiVolum::monteazaSiDemonteaza_data()
+{
+    QTest::addColumn<QString>("fel");
+    QTest::addColumn<QString>("fstype");
+    QTest::newRow("exFAT") << "exfat"
+                           << "fuseblk";
+    QTest::newRow("FAT32") << "fat32"
+                           << "fuse.vfat";
+    QTest::newRow("ext4") << "ext4"
+                          << "ext4";
+}
+
+void TstOperatiiVolum::monteazaSiDemonteaza()
+{
+    QFETCH(QString, fel);
+    QFETCH(QString, fstype);
+    const QString et = eticheta("M") + fel.left(1).toUpper();
+    const DiscTest d = m_f->nou(fel, et, QStringLiteral("1G"));
+    QVERIFY(!d.loop.isEmpty());
+    QVERIFY(FixturaDiscuri::program(QStringLiteral("umount"), { d.cale }));
+    const QString asteptat = OperatiiVolum::caleMontare(et);
+    paza(asteptat);
+
+    RezultatOperatie r = OperatiiVolum::monteazaAcum(d.loop);
+    QVERIFY2(r.ok, qPrintable(r.eroare));
+    QCOMPARE(r.cale, asteptat);
+    QVERIFY(r.eroare.isEmpty());
+    const QList<IntrareMontare> tabel = TabelMontari::citeste();
+    const auto m = std::find_if(
+        tabel.cbegin(), tabel.cend(), [&](const IntrareMontare &x) { return x.tinta == asteptat; });
+    QVERIFY(m != tabel.cend());
+    QVERIFY2(m->fstype.startsWith(fstype.left(4)), qPrintable(m->fstype));
+
+    // Asking again gives the same mount, not a second one.
+    r = OperatiiVolum::monteazaAcum(d.nume());
+    QVERIFY(r.ok);
+    QCOMPARE(r.cale, asteptat);
+
+    r = OperatiiVolum::demonteazaAcum(asteptat + QLatin1Char('/'));
+    QVERIFY2(r.ok, qPrintable(r.eroare));
+    QVERIFY(!TabelMontari::eRadacina(asteptat));
+    QVERIFY(!QFileInfo::exists(asteptat));
+}
+
+// The attached, unmounted partition of the drive list, mounted by its name,
+// next to a folder of the same name that is already taken.
+void TstOperatiiVolum::monteazaPartitie()
+{
+    const QString et = eticheta("Part");
+    const DiscTest d = m_f->nou(QStringLiteral("ext4"), et, QStringLiteral("1G"), true);
+    QVERIFY(!d.loop.isEmpty());
+    const QString ocupat = OperatiiVolum::caleMontare(et);
+    QVERIFY(QDir().mkpath(ocupat));
+    QFile f(ocupat + QStringLiteral("/ceva"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    paza(ocupat + QLatin1Char('1'));
+
+    const RezultatOperatie r = OperatiiVolum::monteazaAcum(d.nume() + QStringLiteral("p2"));
+    QFile::remove(ocupat + QStringLiteral("/ceva"));
+    ::rmdir(ocupat.toLocal8Bit().constData());
+    QVERIFY2(r.ok, qPrintable(r.eroare));
+    QCOMPARE(r.cale, ocupat + QLatin1Char('1'));
+    QVERIFY(TabelMontari::eRadacina(r.cale));
+    QVERIFY(OperatiiVolum::demonteazaAcum(r.cale).ok);
+}
+
+void TstOperatiiVolum::monteazaEsecuri()
+{
+    // A blank image: nothing to mount.
+    const QString img = m_f->dir() + QStringLiteral("/img/gol.img");
+    QVERIFY(QDir().mkpath(m_f->dir() + QStringLiteral("/img")));
+    QFile f(img);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(16 << 20));
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral("losetup"), { QStringLiteral("-f"), QStringLiteral("--show"), img });
+    p.waitForFinished();
+    const QString loop = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    QVERIFY(loop.startsWith(QLatin1String("/dev/loop")));
+    const RezultatOperatie r = OperatiiVolum::monteazaAcum(loop);
+    FixturaDiscuri::program(QStringLiteral("losetup"), { QStringLiteral("-d"), loop });
+    QVERIFY(!r.ok);
+    QVERIFY(!r.eroare.isEmpty());
+    QVERIFY(r.cale.isEmpty());
+
+    for (const QString &dev :
+        { QStringLiteral("nu-exista0"), QStringLiteral("../sda"), QStringLiteral("-o") }) {
+        const RezultatOperatie x = OperatiiVolum::monteazaAcum(dev);
+        QVERIFY(!x.ok);
+        QVERIFY(x.eroare.contains(QLatin1String("nu mai e conectat")));
+    }
+    const RezultatOperatie u = OperatiiVolum::demonteazaAcum(m_f->dir());
+    QVERIFY(!u.ok);
+    QVERIFY(u.eroare.contains(QLatin1String("nu e un disc montat")));
+}
+
+void TstOperatiiVolum::demonteazaOcupat()
+{
+    const DiscTest d
+        = m_f->nou(QStringLiteral("exfat"), QStringLiteral("OCUPAT"), QStringLiteral("1G"));
+    QVERIFY(!d.loop.isEmpty());
+    QProcess somn;
+    somn.setWorkingDirectory(d.cale);
+    somn.start(QStringLiteral("sleep"), { QStringLiteral("60") });
+    QVERIFY(somn.waitForStarted());
+
+    RezultatOperatie r = OperatiiVolum::demonteazaAcum(d.cale);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.eroare.contains(QStringLiteral("sleep (%1)").arg(somn.processId())),
+        qPrintable(r.eroare));
+    QVERIFY(TabelMontari::eRadacina(d.cale));
+
+    somn.kill();
+    somn.waitForFinished();
+    r = OperatiiVolum::demonteazaAcum(d.cale);
+    QVERIFY2(r.ok, qPrintable(r.eroare));
+    QVERIFY(!TabelMontari::eRadacina(d.cale));
+}
+
+void TstOperatiiVolum::redenumeste_data()
+{
+    QTest::addColumn<QString>("fel");
+    QTest::addColumn<QString>("nume");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("inEroare");
+    QTest::newRow("exFAT") << "exfat"
+                           << "NUNTA 2024" << true << "";
+    QTest::newRow("exFAT 11") << "exfat"
+                              << "ABCDEFGHIJK" << true << "";
+    QTest::newRow("exFAT 12") << "exfat"
+                              << "ABCDEFGHIJKL" << false << "11";
+    QTest::newRow("exFAT 15") << "exfat"
+                              << "SESIUNE FOTO MA" << false << "11";
+    QTest::newRow("exFAT option-like") << "exfat"
+                                       << "-V" << true << "";
+    QTest::newRow("FAT") << "fat32"
+                         << "FOTO2024" << true << "";
+    QTest::newRow("FAT option-like") << "fat32"
+                                     << "-V" << true << "";
+    QTest::newRow("FAT 12") << "fat32"
+                            << "ABCDEFGHIJKL" << false << "11";
+    QTest::newRow("ext4") << "ext4"
+                          << "Arhiva noua" << true << "";
+    QTest::newRow("ext4 17 bytes") << "ext4"
+                                   << "Arhiva foarte lun" << false << "16";
+    QTest::newRow("empty") << "exfat"
+                           << "  " << false << "gol";
+    QTest::newRow("control") << "exfat"
+                             << "A\nB" << false << "control";
+}
+
+void TstOperatiiVolum::redenumeste()
+{
+    QFETCH(QString, fel);
+    QFETCH(QString, nume);
+    QFETCH(bool, ok);
+    QFETCH(QString, inEroare);
+    const DiscTest d = m_f->nou(fel, QStringLiteral("VECHI"), QStringLiteral("1G"));
+    QVERIFY(!d.loop.isEmpty());
+    const RezultatOperatie r = OperatiiVolum::redenumesteAcum(d.cale, nume);
+    QCOMPARE(r.ok, ok);
+    if (ok) {
+        QVERIFY(r.eroare.isEmpty());
+        QCOMPARE(etichetaDe(d.loop).toUpper(), nume.toUpper());
+        // Still mounted where it was (an exFAT card goes down and up again).
+        QCOMPARE(r.cale, d.cale);
+        QVERIFY(TabelMontari::eRadacina(d.cale));
+    } else {
+        QVERIFY2(r.eroare.contains(inEroare), qPrintable(r.eroare));
+        QCOMPARE(etichetaDe(d.loop), QStringLiteral("VECHI"));
+    }
+}
+
+// A card in its usual folder follows its new name there.
+void TstOperatiiVolum::redenumesteMutaDosarul()
+{
+    const QString vechi = eticheta("V");
+    const QString nou = eticheta("N");
+    const DiscTest d = m_f->nou(QStringLiteral("exfat"), vechi, QStringLiteral("1G"));
+    QVERIFY(!d.loop.isEmpty());
+    QVERIFY(FixturaDiscuri::program(QStringLiteral("umount"), { d.cale }));
+    paza(OperatiiVolum::caleMontare(vechi));
+    paza(OperatiiVolum::caleMontare(nou));
+    const RezultatOperatie m = OperatiiVolum::monteazaAcum(d.loop);
+    QVERIFY2(m.ok, qPrintable(m.eroare));
+    const RezultatOperatie r = OperatiiVolum::redenumesteAcum(m.cale, nou);
+    QVERIFY2(r.ok, qPrintable(r.eroare));
+    QCOMPARE(r.cale, OperatiiVolum::caleMontare(nou));
+    QVERIFY(TabelMontari::eRadacina(r.cale));
+    QVERIFY(!QFileInfo::exists(m.cale));
+    QCOMPARE(etichetaDe(d.loop), nou);
+    QVERIFY(OperatiiVolum::demonteazaAcum(r.cale).ok);
+}
+
+void TstOperatiiVolum::scoate()
+{
+    const DiscTest d
+        = m_f->nou(QStringLiteral("exfat"), QStringLiteral("SCOS"), QStringLiteral("1G"));
+    QVERIFY(!d.loop.isEmpty());
+    const QString fisier = QStringLiteral("/sys/block/%1/loop/backing_file").arg(d.nume());
+    QVERIFY(QFileInfo::exists(fisier));
+    const RezultatOperatie r = OperatiiVolum::scoateAcum(d.cale);
+    QVERIFY2(r.ok, qPrintable(r.eroare));
+    QVERIFY(!TabelMontari::eRadacina(d.cale));
+    QVERIFY(!QFileInfo::exists(fisier));
+    QVERIFY(!DiscBloc::mediuPrezent(d.nume()));
+}
+
+void TstOperatiiVolum::scoateOcupat()
+{
+    const DiscTest d
+        = m_f->nou(QStringLiteral("fat32"), QStringLiteral("OCUPAT2"), QStringLiteral("1G"));
+    QVERIFY(!d.loop.isEmpty());
+    QFile deschis(d.cale + QStringLiteral("/a.txt"));
+    QVERIFY(deschis.open(QIODevice::WriteOnly));
+    const RezultatOperatie r = OperatiiVolum::scoateAcum(d.cale);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.eroare.contains(QStringLiteral("(%1)").arg(::getpid())), qPrintable(r.eroare));
+    QVERIFY(TabelMontari::eRadacina(d.cale));
+    QVERIFY(DiscBloc::mediuPrezent(d.nume()));
+    deschis.close();
+    QVERIFY(OperatiiVolum::scoateAcum(d.cale).ok);
+}
+
+void TstOperatiiVolum::peFirulPrincipal()
+{
+    const DiscTest d
+        = m_f->nou(QStringLiteral("ext4"), QStringLiteral("ASINCRON"), QStringLiteral("256M"));
+    QVERIFY(!d.loop.isEmpty());
+    QObject ctx;
+    std::optional<RezultatOperatie> rez;
+    QThread *fir = nullptr;
+    OperatiiVolum::demonteaza(d.cale, &ctx, [&](const RezultatOperatie &r) {
+        rez = r;
+        fir = QThread::currentThread();
+    });
+    QTRY_VERIFY(rez.has_value());
+    QCOMPARE(fir, QThread::currentThread());
+    QVERIFY(rez->ok);
+    // A failure arrives the same way, as a failure.
+    rez.reset();
+    OperatiiVolum::redenumeste(
+        d.cale, QStringLiteral("X"), &ctx, [&](const RezultatOperatie &r) { rez = r; });
+    QTRY_VERIFY(rez.has_value());
+    QVERIFY(!rez->ok);
+    QVERIFY(!rez->eroare.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TstOperatiiVolum)
+#include "tst_operatii_volum.moc"
