@@ -32,8 +32,8 @@ DialogShare::DialogShare(const CerereParola &cerere, QWidget *parinte)
     setWindowFlag(Qt::WindowStaysOnTopHint);
 
     auto *text = new QLabel(QStringLiteral("Serverul ") + server
-                                    + QStringLiteral(" cere un nume de utilizator și o parolă."),
-                            this);
+            + QStringLiteral(" cere un nume de utilizator și o parolă."),
+        this);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
 
@@ -59,10 +59,12 @@ DialogShare::DialogShare(const CerereParola &cerere, QWidget *parinte)
         m_parola->hide();
 
     auto *butoane = new QDialogButtonBox(this);
-    QPushButton *conecteaza = butoane->addButton(QStringLiteral("Conectează"), QDialogButtonBox::AcceptRole);
+    QPushButton *conecteaza
+        = butoane->addButton(QStringLiteral("Conectează"), QDialogButtonBox::AcceptRole);
     conecteaza->setObjectName(QStringLiteral("conecteaza"));
     conecteaza->setDefault(true);
-    QPushButton *renunta = butoane->addButton(QStringLiteral("Renunță"), QDialogButtonBox::RejectRole);
+    QPushButton *renunta
+        = butoane->addButton(QStringLiteral("Renunță"), QDialogButtonBox::RejectRole);
     renunta->setObjectName(QStringLiteral("renunta"));
     connect(butoane, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(butoane, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -79,7 +81,7 @@ DialogShare::DialogShare(const CerereParola &cerere, QWidget *parinte)
 
 RaspunsParola DialogShare::raspuns() const
 {
-    return RaspunsParola{m_utilizator->text(), m_domeniu->text(), m_parola->text()};
+    return RaspunsParola{ m_utilizator->text(), m_domeniu->text(), m_parola->text() };
 }
 
 void DialogShare::uitaParola()
@@ -92,14 +94,15 @@ IntrebariDialog::~IntrebariDialog()
     inchide();
 }
 
-void IntrebariDialog::cereParola(const CerereParola &cerere,
-                                 std::function<void(std::optional<RaspunsParola>)> raspunde)
+void IntrebariDialog::cereParola(
+    const CerereParola &cerere, std::function<void(std::optional<RaspunsParola>)> raspunde)
 {
     inchide();
     auto *d = new DialogShare(cerere);
     d->setAttribute(Qt::WA_DeleteOnClose);
     // One answer per question: whichever of accept and reject comes first.
-    auto raspuns = std::make_shared<std::function<void(std::optional<RaspunsParola>)>>(std::move(raspunde));
+    auto raspuns
+        = std::make_shared<std::function<void(std::optional<RaspunsParola>)>>(std::move(raspunde));
     QObject::connect(d, &QDialog::accepted, d, [d, raspuns] {
         if (!*raspuns)
             return;
@@ -117,8 +120,8 @@ void IntrebariDialog::cereParola(const CerereParola &cerere,
     d->open();
 }
 
-void IntrebariDialog::intreaba(const QString &mesaj, const QStringList &alegeri,
-                               std::function<void(int)> raspunde)
+void IntrebariDialog::intreaba(
+    const QString &mesaj, const QStringList &alegeri, std::function<void(int)> raspunde)
 {
     inchide();
     auto *m = new QMessageBox(QMessageBox::Question, QStringLiteral("Conectare"), mesaj);

@@ -34,9 +34,9 @@ class IntrebariDialog : public IntrebariMontare
 public:
     ~IntrebariDialog() override;
     void cereParola(const CerereParola &cerere,
-                    std::function<void(std::optional<RaspunsParola>)> raspunde) override;
+        std::function<void(std::optional<RaspunsParola>)> raspunde) override;
     void intreaba(const QString &mesaj, const QStringList &alegeri,
-                  std::function<void(int)> raspunde) override;
+        std::function<void(int)> raspunde) override;
     void inchide() override;
 
 private:

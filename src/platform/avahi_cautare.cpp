@@ -42,15 +42,15 @@ struct CautareAvahiGlue
     }
 
     static void laBrowser(AvahiServiceBrowser *, AvahiIfIndex interfata, AvahiProtocol protocol,
-                          AvahiBrowserEvent ev, const char *nume, const char *tip,
-                          const char *domeniu, AvahiLookupResultFlags, void *date)
+        AvahiBrowserEvent ev, const char *nume, const char *tip, const char *domeniu,
+        AvahiLookupResultFlags, void *date)
     {
         auto *br = static_cast<CautareAvahi::Browser *>(date);
         CautareAvahi *c = br->cautare;
         switch (ev) {
         case AVAHI_BROWSER_NEW:
         case AVAHI_BROWSER_REMOVE: {
-            InstantaServiciu s{text(tip), text(nume), text(domeniu), interfata, protocol};
+            InstantaServiciu s{ text(tip), text(nume), text(domeniu), interfata, protocol };
             if (s.tip.isEmpty())
                 s.tip = br->tip;
             if (ev == AVAHI_BROWSER_NEW) {
@@ -79,9 +79,8 @@ struct CautareAvahiGlue
     }
 
     static void laRezolvare(AvahiServiceResolver *, AvahiIfIndex, AvahiProtocol,
-                            AvahiResolverEvent ev, const char *, const char *, const char *,
-                            const char *host, const AvahiAddress *, uint16_t, AvahiStringList *,
-                            AvahiLookupResultFlags, void *date)
+        AvahiResolverEvent ev, const char *, const char *, const char *, const char *host,
+        const AvahiAddress *, uint16_t, AvahiStringList *, AvahiLookupResultFlags, void *date)
     {
         auto *rz = static_cast<CautareAvahi::Rezolvare *>(date);
         gata(rz, ev == AVAHI_RESOLVER_FOUND ? text(host) : QString());
@@ -101,7 +100,7 @@ struct CautareAvahiGlue
         CautareAvahi *c = rz->cautare;
         const QString tip = rz->tip;
         const QString nume = rz->nume;
-        auto it = c->m_rezolvari.find({tip, nume});
+        auto it = c->m_rezolvari.find({ tip, nume });
         if (it == c->m_rezolvari.end() || it->second.get() != rz)
             return;
         if (rz->limita)
@@ -134,8 +133,7 @@ struct CautareAvahiGlue
 CautareAvahi::CautareAvahi(const QStringList &tipuri, Evenimente evenimente)
     : m_tipuri(tipuri)
     , m_ev(std::move(evenimente))
-{
-}
+{ }
 
 CautareAvahi::~CautareAvahi()
 {
@@ -171,7 +169,7 @@ void CautareAvahi::clientNou()
     // NO_FAIL: without a daemon the client waits in CONNECTING and comes up
     // when the daemon appears.
     m_client = avahi_client_new(avahi_glib_poll_get(m_poll), AVAHI_CLIENT_NO_FAIL,
-                                &CautareAvahiGlue::laClient, this, &eroare);
+        &CautareAvahiGlue::laClient, this, &eroare);
     // Even NO_FAIL gives up when there is no system bus to wait on.
     if (!m_client && !m_refacere)
         m_refacere = g_timeout_add(5000, &CautareAvahiGlue::laRefacere, this);
@@ -190,9 +188,8 @@ void CautareAvahi::stareClient(AvahiClient *client, int stare)
             br->cautare = this;
             br->tip = tip;
             br->b = avahi_service_browser_new(client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
-                                              tip.toUtf8().constData(), "local",
-                                              AvahiLookupFlags(0), &CautareAvahiGlue::laBrowser,
-                                              br.get());
+                tip.toUtf8().constData(), "local", AvahiLookupFlags(0),
+                &CautareAvahiGlue::laBrowser, br.get());
             if (br->b)
                 m_browsere.push_back(std::move(br));
         }
@@ -238,25 +235,23 @@ void CautareAvahi::programeazaLot()
     // Idle priority: runs only once the announcements already queued have all
     // been dispatched, so one burst is one batch.
     if (!m_lotIdle)
-        m_lotIdle = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, &CautareAvahiGlue::laLot, this,
-                                    nullptr);
+        m_lotIdle
+            = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, &CautareAvahiGlue::laLot, this, nullptr);
 }
 
 void CautareAvahi::rezolva(const InstantaServiciu &s, int secunde)
 {
-    if (!m_client || m_rezolvari.count({s.tip, s.nume}))
+    if (!m_client || m_rezolvari.count({ s.tip, s.nume }))
         return;
     auto rz = std::make_unique<Rezolvare>();
     rz->cautare = this;
     rz->tip = s.tip;
     rz->nume = s.nume;
     rz->r = avahi_service_resolver_new(m_client, s.interfata, s.protocol,
-                                       s.nume.toUtf8().constData(), s.tip.toUtf8().constData(),
-                                       s.domeniu.toUtf8().constData(), AVAHI_PROTO_UNSPEC,
-                                       AvahiLookupFlags(0), &CautareAvahiGlue::laRezolvare,
-                                       rz.get());
+        s.nume.toUtf8().constData(), s.tip.toUtf8().constData(), s.domeniu.toUtf8().constData(),
+        AVAHI_PROTO_UNSPEC, AvahiLookupFlags(0), &CautareAvahiGlue::laRezolvare, rz.get());
     Rezolvare *p = rz.get();
-    m_rezolvari[{s.tip, s.nume}] = std::move(rz);
+    m_rezolvari[{ s.tip, s.nume }] = std::move(rz);
     if (!p->r) {
         CautareAvahiGlue::gata(p, QString());
         return;
@@ -266,7 +261,7 @@ void CautareAvahi::rezolva(const InstantaServiciu &s, int secunde)
 
 void CautareAvahi::renunta(const QString &tip, const QString &nume)
 {
-    auto it = m_rezolvari.find({tip, nume});
+    auto it = m_rezolvari.find({ tip, nume });
     if (it == m_rezolvari.end())
         return;
     if (it->second->limita)

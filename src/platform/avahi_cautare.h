@@ -15,8 +15,8 @@ typedef struct AvahiClient AvahiClient;
 // service arrives once per interface and IP protocol.
 struct InstantaServiciu
 {
-    QString tip;     // "_smb._tcp"
-    QString nume;    // the service name
+    QString tip; // "_smb._tcp"
+    QString nume; // the service name
     QString domeniu; // "local"
     int interfata = -1;
     int protocol = -1;

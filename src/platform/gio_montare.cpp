@@ -48,8 +48,8 @@ void raspunde(MontareGio::Stare *d, GMountOperationResult r)
     g_mount_operation_reply(d->op, r);
 }
 
-void laParola(GMountOperation *op, const char *mesaj, const char *utilizator,
-              const char *domeniu, GAskPasswordFlags flags, gpointer date)
+void laParola(GMountOperation *op, const char *mesaj, const char *utilizator, const char *domeniu,
+    GAskPasswordFlags flags, gpointer date)
 {
     auto *d = static_cast<MontareGio::Stare *>(date);
     // The default handler would answer "unhandled" from an idle callback,
@@ -191,8 +191,7 @@ void laSfarsit(GObject *sursa, GAsyncResult *rez, gpointer date)
 } // namespace
 
 std::shared_ptr<MontareGio> MontareGio::porneste(const QString &uri,
-                                                 std::shared_ptr<IntrebariMontare> intrebari,
-                                                 std::function<void(const Rezultat &)> gata)
+    std::shared_ptr<IntrebariMontare> intrebari, std::function<void(const Rezultat &)> gata)
 {
     std::shared_ptr<MontareGio> m(new MontareGio);
     m->d = std::make_unique<Stare>();
@@ -208,7 +207,7 @@ std::shared_ptr<MontareGio> MontareGio::porneste(const QString &uri,
     g_signal_connect(d->op, "ask-question", G_CALLBACK(laIntrebare), d);
     g_signal_connect(d->op, "aborted", G_CALLBACK(laRenuntare), d);
     g_file_mount_enclosing_volume(d->fisier, G_MOUNT_MOUNT_NONE, d->op, d->anulare, laSfarsit,
-                                  new std::shared_ptr<MontareGio>(m));
+        new std::shared_ptr<MontareGio>(m));
     return m;
 }
 

@@ -11,8 +11,8 @@
 // on the main thread; an answer may also never come.
 struct CerereParola
 {
-    QString mesaj;      // the backend's own text
-    QString server;     // the host asked about
+    QString mesaj; // the backend's own text
+    QString server; // the host asked about
     QString utilizator; // the user name to offer
     QString domeniu;
     bool cereUtilizator = false;
@@ -32,12 +32,12 @@ class IntrebariMontare
 public:
     virtual ~IntrebariMontare() = default;
     // raspunde(nullopt) gives up.
-    virtual void cereParola(const CerereParola &cerere,
-                            std::function<void(std::optional<RaspunsParola>)> raspunde)
+    virtual void cereParola(
+        const CerereParola &cerere, std::function<void(std::optional<RaspunsParola>)> raspunde)
         = 0;
     // raspunde(-1) gives up; otherwise the index of the choice.
-    virtual void intreaba(const QString &mesaj, const QStringList &alegeri,
-                          std::function<void(int)> raspunde)
+    virtual void intreaba(
+        const QString &mesaj, const QStringList &alegeri, std::function<void(int)> raspunde)
         = 0;
     // The mount is over (or abandoned): whatever is still open goes away.
     virtual void inchide() = 0;
@@ -49,17 +49,16 @@ class MontareGio
 public:
     struct Rezultat
     {
-        bool ok = false;  // mounted now, or already mounted before
-        QString cale;     // local path of the mount root (GVfs FUSE), "" when none
-        QString eroare;   // GIO's message when !ok
+        bool ok = false; // mounted now, or already mounted before
+        QString cale; // local path of the mount root (GVfs FUSE), "" when none
+        QString eroare; // GIO's message when !ok
     };
 
     // Without intrebari nothing is shown: an offer of anonymous access is
     // taken once, every other question is answered "aborted". gata is called
     // exactly once, on the main thread, also after anuleaza().
     static std::shared_ptr<MontareGio> porneste(const QString &uri,
-                                                std::shared_ptr<IntrebariMontare> intrebari,
-                                                std::function<void(const Rezultat &)> gata);
+        std::shared_ptr<IntrebariMontare> intrebari, std::function<void(const Rezultat &)> gata);
 
     // Cancels the request and answers any pending question "aborted".
     void anuleaza();

@@ -48,7 +48,7 @@ void Retea::porneste()
     };
     ev.pierdut = [this] { pierdut(); };
     ev.gazda = [this](const QString &g) { gazdaNoua(g); };
-    cautare = std::make_unique<CautareAvahi>(QStringList{tipSmb, tipAfp}, std::move(ev));
+    cautare = std::make_unique<CautareAvahi>(QStringList{ tipSmb, tipAfp }, std::move(ev));
     CautareAvahi *c = cautare.get();
     cereRezolvare = [c](const InstantaServiciu &s) { c->rezolva(s, secundeRezolvare); };
     renuntaRezolvare = [c](const QString &tip, const QString &nume) { c->renunta(tip, nume); };
@@ -59,9 +59,8 @@ QList<Retea::Server> Retea::servere() const
 {
     QMutexLocker l(&lacat);
     QList<Server> lista = gasite.values();
-    std::stable_sort(lista.begin(), lista.end(), [](const Server &a, const Server &b) {
-        return a.nume.toLower() < b.nume.toLower();
-    });
+    std::stable_sort(lista.begin(), lista.end(),
+        [](const Server &a, const Server &b) { return a.nume.toLower() < b.nume.toLower(); });
     return lista;
 }
 
@@ -92,8 +91,8 @@ void Retea::gasit(const InstantaServiciu &s)
         // SMB is preferred: an AFP find never replaces an entry, an SMB find
         // replaces an AFP one and keeps the host it resolved to.
         if (g == gasite.constEnd() || protocol != QLatin1String("afp"))
-            gasite.insert(s.nume, Server{s.nume, g == gasite.constEnd() ? QString() : g->host,
-                                         protocol});
+            gasite.insert(
+                s.nume, Server{ s.nume, g == gasite.constEnd() ? QString() : g->host, protocol });
     }
     schimbat = true;
     if (cereRezolvare)
@@ -138,7 +137,7 @@ void Retea::rezolvat(const QString &, const QString &nume, const QString &host)
         QMutexLocker l(&lacat);
         auto g = gasite.find(nume);
         if (g != gasite.end())
-            *g = Server{g->nume, faraPuncte(host), g->protocol_};
+            *g = Server{ g->nume, faraPuncte(host), g->protocol_ };
     }
     anunta();
 }

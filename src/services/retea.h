@@ -21,8 +21,8 @@ class Retea
 public:
     struct Server
     {
-        QString nume;      // the service name, also its key
-        QString host;      // resolved host name without dots at either end; "" until resolved
+        QString nume; // the service name, also its key
+        QString host; // resolved host name without dots at either end; "" until resolved
         QString protocol_; // "smb" or "afp"
     };
 

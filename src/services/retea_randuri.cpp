@@ -19,7 +19,8 @@ QString gvfsPropriu(const QList<IntrareMontare> &tabel)
     const QByteArray run = qgetenv("XDG_RUNTIME_DIR");
     if (run.isEmpty())
         return {};
-    const QString gvfs = TabelMontari::curata(QString::fromLocal8Bit(run) + QStringLiteral("/gvfs"));
+    const QString gvfs
+        = TabelMontari::curata(QString::fromLocal8Bit(run) + QStringLiteral("/gvfs"));
     for (const IntrareMontare &m : tabel) {
         if (TabelMontari::curata(m.tinta) == gvfs && TabelMontari::eGvfs(m))
             return gvfs;
@@ -95,9 +96,8 @@ bool montareDeRetea(const IntrareMontare &m)
 QString numeServer(const QString &nume)
 {
     QString n = nume.toLower();
-    for (const QLatin1String sufix : {QLatin1String("._smb._tcp.local"),
-                                      QLatin1String("._afpovertcp._tcp.local"),
-                                      QLatin1String(".local")}) {
+    for (const QLatin1String sufix : { QLatin1String("._smb._tcp.local"),
+             QLatin1String("._afpovertcp._tcp.local"), QLatin1String(".local") }) {
         if (n.endsWith(sufix))
             n.chop(sufix.size());
     }
@@ -132,7 +132,8 @@ QSet<QString> servereConectate(const QList<IntrareMontare> &tabel)
     }
     for (const QString &dosar : dosareGvfs(gvfsPropriu(tabel), tabel)) {
         const QHash<QString, QString> chei = cheiGvfs(dosar);
-        const QString server = chei.value(QStringLiteral("server"), chei.value(QStringLiteral("host")));
+        const QString server
+            = chei.value(QStringLiteral("server"), chei.value(QStringLiteral("host")));
         if (!server.isEmpty())
             rez.insert(numeServer(server));
     }
@@ -147,7 +148,8 @@ QSet<QString> servereConectate()
 QSet<QString> numeProprii()
 {
     QSet<QString> rez;
-    for (const QString &n : {QSysInfo::machineHostName(), prettyHostname(), retea().gazdaAvahi()}) {
+    for (const QString &n :
+        { QSysInfo::machineHostName(), prettyHostname(), retea().gazdaAvahi() }) {
         const QString s = numeServer(n);
         if (!s.isEmpty())
             rez.insert(s);
@@ -156,7 +158,7 @@ QSet<QString> numeProprii()
 }
 
 QList<Volum> randuriServere(const QList<Retea::Server> &servere, const QSet<QString> &conectate,
-                            const QSet<QString> &proprii)
+    const QSet<QString> &proprii)
 {
     QList<Volum> rez;
     for (const Retea::Server &s : servere) {

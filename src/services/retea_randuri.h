@@ -32,7 +32,7 @@ QSet<QString> numeProprii();
 // Server rows for the servers found, leaving out this computer and the
 // servers already connected. Pure.
 QList<Volum> randuriServere(const QList<Retea::Server> &servere, const QSet<QString> &conectate,
-                            const QSet<QString> &proprii);
+    const QSet<QString> &proprii);
 
 // Rows of the mounted network shares. On the disk queue (free space is asked
 // with a time limit).

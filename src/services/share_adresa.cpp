@@ -5,8 +5,12 @@ namespace {
 bool schemaAcceptata(const QString &schema)
 {
     static const QStringList scheme = {
-        QStringLiteral("smb"),  QStringLiteral("afp"),  QStringLiteral("dav"),
-        QStringLiteral("davs"), QStringLiteral("http"), QStringLiteral("https"),
+        QStringLiteral("smb"),
+        QStringLiteral("afp"),
+        QStringLiteral("dav"),
+        QStringLiteral("davs"),
+        QStringLiteral("http"),
+        QStringLiteral("https"),
     };
     return scheme.contains(schema);
 }

@@ -51,14 +51,14 @@ void monteazaShare(const QUrl &url, bool dialog, std::function<void(bool)> apoi)
             *gata = true;
             apoi(r.ok);
         });
-    QTimer::singleShot(msLimitaMontare, Qt::PreciseTimer, QCoreApplication::instance(),
-                       [gata, m, apoi] {
-                           if (*gata)
-                               return;
-                           *gata = true;
-                           m->anuleaza();
-                           apoi(false);
-                       });
+    QTimer::singleShot(
+        msLimitaMontare, Qt::PreciseTimer, QCoreApplication::instance(), [gata, m, apoi] {
+            if (*gata)
+                return;
+            *gata = true;
+            m->anuleaza();
+            apoi(false);
+        });
 }
 
 QString caleShare(const QUrl &url)

@@ -28,9 +28,9 @@ public:
         p.start();
     }
     static std::unique_ptr<Publicare> serviciu(const QString &nume, const QString &tip,
-                                               const QString &host = QStringLiteral("altul.local"))
+        const QString &host = QStringLiteral("altul.local"))
     {
-        QStringList a{QStringLiteral("-s")};
+        QStringList a{ QStringLiteral("-s") };
         if (!host.isEmpty())
             a << QStringLiteral("-H") << host;
         a << nume << tip << (tip == SMB ? QStringLiteral("445") : QStringLiteral("548"));
@@ -38,10 +38,12 @@ public:
     }
     bool stabilit()
     {
-        return QTest::qWaitFor([this] {
-            iesire += p.readAll();
-            return iesire.contains("Established");
-        }, 10000);
+        return QTest::qWaitFor(
+            [this] {
+                iesire += p.readAll();
+                return iesire.contains("Established");
+            },
+            10000);
     }
     void opreste()
     {
@@ -86,9 +88,8 @@ void TstReteaAvahi::initTestCase()
 {
     QVERIFY(qEnvironmentVariableIsSet("DBUS_SYSTEM_BUS_ADDRESS"));
     // A host of its own for the services "on the network".
-    adresa = std::make_unique<Publicare>(
-            QStringList{QStringLiteral("-a"), QStringLiteral("-R"), QStringLiteral("altul.local"),
-                        QStringLiteral("10.77.0.9")});
+    adresa = std::make_unique<Publicare>(QStringList{ QStringLiteral("-a"), QStringLiteral("-R"),
+        QStringLiteral("altul.local"), QStringLiteral("10.77.0.9") });
     QVERIFY(adresa->stabilit());
     retea().laSchimbare = [this] { ++apeluri; };
     retea().porneste();
@@ -115,8 +116,8 @@ void TstReteaAvahi::ambeleProtocoale()
     auto afp = afpIntai ? intai.get() : alDoilea.get();
 
     // One entry, SMB, with the host it resolved to.
-    QTRY_COMPARE_WITH_TIMEOUT(cauta(retea(), nume).value_or(Retea::Server{}).protocol_,
-                              QStringLiteral("smb"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        cauta(retea(), nume).value_or(Retea::Server{}).protocol_, QStringLiteral("smb"), 15000);
     QTest::qWait(1500); // every interface and protocol has reported by now
     int aceleasi = 0;
     for (const Retea::Server &s : retea().servere())
@@ -158,8 +159,9 @@ void TstReteaAvahi::unLotUnApel()
     r.porneste();
     auto rezolvate = [&] {
         const auto s = r.servere();
-        return s.size() == 5
-                && std::all_of(s.begin(), s.end(), [](const Retea::Server &x) { return !x.host.isEmpty(); });
+        return s.size() == 5 && std::all_of(s.begin(), s.end(), [](const Retea::Server &x) {
+            return !x.host.isEmpty();
+        });
     };
     QTRY_VERIFY_WITH_TIMEOUT(rezolvate(), 15000);
     QTest::qWait(2500);
@@ -168,7 +170,7 @@ void TstReteaAvahi::unLotUnApel()
     QVERIFY2(marimi.contains(5), qPrintable(QString::number(marimi.size())));
     const QList<Retea::Server> gasite = r.servere();
     QVERIFY(std::all_of(gasite.begin(), gasite.end(),
-                        [](const Retea::Server &x) { return x.host == QLatin1String("altul.local"); }));
+        [](const Retea::Server &x) { return x.host == QLatin1String("altul.local"); }));
 
     // The publishers end: every instance goes, and with the last one the name.
     for (auto &p : lot)
@@ -185,11 +187,10 @@ void TstReteaAvahi::calculatorulAcesta()
     auto altul = Publicare::serviciu(QStringLiteral("Altul"), SMB);
     QVERIFY(eu->stabilit() && nume->stabilit() && altul->stabilit());
     QTRY_VERIFY_WITH_TIMEOUT(cauta(retea(), QStringLiteral("Partajare"))
-                                     && cauta(retea(), QStringLiteral("Partajare"))->host
-                                             == QLatin1String("gazda.local")
-                                     && cauta(retea(), QStringLiteral("Altul"))
-                                     && !cauta(retea(), QStringLiteral("Altul"))->host.isEmpty(),
-                             15000);
+            && cauta(retea(), QStringLiteral("Partajare"))->host == QLatin1String("gazda.local")
+            && cauta(retea(), QStringLiteral("Altul"))
+            && !cauta(retea(), QStringLiteral("Altul"))->host.isEmpty(),
+        15000);
     QVERIFY(cauta(retea(), QStringLiteral("statia")));
 
     QList<Volum> lista;
@@ -202,7 +203,8 @@ void TstReteaAvahi::calculatorulAcesta()
         return s;
     };
     // Withdrawals of earlier tests may still be on their way.
-    QTRY_COMPARE_WITH_TIMEOUT(servere(), QStringList{QStringLiteral("Altul smb://altul.local")}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        servere(), QStringList{ QStringLiteral("Altul smb://altul.local") }, 10000);
     QVERIFY(lista.first().intern);
     QVERIFY(lista.last().retea);
 }

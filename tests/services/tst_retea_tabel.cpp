@@ -11,15 +11,15 @@ const QString AFP = QStringLiteral("_afpovertcp._tcp");
 
 InstantaServiciu inst(const QString &tip, const QString &nume, int iface = 2, int proto = 0)
 {
-    return {tip, nume, QStringLiteral("local"), iface, proto};
+    return { tip, nume, QStringLiteral("local"), iface, proto };
 }
 
 // Every interface x protocol pair a daemon with two interfaces and IPv4+IPv6 reports.
 QList<InstantaServiciu> toate(const QString &tip, const QString &nume)
 {
     QList<InstantaServiciu> l;
-    for (int iface : {2, 3})
-        for (int proto : {0, 1})
+    for (int iface : { 2, 3 })
+        for (int proto : { 0, 1 })
             l.append(inst(tip, nume, iface, proto));
     return l;
 }
@@ -34,7 +34,8 @@ struct Banc
     {
         r.laSchimbare = [this] { ++apeluri; };
         r.cereRezolvare = [this](const InstantaServiciu &s) { rezolvari << s.tip + '/' + s.nume; };
-        r.renuntaRezolvare = [this](const QString &t, const QString &n) { renuntari << t + '/' + n; };
+        r.renuntaRezolvare
+            = [this](const QString &t, const QString &n) { renuntari << t + '/' + n; };
     }
     void gaseste(const QList<InstantaServiciu> &l)
     {
@@ -93,7 +94,7 @@ void TstReteaTabel::ambeleProtocoale()
         b.r.rezolvat(afpIntai ? AFP : SMB, QStringLiteral("Birou"), QStringLiteral("birou.local."));
     b.gaseste(toate(afpIntai ? SMB : AFP, QStringLiteral("Birou")));
     const QString host = rezolvaIntre ? QStringLiteral("birou.local") : QString();
-    QCOMPARE(b.text(), QStringList{QStringLiteral("Birou|") + host + QStringLiteral("|smb")});
+    QCOMPARE(b.text(), QStringList{ QStringLiteral("Birou|") + host + QStringLiteral("|smb") });
     // One resolution per type and name, however many instances announce it.
     QCOMPARE(b.rezolvari.size(), 2);
 }
@@ -114,7 +115,7 @@ void TstReteaTabel::instanteNumarate()
     b.r.sfarsitLot();
     QVERIFY(b.text().isEmpty());
     QCOMPARE(b.apeluri, 2);
-    QCOMPARE(b.renuntari, QStringList{SMB + QStringLiteral("/Nas")});
+    QCOMPARE(b.renuntari, QStringList{ SMB + QStringLiteral("/Nas") });
     // A withdrawal of something never found, or reported twice, changes nothing.
     b.scoate(l);
     b.r.sfarsitLot();
@@ -134,7 +135,7 @@ void TstReteaTabel::retragereAfpScoateIntrarea()
     QVERIFY(b.text().isEmpty());
     // Only a new find of the name does.
     b.gaseste(toate(AFP, QStringLiteral("Birou")));
-    QCOMPARE(b.text(), QStringList{QStringLiteral("Birou||afp")});
+    QCOMPARE(b.text(), QStringList{ QStringLiteral("Birou||afp") });
 }
 
 void TstReteaTabel::lotSiRezolvari()
@@ -164,8 +165,8 @@ void TstReteaTabel::lotSiRezolvari()
 void TstReteaTabel::sortare()
 {
     Banc b;
-    b.gaseste({inst(SMB, QStringLiteral("beta")), inst(SMB, QStringLiteral("Alfa")),
-               inst(AFP, QStringLiteral("alfa"))});
+    b.gaseste({ inst(SMB, QStringLiteral("beta")), inst(SMB, QStringLiteral("Alfa")),
+        inst(AFP, QStringLiteral("alfa")) });
     const auto s = b.r.servere();
     QCOMPARE(s.size(), 3);
     QCOMPARE(s[0].nume.toLower(), QStringLiteral("alfa"));
@@ -178,10 +179,14 @@ void TstReteaTabel::puncteleGazdei_data()
 {
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("pastrat");
-    QTest::newRow("punct final") << "nas.local." << "nas.local";
-    QTest::newRow("ambele capete") << ".nas.local.." << "nas.local";
-    QTest::newRow("doar puncte") << "..." << "";
-    QTest::newRow("curat") << "nas.local" << "nas.local";
+    QTest::newRow("punct final") << "nas.local."
+                                 << "nas.local";
+    QTest::newRow("ambele capete") << ".nas.local.."
+                                   << "nas.local";
+    QTest::newRow("doar puncte") << "..."
+                                 << "";
+    QTest::newRow("curat") << "nas.local"
+                           << "nas.local";
 }
 
 void TstReteaTabel::puncteleGazdei()

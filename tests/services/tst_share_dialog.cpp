@@ -74,7 +74,8 @@ void TstShareDialog::raspunde()
     if (domeniu)
         QTest::keyClicks(dom, QStringLiteral("BIROU"));
     QPointer<QLineEdit> camp = p;
-    d->findChild<QPushButton *>(accepta ? QStringLiteral("conecteaza") : QStringLiteral("renunta"))->click();
+    d->findChild<QPushButton *>(accepta ? QStringLiteral("conecteaza") : QStringLiteral("renunta"))
+        ->click();
     QCOMPARE(apeluri, 1);
     if (accepta) {
         QVERIFY(primit);
@@ -113,7 +114,7 @@ void TstShareDialog::intrebare()
     IntrebariDialog q;
     int ales = -2;
     q.intreaba(QStringLiteral("Identitatea serverului nu poate fi verificată."),
-               {QStringLiteral("Continuă"), QStringLiteral("Anulează")}, [&](int i) { ales = i; });
+        { QStringLiteral("Continuă"), QStringLiteral("Anulează") }, [&](int i) { ales = i; });
     QWidget *m = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("intrebareShare") && w->isVisible())

@@ -25,8 +25,8 @@ struct Intrebari : IntrebariMontare
     bool raspunde = false;
     std::optional<RaspunsParola> raspuns;
     CerereParola ultima;
-    void cereParola(const CerereParola &c,
-                    std::function<void(std::optional<RaspunsParola>)> r) override
+    void cereParola(
+        const CerereParola &c, std::function<void(std::optional<RaspunsParola>)> r) override
     {
         ++cereri;
         ultima = c;
@@ -147,7 +147,7 @@ void TstShareGvfs::shareDeOaspeti()
     QVERIFY(eVolumDeRetea(cale + QStringLiteral("/proba.txt")));
     QCOMPARE(sursaRetea(cale).value_or(QString()), QStringLiteral("smb://127.0.0.1/share"));
     QCOMPARE(sursaRetea(cale + QStringLiteral("/proba.txt")).value_or(QString()),
-             QStringLiteral("smb://127.0.0.1/share"));
+        QStringLiteral("smb://127.0.0.1/share"));
     // The GVfs folder itself is not a share.
     QVERIFY(!sursaRetea(gvfs));
     // The source mounts again: already mounted counts as success.
@@ -163,8 +163,8 @@ void TstShareGvfs::shareDeOaspeti()
     // and its server counts as connected.
     QList<Volum> lista;
     coadaDiscuri().asteapta([&] { lista = volumeExterne(); });
-    const auto rand = std::find_if(lista.cbegin(), lista.cend(),
-                                   [&](const Volum &v) { return v.cale == cale; });
+    const auto rand = std::find_if(
+        lista.cbegin(), lista.cend(), [&](const Volum &v) { return v.cale == cale; });
     QVERIFY(rand != lista.cend());
     QCOMPARE(rand->nume, QStringLiteral("share"));
     QVERIFY(rand->share && rand->montat && !rand->retea && !rand->intern);
@@ -172,10 +172,10 @@ void TstShareGvfs::shareDeOaspeti()
     QVERIFY(lista.first().intern);
     QVERIFY(servereConectate().contains(QStringLiteral("127.0.0.1")));
     // A server of that address found on the network gives no row then.
-    QVERIFY(randuriServere({Retea::Server{QStringLiteral("Samba"), QStringLiteral("127.0.0.1"),
-                                          QStringLiteral("smb")}},
-                           servereConectate(), {})
-                    .isEmpty());
+    QVERIFY(randuriServere({ Retea::Server{ QStringLiteral("Samba"), QStringLiteral("127.0.0.1"),
+                               QStringLiteral("smb") } },
+        servereConectate(), {})
+                .isEmpty());
 }
 
 void TstShareGvfs::parolaFaraDialog()
@@ -195,7 +195,8 @@ void TstShareGvfs::parolaDinDialog()
     // A wrong password is asked again; the dialog giving up ends the mount.
     *intrebari = Intrebari();
     intrebari->raspunde = true;
-    intrebari->raspuns = RaspunsParola{QStringLiteral("daemon"), QString(), QStringLiteral("gresit")};
+    intrebari->raspuns
+        = RaspunsParola{ QStringLiteral("daemon"), QString(), QStringLiteral("gresit") };
     Apel gresit;
     int dupaPrima = 0;
     monteazaShare(secret, true, [&, f = gresit.functie()](bool ok) {
@@ -213,8 +214,8 @@ void TstShareGvfs::parolaDinDialog()
 
     *intrebari = Intrebari();
     intrebari->raspunde = true;
-    intrebari->raspuns = RaspunsParola{QStringLiteral("daemon"), QString(),
-                                       qEnvironmentVariable("SHARE_PAROLA")};
+    intrebari->raspuns = RaspunsParola{ QStringLiteral("daemon"), QString(),
+        qEnvironmentVariable("SHARE_PAROLA") };
     Apel a;
     monteazaShare(secret, true, a.functie());
     QTRY_COMPARE_WITH_TIMEOUT(a.apeluri, 1, 20000);
@@ -237,7 +238,7 @@ void TstShareGvfs::dialogFaraRaspuns()
     QVERIFY(!a.ok);
     QCOMPARE(intrebari->cereri, 1);
     QVERIFY2(a.ms >= msLimitaMontare - 50 && a.ms < msLimitaMontare + 2000,
-             qPrintable(QString::number(a.ms)));
+        qPrintable(QString::number(a.ms)));
     QCOMPARE(intrebari->cereri, 1);
     // The dialog is closed by the time limit, and nothing comes after.
     QVERIFY(intrebari->inchideri >= 1);
