@@ -12,10 +12,10 @@ fi
 
 : "${TST_RETEA_AVAHI:?}"
 D=$(mktemp -d /tmp/dravona-avahi.XXXXXX)
-BUS= AVAHI=
+BUS=
 curata() {
     set +e
-    [ -n "$AVAHI" ] && kill "$AVAHI" 2>/dev/null && wait "$AVAHI" 2>/dev/null
+    [ -s "$D/avahi.pid" ] && kill "$(cat "$D/avahi.pid")" 2>/dev/null
     [ -n "$BUS" ] && kill "$BUS" 2>/dev/null && wait "$BUS" 2>/dev/null
     rm -rf "$D"
 }
@@ -72,13 +72,8 @@ enable-wide-area=no
 publish-hinfo=no
 publish-workstation=no
 CONF
-avahi-daemon -f "$D/avahi.conf" --no-drop-root --no-chroot --no-rlimits --no-proc-title \
-    >"$D/avahi.log" 2>&1 &
-AVAHI=$!
-for _ in $(seq 200); do
-    grep -q "Server startup complete" "$D/avahi.log" && break
-    sleep 0.05
-done
-grep -q "Server startup complete" "$D/avahi.log" || { cat "$D/avahi.log" >&2; exit 1; }
+# The test starts the daemon itself (it stops and restarts it) and writes its
+# PID here, so a test that dies still leaves nothing running.
+export AVAHI_CONF="$D/avahi.conf" AVAHI_PID="$D/avahi.pid"
 
 "$TST_RETEA_AVAHI"

@@ -1,6 +1,7 @@
-// The browser over a real Avahi daemon (started by retea_avahi.test.sh in
-// namespaces of its own): services published with avahi-publish, counted
-// across two interfaces and two IP protocols.
+// The browser over a real Avahi daemon, inside the namespaces and on the
+// private system bus that retea_avahi.test.sh makes: services published with
+// avahi-publish, counted across two interfaces and two IP protocols; the
+// daemon stopped and started again by the test.
 #include "services/coada_discuri.h"
 #include "services/retea.h"
 #include "services/retea_randuri.h"
@@ -59,6 +60,43 @@ private:
     QByteArray iesire;
 };
 
+// The daemon, started and stopped by the test.
+class Daemon
+{
+public:
+    bool porneste()
+    {
+        p.setProgram(QStringLiteral("avahi-daemon"));
+        p.setArguments({ QStringLiteral("-f"), qEnvironmentVariable("AVAHI_CONF"),
+            QStringLiteral("--no-drop-root"), QStringLiteral("--no-chroot"),
+            QStringLiteral("--no-rlimits"), QStringLiteral("--no-proc-title") });
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        iesire.clear();
+        p.start();
+        if (!p.waitForStarted(5000))
+            return false;
+        QFile f(qEnvironmentVariable("AVAHI_PID"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QByteArray::number(p.processId()));
+        return QTest::qWaitFor(
+            [this] {
+                iesire += p.readAll();
+                return iesire.contains("Server startup complete");
+            },
+            10000);
+    }
+    void opreste()
+    {
+        p.terminate();
+        p.waitForFinished(5000);
+    }
+    ~Daemon() { opreste(); }
+
+private:
+    QProcess p;
+    QByteArray iesire;
+};
+
 std::optional<Retea::Server> cauta(const Retea &r, const QString &nume)
 {
     for (const Retea::Server &s : r.servere())
@@ -78,8 +116,10 @@ private Q_SLOTS:
     void ambeleProtocoale();
     void unLotUnApel();
     void calculatorulAcesta();
+    void daemonRepornit();
 
 private:
+    Daemon daemon;
     std::unique_ptr<Publicare> adresa;
     int apeluri = 0;
 };
@@ -87,6 +127,7 @@ private:
 void TstReteaAvahi::initTestCase()
 {
     QVERIFY(qEnvironmentVariableIsSet("DBUS_SYSTEM_BUS_ADDRESS"));
+    QVERIFY(daemon.porneste());
     // A host of its own for the services "on the network".
     adresa = std::make_unique<Publicare>(QStringList{ QStringLiteral("-a"), QStringLiteral("-R"),
         QStringLiteral("altul.local"), QStringLiteral("10.77.0.9") });
@@ -207,6 +248,38 @@ void TstReteaAvahi::calculatorulAcesta()
         servere(), QStringList{ QStringLiteral("Altul smb://altul.local") }, 10000);
     QVERIFY(lista.first().intern);
     QVERIFY(lista.last().retea);
+}
+
+void TstReteaAvahi::daemonRepornit()
+{
+    auto s = Publicare::serviciu(QStringLiteral("Ramane"), SMB);
+    QVERIFY(s->stabilit());
+    QTRY_VERIFY_WITH_TIMEOUT(cauta(retea(), QStringLiteral("Ramane")), 15000);
+
+    // The daemon goes: nothing it reported holds any more.
+    const int inainte = apeluri;
+    s.reset();
+    adresa.reset();
+    daemon.opreste();
+    QTRY_VERIFY_WITH_TIMEOUT(retea().servere().isEmpty(), 10000);
+    QVERIFY(apeluri > inainte);
+
+    // A browser started while there is no daemon waits for one.
+    Retea tarziu;
+    tarziu.porneste();
+    QTest::qWait(500);
+    QVERIFY(daemon.porneste());
+    adresa = std::make_unique<Publicare>(QStringList{ QStringLiteral("-a"), QStringLiteral("-R"),
+        QStringLiteral("altul.local"), QStringLiteral("10.77.0.9") });
+    QVERIFY(adresa->stabilit());
+    auto nou = Publicare::serviciu(QStringLiteral("Revenit"), AFP);
+    QVERIFY(nou->stabilit());
+    // Both browsers find it: the one that was running and lost the daemon,
+    // and the one that started without it.
+    QTRY_VERIFY_WITH_TIMEOUT(cauta(retea(), QStringLiteral("Revenit")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(cauta(tarziu, QStringLiteral("Revenit")), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        cauta(retea(), QStringLiteral("Revenit"))->host, QStringLiteral("altul.local"), 15000);
 }
 
 QTEST_GUILESS_MAIN(TstReteaAvahi)
