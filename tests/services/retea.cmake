@@ -8,3 +8,4 @@ target_link_libraries(tst_retea_avahi PRIVATE Qt6::Test dravona_services)
 set_target_properties(tst_retea_avahi PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
 dravona_shtest(retea_avahi SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/retea_avahi.test.sh
     ENV TST_RETEA_AVAHI=$<TARGET_FILE:tst_retea_avahi> TIMEOUT 240)
+dravona_shtest(retea_montari SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/retea_montari.test.sh)
