@@ -1,6 +1,7 @@
 #include "services/retea_randuri.h"
 
 #include "platform/spatiu_volum.h"
+#include "services/share.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,48 +9,7 @@
 #include <QSysInfo>
 #include <QUrl>
 
-#include <dirent.h>
-
 namespace {
-
-// The user's own GVfs FUSE folder, when it is mounted; other users' are not
-// readable anyway.
-QString gvfsPropriu(const QList<IntrareMontare> &tabel)
-{
-    const QByteArray run = qgetenv("XDG_RUNTIME_DIR");
-    if (run.isEmpty())
-        return {};
-    const QString gvfs
-        = TabelMontari::curata(QString::fromLocal8Bit(run) + QStringLiteral("/gvfs"));
-    for (const IntrareMontare &m : tabel) {
-        if (TabelMontari::curata(m.tinta) == gvfs && TabelMontari::eGvfs(m))
-            return gvfs;
-    }
-    return {};
-}
-
-// The share folders inside GVfs. Only the FUSE root is listed, which its
-// daemon answers from memory; no share is touched.
-QStringList dosareGvfs(const QString &gvfs, const QList<IntrareMontare> &tabel)
-{
-    QStringList rez;
-    if (gvfs.isEmpty())
-        return rez;
-    DIR *d = ::opendir(QFile::encodeName(gvfs).constData());
-    if (!d)
-        return rez;
-    while (dirent *e = ::readdir(d)) {
-        const QString nume = QFile::decodeName(e->d_name);
-        if (nume == QLatin1String(".") || nume == QLatin1String(".."))
-            continue;
-        const QString cale = gvfs + QLatin1Char('/') + nume;
-        if (TabelMontari::eDeRetea(QString(), cale, tabel))
-            rez.append(cale);
-    }
-    ::closedir(d);
-    rez.sort();
-    return rez;
-}
 
 // "smb-share:server=nas,share=foto,user=ion" -> its keys and decoded values.
 QHash<QString, QString> cheiGvfs(const QString &dosar)
@@ -130,7 +90,7 @@ QSet<QString> servereConectate(const QList<IntrareMontare> &tabel)
         if (montareDeRetea(m))
             rez.insert(numeServer(serverDinSursa(m.sursa)));
     }
-    for (const QString &dosar : dosareGvfs(gvfsPropriu(tabel), tabel)) {
+    for (const QString &dosar : shareuriGvfs(tabel)) {
         const QHash<QString, QString> chei = cheiGvfs(dosar);
         const QString server
             = chei.value(QStringLiteral("server"), chei.value(QStringLiteral("host")));
@@ -209,7 +169,7 @@ QList<Volum> randuriShare(const QList<IntrareMontare> &tabel)
             adauga(cale, QFileInfo(cale).fileName());
         }
     }
-    for (const QString &dosar : dosareGvfs(gvfsPropriu(tabel), tabel)) {
+    for (const QString &dosar : shareuriGvfs(tabel)) {
         // Named after the share, as the server calls it.
         const QHash<QString, QString> chei = cheiGvfs(dosar);
         QString nume = chei.value(QStringLiteral("share"), chei.value(QStringLiteral("volume")));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gio_montare.h"
+#include "platform/tabel_montari.h"
 
 #include <QString>
 #include <QUrl>
@@ -22,6 +23,10 @@ bool eVolumDeRetea(const QString &cale);
 // mount; none for NFS, local disks and unknown paths. Never carries a
 // password. Any thread.
 std::optional<QString> sursaRetea(const QString &cale);
+
+// The network share folders inside this user's GVfs FUSE mount, listed from
+// its root alone (no share is touched). Any thread.
+QStringList shareuriGvfs(const QList<IntrareMontare> &tabel);
 
 // The same answers from one mount line (kernel mounts) or one GVfs location.
 std::optional<QString> sursaDinMontare(const QString &fstype, const QString &sursa);

@@ -2,7 +2,50 @@
 
 #include "platform/tabel_montari.h"
 
+#include <QFile>
+
+#include <dirent.h>
+
 namespace {
+
+// The user's own GVfs FUSE folder, when it is mounted; other users' are not
+// readable anyway.
+QString gvfsPropriu(const QList<IntrareMontare> &tabel)
+{
+    const QByteArray run = qgetenv("XDG_RUNTIME_DIR");
+    if (run.isEmpty())
+        return {};
+    const QString gvfs
+        = TabelMontari::curata(QString::fromLocal8Bit(run) + QStringLiteral("/gvfs"));
+    for (const IntrareMontare &m : tabel) {
+        if (TabelMontari::curata(m.tinta) == gvfs && TabelMontari::eGvfs(m))
+            return gvfs;
+    }
+    return {};
+}
+
+// The share folders inside GVfs. Only the FUSE root is listed, which its
+// daemon answers from memory; no share is touched.
+QStringList dosareGvfs(const QString &gvfs, const QList<IntrareMontare> &tabel)
+{
+    QStringList rez;
+    if (gvfs.isEmpty())
+        return rez;
+    DIR *d = ::opendir(QFile::encodeName(gvfs).constData());
+    if (!d)
+        return rez;
+    while (dirent *e = ::readdir(d)) {
+        const QString nume = QFile::decodeName(e->d_name);
+        if (nume == QLatin1String(".") || nume == QLatin1String(".."))
+            continue;
+        const QString cale = gvfs + QLatin1Char('/') + nume;
+        if (TabelMontari::eDeRetea(QString(), cale, tabel))
+            rez.append(cale);
+    }
+    ::closedir(d);
+    rez.sort();
+    return rez;
+}
 
 // The line of the table mounted at target; the last one wins, being the one on top.
 const IntrareMontare *montareLa(const QString &tinta, const QList<IntrareMontare> &tabel)
@@ -24,14 +67,21 @@ QString codificat(const QString &adresa)
 
 } // namespace
 
+QStringList shareuriGvfs(const QList<IntrareMontare> &tabel)
+{
+    return dosareGvfs(gvfsPropriu(tabel), tabel);
+}
+
 bool eVolumDeRetea(const QString &cale)
 {
     const QList<IntrareMontare> tabel = TabelMontari::citeste();
     const QString rad = TabelMontari::radacinaPentru(cale, tabel);
     if (rad.isEmpty())
         return false;
-    if (!TabelMontari::dosarGvfs(cale, tabel).isEmpty())
-        return TabelMontari::eDeRetea(QString(), cale, tabel);
+    const QString dosar = TabelMontari::dosarGvfs(cale, tabel);
+    // A share gone from GVfs leaves nothing behind its old path.
+    if (!dosar.isEmpty())
+        return shareuriGvfs(tabel).contains(dosar);
     const IntrareMontare *m = montareLa(rad, tabel);
     return m && TabelMontari::eDeRetea(m->fstype, cale, tabel);
 }
@@ -44,7 +94,7 @@ std::optional<QString> sursaRetea(const QString &cale)
         return std::nullopt;
     const QString dosar = TabelMontari::dosarGvfs(cale, tabel);
     if (!dosar.isEmpty()) {
-        if (!TabelMontari::eDeRetea(QString(), cale, tabel) || rad != dosar)
+        if (rad != dosar || !shareuriGvfs(tabel).contains(dosar))
             return std::nullopt;
         return sursaDinUriGvfs(uriGvfsPentru(dosar));
     }

@@ -1,12 +1,14 @@
 // Mounting real shares through GVfs (run by share_gvfs.test.sh, which starts
 // Samba on 127.0.0.1 and GVfs on a private bus): guest share, password share
 // with and without questions, the time limit, a server that never answers.
+#include "platform/gio_monitor.h"
 #include "services/coada_discuri.h"
 #include "services/retea_randuri.h"
 #include "services/share.h"
 #include "services/volume_externe.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSocketNotifier>
 #include <QtTest>
 
@@ -109,6 +111,7 @@ private Q_SLOTS:
     void parolaDinDialog();
     void dialogFaraRaspuns();
     void serverTacut();
+    void monitorulVedeMontarile();
 
 private:
     std::shared_ptr<Intrebari> intrebari = std::make_shared<Intrebari>();
@@ -258,6 +261,34 @@ void TstShareGvfs::serverTacut()
     QVERIFY(!tacut.clienti.isEmpty());
     // GVfs gives up by itself, before our limit would.
     QVERIFY2(a.ms < msLimitaMontare - 1000, qPrintable(QString::number(a.ms)));
+}
+
+void TstShareGvfs::monitorulVedeMontarile()
+{
+    // The kernel's mount table does not change for a GVfs share; the monitor
+    // reports it.
+    MonitorGvfs monitor;
+    QSignalSpy montat(&monitor, &MonitorGvfs::montat);
+    QSignalSpy demontat(&monitor, &MonitorGvfs::demontat);
+    monitor.porneste();
+    const QString cale = caleShare(oaspeti);
+    QVERIFY(!cale.isEmpty());
+
+    QProcess gio;
+    gio.start(QStringLiteral("gio"),
+        { QStringLiteral("mount"), QStringLiteral("-u"), oaspeti.toString() });
+    QVERIFY(gio.waitForFinished(20000));
+    QTRY_COMPARE_WITH_TIMEOUT(demontat.size(), 1, 10000);
+    QCOMPARE(demontat.at(0).at(0).toString(), cale);
+    QVERIFY(!eVolumDeRetea(cale));
+
+    Apel a;
+    monteazaShare(oaspeti, false, a.functie());
+    QTRY_COMPARE_WITH_TIMEOUT(montat.size(), 1, 20000);
+    QCOMPARE(montat.at(0).at(0).toString(), cale);
+    QTRY_COMPARE_WITH_TIMEOUT(a.apeluri, 1, 20000);
+    QVERIFY(a.ok);
+    QVERIFY(eVolumDeRetea(cale));
 }
 
 QTEST_GUILESS_MAIN(TstShareGvfs)
