@@ -6,6 +6,7 @@
 #include "services/dosare_camera.h"
 #include "services/info_volum.h"
 #include "services/nume_disc.h"
+#include "services/retea_randuri.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -159,6 +160,8 @@ QList<Volum> volumeExterne()
     }
     if (retea)
         retea(rez, tabel);
+    else
+        adaugaRanduriRetea(rez, tabel);
 
     sorteazaVolume(rez);
     return rez;

@@ -15,7 +15,7 @@ QList<Volum> volumeExterne();
 
 // The network part appends its rows here (mounted shares with share set,
 // servers found but not mounted with retea set); it gets the mount table the
-// local rows were built from. Unset, the list holds local volumes only.
+// local rows were built from. Unset, the rows of services/retea_randuri.h.
 using RanduriRetea = std::function<void(QList<Volum> &randuri, const QList<IntrareMontare> &tabel)>;
 void folosesteRanduriRetea(RanduriRetea f);
 

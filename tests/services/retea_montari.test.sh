@@ -1,0 +1,40 @@
+#!/bin/bash
+# Kernel network mounts as the network answers see them, on a real mount
+# table: a FUSE mount that reports itself as davfs from a web address (what
+# davfs2 gives), next to a local ext4 drive. A share row is named after its
+# mount folder.
+# No errexit: the fixture's cleanup runs commands that may fail.
+set -u
+source "$DRAVONA_TOOLS/discuri.sh"
+discuri_init
+t="$DRAVONA_TOOLS_BIN/retea_surse"
+esec() { echo "FAIL: $*" >&2; exit 1; }
+
+local_=$(disc_nou ext4 Local 64M) || esec "ext4 image"
+dav=$(disc_nou fat32 NORI 64M) || esec "FAT image"
+loop=$(disc_loop "$dav")
+disc_demonteaza "$dav"
+fusefat -o "rw+,fsname=https://srv.example/remote.php/dav,subtype=davfs" "$loop" "$dav" \
+    >/dev/null 2>&1 || esec "fusefat"
+mkdir -p "$dav/Poze"
+grep -q " fuse.davfs " /proc/self/mountinfo || esec "no davfs mount"
+verifica() { # CALE ASTEPTAT
+    local r; r=$("$t" cale "$1")
+    [ "$r" = "$2" ] || esec "$1: '$r', expected '$2'"
+}
+
+verifica "$dav" $'1\thttps://srv.example/remote.php/dav'
+verifica "$dav/Poze" $'1\thttps://srv.example/remote.php/dav'
+verifica "$local_" $'0\t-'
+verifica / $'0\t-'
+
+randuri=$("$t" randuri)
+grep -qxF "$(printf 'share\t%s\t%s\t1' "$(basename "$dav")" "$dav")" <<<"$randuri" || esec "no share row: $randuri"
+grep -qxF "$(printf 'conectat\tsrv.example')" <<<"$randuri" || esec "server not connected: $randuri"
+grep -qF "$local_" <<<"$randuri" && esec "local drive as a share: $randuri"
+
+disc_demonteaza "$dav"
+verifica "$dav" $'0\t-'
+randuri=$("$t" randuri)
+grep -qF "srv.example" <<<"$randuri" && esec "still connected after unmount: $randuri"
+echo ok

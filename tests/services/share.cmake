@@ -1,0 +1,9 @@
+dravona_qtest(tst_share_adresa SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_share_adresa.cpp LIBS dravona_services)
+
+# Needs Samba and GVfs, which its script starts; the binary alone is not a test.
+add_executable(tst_share_gvfs ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_share_gvfs.cpp)
+target_link_libraries(tst_share_gvfs PRIVATE Qt6::Test dravona_services)
+set_target_properties(tst_share_gvfs PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
+dravona_shtest(share_gvfs SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/share_gvfs.test.sh
+    ENV TST_SHARE_GVFS=$<TARGET_FILE:tst_share_gvfs> TIMEOUT 240)
+dravona_qtest(tst_share_dialog SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_share_dialog.cpp LIBS dravona_controls)
