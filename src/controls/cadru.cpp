@@ -145,40 +145,55 @@ void seteaza(QWidget *w, const QRectF &nou)
         seteaza(c, redimensioneaza(f, masca(c), vechi, nou.size()));
 }
 
-void dupaRedimensionare(QWidget *w, const QSizeF &vechi)
+void dupaRedimensionare(QWidget *w, const QSize &vechiQt)
 {
     const QSizeF nou = w->size();
-    if (marime(w) == nou && w->property(kCadru).isValid())
-        return; // already placed through seteaza
-    QList<QPair<QWidget *, QRectF>> copii;
+    const QVariant cw = w->property(kCadru);
+    if (cw.isValid()) {
+        // Placed through seteaza, which has put the children already.
+        const bool prinCadru = (w->parentWidget() && !w->isWindow()) || eFereastra(w)
+            ? w->property(kCadruQt).toRect() == w->geometry()
+            : QSizeF(w->size())
+                == QSizeF(rotunjeste(cw.toRectF().width()), rotunjeste(cw.toRectF().height()));
+        if (prinCadru)
+            return;
+    }
+    // The size the children were last placed against: Qt gives a hidden
+    // view's pending resize no old size, and may have resized it more than once.
+    const QSizeF vechi = cw.isValid() ? cw.toRectF().size()
+        : vechiQt.isValid()           ? QSizeF(vechiQt)
+                                      : nou;
+    struct Copil
+    {
+        QWidget *c;
+        QRectF cadru;
+        QSizeF fata;
+    };
+    QList<Copil> copii;
     for (QObject *o : w->children()) {
         auto *c = qobject_cast<QWidget *>(o);
         if (!c || c->isWindow())
             continue;
         const QVariant cv = c->property(kCadru);
-        QRectF f;
         if (cv.isValid() && c->property(kCadruQt).toRect() == c->geometry()) {
-            f = cv.toRectF();
+            const QVariant fata = c->property(kParinte);
+            copii.append({ c, cv.toRectF(), fata.isValid() ? fata.toSizeF() : vechi });
         } else {
             // Placed by Qt: read against the size the parent had.
             const QRect g = c->geometry();
             const double y = intors(w) ? g.y() : vechi.height() - g.y() - g.height();
-            f = QRectF(g.x(), y, g.width(), g.height());
+            copii.append({ c, QRectF(g.x(), y, g.width(), g.height()), vechi });
         }
-        copii.append({ c, f });
     }
-    QRectF f = w->property(kCadru).toRectF();
+    // Its own frame as Qt now shows it (a top-level view keeps its stored origin).
+    QRectF f = cadru(w);
     f.setSize(nou);
     w->setProperty(kCadru, f);
-    if (w->isWindow())
-        w->setProperty(kCadruQt, w->geometry());
-    else {
-        w->setProperty(kCadruQt, w->geometry());
-        if (w->parentWidget())
-            w->setProperty(kParinte, marime(w->parentWidget()));
-    }
-    for (const auto &[c, fc] : copii)
-        seteaza(c, redimensioneaza(fc, masca(c), vechi, nou));
+    w->setProperty(kCadruQt, w->geometry());
+    if (w->parentWidget() && !w->isWindow())
+        w->setProperty(kParinte, marime(w->parentWidget()));
+    for (const Copil &c : copii)
+        seteaza(c.c, redimensioneaza(c.cadru, masca(c.c), c.fata, nou));
 }
 
 void seteazaIntors(QWidget *w, bool v)

@@ -127,7 +127,7 @@ void EtichetaSpatiata::keyPressEvent(QKeyEvent *e)
 void EtichetaSpatiata::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    Cadru::dupaRedimensionare(this, e->oldSize().isValid() ? QSizeF(e->oldSize()) : QSizeF(size()));
+    Cadru::dupaRedimensionare(this, e->oldSize());
 }
 
 EtichetaSpatiata *eticheta(

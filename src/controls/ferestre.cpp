@@ -81,7 +81,7 @@ void Fereastra::faCheie()
 void Fereastra::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    Cadru::dupaRedimensionare(this, e->oldSize().isValid() ? QSizeF(e->oldSize()) : QSizeF(size()));
+    Cadru::dupaRedimensionare(this, e->oldSize());
 }
 
 PanouGalerie::PanouGalerie(const QRectF &cadru, QWidget *parinte)
@@ -120,7 +120,7 @@ void PanouGalerie::faCheie()
 void PanouGalerie::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    Cadru::dupaRedimensionare(this, e->oldSize().isValid() ? QSizeF(e->oldSize()) : QSizeF(size()));
+    Cadru::dupaRedimensionare(this, e->oldSize());
 }
 
 Radacina::Radacina(const QRectF &cadru, QWidget *parinte)

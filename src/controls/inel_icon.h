@@ -52,8 +52,6 @@ private:
     void deseneaza(QPainter &p, const QSizeF &marime) const;
 
     IconMat *m_icon;
-    // The icon's side in design units, fixed at construction.
-    double m_latura = 0;
     bool m_ales = false;
     double m_fractie = 0;
     bool m_activ = true;
