@@ -32,26 +32,26 @@ void InelIcon::resizeEvent(QResizeEvent *e)
     Cadru::dupaRedimensionare(this, e->oldSize());
 }
 
-void InelIcon::setAles(bool ales)
+void InelIcon::seteazaAles(bool ales)
 {
     m_ales = ales;
     update();
 }
 
-void InelIcon::setFractie(double fractie)
+void InelIcon::seteazaFractie(double fractie)
 {
     m_fractie = fractie;
     update();
 }
 
-void InelIcon::setActiv(bool activ)
+void InelIcon::seteazaActiv(bool activ)
 {
     m_activ = activ;
-    m_icon->setActiv(activ);
+    m_icon->seteazaActiv(activ);
     update();
 }
 
-void InelIcon::setBackup(const std::optional<Backup> &backup)
+void InelIcon::seteazaBackup(const std::optional<Backup> &backup)
 {
     m_backup = backup;
     m_icon->setHidden(backup.has_value());
