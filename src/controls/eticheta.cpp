@@ -35,6 +35,14 @@ void EtichetaSpatiata::seteazaText(const QString &t)
     reface();
 }
 
+bool EtichetaSpatiata::schimbaText(const QString &t)
+{
+    if (t == m_text)
+        return false;
+    seteazaText(t);
+    return true;
+}
+
 void EtichetaSpatiata::seteazaCuloare(std::optional<QColor> c)
 {
     m_culoare = c;
