@@ -17,6 +17,7 @@ private Q_SLOTS:
     void copilMutatDeQt();
     void vedereRedimensionataDeQt_data();
     void vedereRedimensionataDeQt();
+    void cadruDupaRedimensionareDinQt();
     void adaugatInSpate();
     void ecran();
 };
@@ -174,6 +175,23 @@ void TestCadru::vedereRedimensionataDeQt()
     QCOMPARE(colt.geometry(), QRect(120, 10, 20, 20));
     QCOMPARE(Cadru::cadru(&plin), QRectF(10, 10, 130, 130));
     QCOMPARE(Cadru::cadru(&bloc), QRectF(0, 0, 150, 150));
+}
+
+void TestCadru::cadruDupaRedimensionareDinQt()
+{
+    // Resized by Qt while hidden, then framed before its resize was delivered:
+    // the children grow from the size they were placed in.
+    Vedere w(QRectF(0, 0, 300, 300));
+    Vedere bloc(QRectF(0, 0, 100, 100), &w);
+    Vedere plin(QRectF(10, 10, 80, 80), &bloc);
+    Cadru::seteazaMasca(&plin, Cadru::LatimeSiInaltime);
+    bloc.setGeometry(0, 150, 150, 150);
+    Cadru::seteazaMarime(&bloc, QSizeF(200, 200));
+    QCOMPARE(plin.geometry(), QRect(10, 10, 180, 180));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(plin.geometry(), QRect(10, 10, 180, 180));
+    QCOMPARE(bloc.geometry(), QRect(0, 100, 200, 200));
 }
 
 void TestCadru::adaugatInSpate()
