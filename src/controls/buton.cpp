@@ -146,7 +146,7 @@ void Buton::mouseDoubleClickEvent(QMouseEvent *e)
 void Buton::resizeEvent(QResizeEvent *e)
 {
     QAbstractButton::resizeEvent(e);
-    Cadru::dupaRedimensionare(this, e->oldSize().isValid() ? QSizeF(e->oldSize()) : QSizeF(size()));
+    Cadru::dupaRedimensionare(this, e->oldSize());
 }
 
 ButonMana::ButonMana(QWidget *parinte)

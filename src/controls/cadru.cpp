@@ -49,6 +49,36 @@ void imparte(double &a, double &b, double &c, bool fa, bool fb, bool fc, double 
     c += dc;
 }
 
+struct Copil
+{
+    QWidget *c;
+    QRectF cadru;
+    // The size of the parent that cadru was placed against.
+    QSizeF fata;
+};
+
+// The children of w with their frames: one placed through seteaza keeps its
+// own record; one placed by Qt is read against vechi.
+QList<Copil> copiiDe(const QWidget *w, const QSizeF &vechi)
+{
+    QList<Copil> copii;
+    for (QObject *o : w->children()) {
+        auto *c = qobject_cast<QWidget *>(o);
+        if (!c || c->isWindow())
+            continue;
+        const QVariant cv = c->property(kCadru);
+        if (cv.isValid() && c->property(kCadruQt).toRect() == c->geometry()) {
+            const QVariant fata = c->property(kParinte);
+            copii.append({ c, cv.toRectF(), fata.isValid() ? fata.toSizeF() : vechi });
+        } else {
+            const QRect g = c->geometry();
+            const double y = Cadru::intors(w) ? g.y() : vechi.height() - g.y() - g.height();
+            copii.append({ c, QRectF(g.x(), y, g.width(), g.height()), vechi });
+        }
+    }
+    return copii;
+}
+
 } // namespace
 
 namespace Cadru {
@@ -117,14 +147,13 @@ QRectF limite(const QWidget *w)
 void seteaza(QWidget *w, const QRectF &nou)
 {
     const QSizeF vechi = marime(w);
+    const QVariant cw = w->property(kCadru);
     QWidget *p = w->parentWidget();
-    // Children's frames read against the old size, before it changes.
-    QList<QPair<QWidget *, QRectF>> copii;
-    if (vechi != nou.size()) {
-        for (QObject *o : w->children())
-            if (auto *c = qobject_cast<QWidget *>(o); c && !c->isWindow())
-                copii.append({ c, cadru(c) });
-    }
+    // Children's frames read against the old size, before it changes (also
+    // when Qt resized w since they were placed).
+    QList<Copil> copii;
+    if (vechi != nou.size() || (cw.isValid() && cw.toRectF().size() != nou.size()))
+        copii = copiiDe(w, vechi);
     w->setProperty(kCadru, nou);
     QRect g;
     if (p && !w->isWindow()) {
@@ -141,44 +170,39 @@ void seteaza(QWidget *w, const QRectF &nou)
         w->setProperty(kCadruQt, QRect());
         w->resize(rotunjeste(nou.width()), rotunjeste(nou.height()));
     }
-    for (const auto &[c, f] : copii)
-        seteaza(c, redimensioneaza(f, masca(c), vechi, nou.size()));
+    for (const Copil &c : copii)
+        if (c.fata != nou.size())
+            seteaza(c.c, redimensioneaza(c.cadru, masca(c.c), c.fata, nou.size()));
 }
 
-void dupaRedimensionare(QWidget *w, const QSizeF &vechi)
+void dupaRedimensionare(QWidget *w, const QSize &vechiQt)
 {
     const QSizeF nou = w->size();
-    if (marime(w) == nou && w->property(kCadru).isValid())
-        return; // already placed through seteaza
-    QList<QPair<QWidget *, QRectF>> copii;
-    for (QObject *o : w->children()) {
-        auto *c = qobject_cast<QWidget *>(o);
-        if (!c || c->isWindow())
-            continue;
-        const QVariant cv = c->property(kCadru);
-        QRectF f;
-        if (cv.isValid() && c->property(kCadruQt).toRect() == c->geometry()) {
-            f = cv.toRectF();
-        } else {
-            // Placed by Qt: read against the size the parent had.
-            const QRect g = c->geometry();
-            const double y = intors(w) ? g.y() : vechi.height() - g.y() - g.height();
-            f = QRectF(g.x(), y, g.width(), g.height());
-        }
-        copii.append({ c, f });
+    const QVariant cw = w->property(kCadru);
+    if (cw.isValid()) {
+        // Placed through seteaza, which has put the children already.
+        const bool prinCadru = (w->parentWidget() && !w->isWindow()) || eFereastra(w)
+            ? w->property(kCadruQt).toRect() == w->geometry()
+            : QSizeF(w->size())
+                == QSizeF(rotunjeste(cw.toRectF().width()), rotunjeste(cw.toRectF().height()));
+        if (prinCadru)
+            return;
     }
-    QRectF f = w->property(kCadru).toRectF();
+    // The size the children were last placed against: Qt gives a hidden
+    // view's pending resize no old size, and may have resized it more than once.
+    const QSizeF vechi = cw.isValid() ? cw.toRectF().size()
+        : vechiQt.isValid()           ? QSizeF(vechiQt)
+                                      : nou;
+    const QList<Copil> copii = copiiDe(w, vechi);
+    // Its own frame as Qt now shows it (a top-level view keeps its stored origin).
+    QRectF f = cadru(w);
     f.setSize(nou);
     w->setProperty(kCadru, f);
-    if (w->isWindow())
-        w->setProperty(kCadruQt, w->geometry());
-    else {
-        w->setProperty(kCadruQt, w->geometry());
-        if (w->parentWidget())
-            w->setProperty(kParinte, marime(w->parentWidget()));
-    }
-    for (const auto &[c, fc] : copii)
-        seteaza(c, redimensioneaza(fc, masca(c), vechi, nou));
+    w->setProperty(kCadruQt, w->geometry());
+    if (w->parentWidget() && !w->isWindow())
+        w->setProperty(kParinte, marime(w->parentWidget()));
+    for (const Copil &c : copii)
+        seteaza(c.c, redimensioneaza(c.cadru, masca(c.c), c.fata, nou));
 }
 
 void seteazaIntors(QWidget *w, bool v)

@@ -57,8 +57,9 @@ bool esteFereastra(const QWidget *w);
 // Makes copil a child of parinte, placed at its frame and shown unless it was
 // hidden explicitly; in front of the other children, or just behind sub.
 void adauga(QWidget *parinte, QWidget *copil, QWidget *sub = nullptr);
-// Puts the children in their places after w was resized by Qt from vechi.
-void dupaRedimensionare(QWidget *w, const QSizeF &vechi);
+// Puts the children in their places after w was resized by Qt; for a resize
+// event's handler, with the event's old size (invalid for a hidden view's).
+void dupaRedimensionare(QWidget *w, const QSize &vechiQt = QSize());
 
 // The pure rules, for callers and tests.
 QRect geometrieQt(const QRectF &cadru, const QSizeF &parinte, bool parinteIntors);

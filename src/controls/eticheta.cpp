@@ -35,6 +35,14 @@ void EtichetaSpatiata::seteazaText(const QString &t)
     reface();
 }
 
+bool EtichetaSpatiata::schimbaText(const QString &t)
+{
+    if (t == m_text)
+        return false;
+    seteazaText(t);
+    return true;
+}
+
 void EtichetaSpatiata::seteazaCuloare(std::optional<QColor> c)
 {
     m_culoare = c;
@@ -127,7 +135,7 @@ void EtichetaSpatiata::keyPressEvent(QKeyEvent *e)
 void EtichetaSpatiata::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    Cadru::dupaRedimensionare(this, e->oldSize().isValid() ? QSizeF(e->oldSize()) : QSizeF(size()));
+    Cadru::dupaRedimensionare(this, e->oldSize());
 }
 
 EtichetaSpatiata *eticheta(

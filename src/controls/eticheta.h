@@ -23,6 +23,9 @@ public:
 
     QString text() const { return m_text; }
     void seteazaText(const QString &t);
+    // For layout passes that may repeat at any rate: replaces the text only
+    // when it differs from the stored one; true when it did.
+    bool schimbaText(const QString &t);
 
     std::optional<QColor> culoare() const { return m_culoare; }
     void seteazaCuloare(std::optional<QColor> c);

@@ -5,6 +5,28 @@
 #include <QResizeEvent>
 #include <QWindow>
 
+namespace {
+
+// What the panel's window and the gallery's share: a content view that fills
+// the window and resizes with it, and being made key.
+void puneContinut(QWidget *fereastra, QWidget *w)
+{
+    Cadru::seteaza(w, Cadru::limite(fereastra));
+    Cadru::seteazaMasca(w, Cadru::LatimeSiInaltime);
+    Cadru::adauga(fereastra, w);
+}
+
+void faCheieFereastra(QWidget *w)
+{
+    w->show();
+    w->raise();
+    w->activateWindow();
+    if (QWindow *n = w->windowHandle())
+        n->requestActivate();
+}
+
+} // namespace
+
 void seteazaNivelFereastra(QWidget *w, bool deasupra)
 {
     Qt::WindowFlags f = w->windowFlags();
@@ -47,11 +69,8 @@ QRectF Fereastra::cadru() const
 void Fereastra::seteazaContinut(QWidget *w)
 {
     m_continut = w;
-    if (!w)
-        return;
-    Cadru::seteaza(w, Cadru::limite(this));
-    Cadru::seteazaMasca(w, Cadru::LatimeSiInaltime);
-    Cadru::adauga(this, w);
+    if (w)
+        puneContinut(this, w);
 }
 
 void Fereastra::seteazaForma(const QPainterPath &forma)
@@ -71,17 +90,13 @@ void Fereastra::seteazaNivel(int nivel)
 
 void Fereastra::faCheie()
 {
-    show();
-    raise();
-    activateWindow();
-    if (QWindow *n = windowHandle())
-        n->requestActivate();
+    faCheieFereastra(this);
 }
 
 void Fereastra::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    Cadru::dupaRedimensionare(this, e->oldSize().isValid() ? QSizeF(e->oldSize()) : QSizeF(size()));
+    Cadru::dupaRedimensionare(this, e->oldSize());
 }
 
 PanouGalerie::PanouGalerie(const QRectF &cadru, QWidget *parinte)
@@ -101,26 +116,19 @@ void PanouGalerie::seteazaCadru(const QRectF &c)
 void PanouGalerie::seteazaContinut(QWidget *w)
 {
     m_continut = w;
-    if (!w)
-        return;
-    Cadru::seteaza(w, Cadru::limite(this));
-    Cadru::seteazaMasca(w, Cadru::LatimeSiInaltime);
-    Cadru::adauga(this, w);
+    if (w)
+        puneContinut(this, w);
 }
 
 void PanouGalerie::faCheie()
 {
-    show();
-    raise();
-    activateWindow();
-    if (QWindow *n = windowHandle())
-        n->requestActivate();
+    faCheieFereastra(this);
 }
 
 void PanouGalerie::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    Cadru::dupaRedimensionare(this, e->oldSize().isValid() ? QSizeF(e->oldSize()) : QSizeF(size()));
+    Cadru::dupaRedimensionare(this, e->oldSize());
 }
 
 Radacina::Radacina(const QRectF &cadru, QWidget *parinte)

@@ -33,32 +33,32 @@ IconMat::IconMat(const QRectF &cadru, QWidget *parent)
     Cadru::seteaza(this, cadru);
 }
 
-void IconMat::setFel(FelIcon fel)
+void IconMat::seteazaFel(FelIcon fel)
 {
     m_fel = fel;
     update();
 }
 
-void IconMat::setActiv(bool activ)
+void IconMat::seteazaActiv(bool activ)
 {
     m_activ = activ;
     update();
 }
 
-void IconMat::setUmplere(double umplere)
+void IconMat::seteazaUmplere(double umplere)
 {
     m_umplere = umplere;
     update();
 }
 
-void IconMat::setAccent(const QColor &accent)
+void IconMat::seteazaAccent(const QColor &accent)
 {
     m_accent = accent;
 }
 
-void IconMat::setTip(Suport suport)
+void IconMat::seteazaTip(Suport suport)
 {
-    setFel(felDin(suport));
+    seteazaFel(felDin(suport));
 }
 
 void IconMat::paintEvent(QPaintEvent *)

@@ -27,13 +27,13 @@ public:
     double umplere() const { return m_umplere; }
 
     // Every assignment redraws, also when the value is the same.
-    void setFel(FelIcon fel);
-    void setActiv(bool activ);
-    void setUmplere(double umplere);
+    void seteazaFel(FelIcon fel);
+    void seteazaActiv(bool activ);
+    void seteazaUmplere(double umplere);
     // Stored only: nothing assigns it, and it takes effect at the next redraw.
-    void setAccent(const QColor &accent);
-    // Shortcut for setFel(felDin(suport)).
-    void setTip(Suport suport);
+    void seteazaAccent(const QColor &accent);
+    // Shortcut for seteazaFel(felDin(suport)).
+    void seteazaTip(Suport suport);
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -35,31 +35,31 @@ Inel::Inel(const QRectF &cadru, QWidget *parent)
     Cadru::seteaza(this, cadru);
 }
 
-void Inel::setPuncte(bool puncte)
+void Inel::seteazaPuncte(bool puncte)
 {
     m_puncte = puncte;
     porneste();
 }
 
-void Inel::setFractie(double fractie)
+void Inel::seteazaFractie(double fractie)
 {
     m_fractie = fractie;
     porneste();
 }
 
-void Inel::setCuloare(const QColor &culoare)
+void Inel::seteazaCuloare(const QColor &culoare)
 {
     m_culoare = culoare;
     porneste();
 }
 
-void Inel::setCuloareText(const QColor &culoare)
+void Inel::seteazaCuloareText(const QColor &culoare)
 {
     m_culoareText = culoare;
     update();
 }
 
-void Inel::setText(const QString &text)
+void Inel::seteazaText(const QString &text)
 {
     const QString vechi = m_text;
     m_text = text;

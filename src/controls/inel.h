@@ -27,14 +27,14 @@ public:
     QString text() const { return m_text; }
 
     // Each of these starts the animation, also when the value is the same.
-    void setPuncte(bool puncte);
-    void setFractie(double fractie);
-    void setCuloare(const QColor &culoare);
+    void seteazaPuncte(bool puncte);
+    void seteazaFractie(double fractie);
+    void seteazaCuloare(const QColor &culoare);
     // Redraws only.
-    void setCuloareText(const QColor &culoare);
+    void seteazaCuloareText(const QColor &culoare);
     // From one percentage to another the digits are replaced in place; any
     // other change fades the old text out in the text colour current now.
-    void setText(const QString &text);
+    void seteazaText(const QString &text);
 
     // One animation step at the clock's present time; the timer calls it.
     void pas();

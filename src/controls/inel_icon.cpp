@@ -17,45 +17,41 @@ InelIcon::InelIcon(const QRectF &cadru, QWidget *parent)
     , m_icon(new IconMat(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    m_latura = 0.56 * std::min(cadru.width(), cadru.height());
+    const double latura = 0.56 * std::min(cadru.width(), cadru.height());
     Cadru::seteaza(this, cadru);
     // Flexible margins all round: the icon keeps its size and stays centred.
     Cadru::seteazaMasca(m_icon,
         Cadru::MargineStanga | Cadru::MargineDreapta | Cadru::MargineJos | Cadru::MargineSus);
     Cadru::seteaza(m_icon,
-        QRectF(
-            (cadru.width() - m_latura) / 2, (cadru.height() - m_latura) / 2, m_latura, m_latura));
+        QRectF((cadru.width() - latura) / 2, (cadru.height() - latura) / 2, latura, latura));
 }
 
 void InelIcon::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    // Also for a resize made by Qt directly, whose old size a hidden view
-    // never learns: flexible margins all round simply mean centred.
-    Cadru::seteaza(
-        m_icon, QRectF((width() - m_latura) / 2, (height() - m_latura) / 2, m_latura, m_latura));
+    Cadru::dupaRedimensionare(this, e->oldSize());
 }
 
-void InelIcon::setAles(bool ales)
+void InelIcon::seteazaAles(bool ales)
 {
     m_ales = ales;
     update();
 }
 
-void InelIcon::setFractie(double fractie)
+void InelIcon::seteazaFractie(double fractie)
 {
     m_fractie = fractie;
     update();
 }
 
-void InelIcon::setActiv(bool activ)
+void InelIcon::seteazaActiv(bool activ)
 {
     m_activ = activ;
-    m_icon->setActiv(activ);
+    m_icon->seteazaActiv(activ);
     update();
 }
 
-void InelIcon::setBackup(const std::optional<Backup> &backup)
+void InelIcon::seteazaBackup(const std::optional<Backup> &backup)
 {
     m_backup = backup;
     m_icon->setHidden(backup.has_value());

@@ -34,12 +34,12 @@ public:
     const std::optional<Backup> &backup() const { return m_backup; }
 
     // Every assignment redraws, also when the value is the same.
-    void setAles(bool ales);
-    void setFractie(double fractie);
+    void seteazaAles(bool ales);
+    void seteazaFractie(double fractie);
     // Also dims or lights the icon.
-    void setActiv(bool activ);
+    void seteazaActiv(bool activ);
     // The icon is hidden exactly while a record is present.
-    void setBackup(const std::optional<Backup> &backup);
+    void seteazaBackup(const std::optional<Backup> &backup);
 
     // "42%": whole percent, rounded down.
     static QString textProcent(double fractie);
@@ -52,8 +52,6 @@ private:
     void deseneaza(QPainter &p, const QSizeF &marime) const;
 
     IconMat *m_icon;
-    // The icon's side in design units, fixed at construction.
-    double m_latura = 0;
     bool m_ales = false;
     double m_fractie = 0;
     bool m_activ = true;

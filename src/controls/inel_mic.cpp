@@ -21,13 +21,13 @@ InelMic::InelMic(const QRectF &cadru, QWidget *parent)
     Cadru::seteaza(this, cadru);
 }
 
-void InelMic::setFractie(double fractie)
+void InelMic::seteazaFractie(double fractie)
 {
     m_fractie = fractie;
     update();
 }
 
-void InelMic::setCuloare(const QColor &culoare)
+void InelMic::seteazaCuloare(const QColor &culoare)
 {
     m_culoare = culoare;
     update();

@@ -16,8 +16,8 @@ public:
     double fractie() const { return m_fractie; }
     QColor culoare() const { return m_culoare; }
     // Both redraw on every assignment; a fraction above 1 draws a full circle.
-    void setFractie(double fractie);
-    void setCuloare(const QColor &culoare);
+    void seteazaFractie(double fractie);
+    void seteazaCuloare(const QColor &culoare);
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -66,7 +66,7 @@ public:
     bool are(const QString &cheie) const;
     QStringList chei() const;
 
-    // Rounded clip of the view and its children (the layer's masksToBounds).
+    // Rounded clip of the view and its children: nothing draws outside the shape.
     void seteazaDecupare(const QPainterPath &forma);
     void stergeDecupare();
 

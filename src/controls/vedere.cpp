@@ -132,7 +132,7 @@ void Vedere::paintEvent(QPaintEvent *)
 void Vedere::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    Cadru::dupaRedimensionare(this, e->oldSize().isValid() ? QSizeF(e->oldSize()) : QSizeF(size()));
+    Cadru::dupaRedimensionare(this, e->oldSize());
     actualizeazaDecupare();
 }
 

@@ -15,6 +15,9 @@ private Q_SLOTS:
     void redimensionareDinQt();
     void copilAdaugatDupa();
     void copilMutatDeQt();
+    void vedereRedimensionataDeQt_data();
+    void vedereRedimensionataDeQt();
+    void cadruDupaRedimensionareDinQt();
     void adaugatInSpate();
     void ecran();
 };
@@ -140,6 +143,55 @@ void TestCadru::copilMutatDeQt()
     w.resize(100, 150);
     QTRY_COMPARE(c.geometry(), QRect(10, 110, 20, 20));
     QCOMPARE(Cadru::cadru(&c), QRectF(10, 20, 20, 20));
+}
+
+void TestCadru::vedereRedimensionataDeQt_data()
+{
+    QTest::addColumn<bool>("ascunsa");
+    QTest::newRow("vizibila") << false;
+    // Qt delivers a hidden view's resize only when it is shown, without the old size.
+    QTest::newRow("ascunsa") << true;
+}
+
+void TestCadru::vedereRedimensionataDeQt()
+{
+    // A framed view inside a window, resized by Qt rather than through its frame:
+    // its own children still follow their masks.
+    QFETCH(bool, ascunsa);
+    Vedere w(QRectF(0, 0, 300, 200));
+    Vedere bloc(QRectF(0, 0, 100, 100), &w);
+    Vedere plin(QRectF(10, 10, 80, 80), &bloc);
+    Cadru::seteazaMasca(&plin, Cadru::LatimeSiInaltime);
+    Vedere colt(QRectF(70, 70, 20, 20), &bloc);
+    Cadru::seteazaMasca(&colt, Cadru::MargineStanga | Cadru::MargineJos);
+    if (ascunsa)
+        bloc.hide();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    bloc.setGeometry(0, 50, 150, 150);
+    if (ascunsa)
+        bloc.show();
+    QTRY_COMPARE(plin.geometry(), QRect(10, 10, 130, 130));
+    QCOMPARE(colt.geometry(), QRect(120, 10, 20, 20));
+    QCOMPARE(Cadru::cadru(&plin), QRectF(10, 10, 130, 130));
+    QCOMPARE(Cadru::cadru(&bloc), QRectF(0, 0, 150, 150));
+}
+
+void TestCadru::cadruDupaRedimensionareDinQt()
+{
+    // Resized by Qt while hidden, then framed before its resize was delivered:
+    // the children grow from the size they were placed in.
+    Vedere w(QRectF(0, 0, 300, 300));
+    Vedere bloc(QRectF(0, 0, 100, 100), &w);
+    Vedere plin(QRectF(10, 10, 80, 80), &bloc);
+    Cadru::seteazaMasca(&plin, Cadru::LatimeSiInaltime);
+    bloc.setGeometry(0, 150, 150, 150);
+    Cadru::seteazaMarime(&bloc, QSizeF(200, 200));
+    QCOMPARE(plin.geometry(), QRect(10, 10, 180, 180));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(plin.geometry(), QRect(10, 10, 180, 180));
+    QCOMPARE(bloc.geometry(), QRect(0, 100, 200, 200));
 }
 
 void TestCadru::adaugatInSpate()

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void spatiere();
     void fabrica();
     void textulCitit();
+    void schimbaDoarAltText();
     void faraCuloareDesenezaAlb();
     void alinierePastrata();
     void rupereaAsteaptaRefacerea();
@@ -89,6 +90,22 @@ void TestEticheta::textulCitit()
     e.seteazaText("<b>x</b>");
     QCOMPARE(e.atribuit().text, QString("<b>x</b>"));
     QCOMPARE(e.text(), QString("<b>x</b>"));
+}
+
+void TestEticheta::schimbaDoarAltText()
+{
+    EtichetaSpatiata e;
+    QVERIFY(!e.schimbaText(""));
+    QVERIFY(e.schimbaText("Card SD"));
+    // A picture set directly (a crossfade's) stays while the text is the same.
+    TextAtribuit pus = e.atribuit();
+    pus.culoare = Qt::red;
+    e.seteazaAtribuit(pus);
+    QVERIFY(!e.schimbaText("Card SD"));
+    QCOMPARE(e.atribuit().culoare, QColor(Qt::red));
+    QVERIFY(e.schimbaText("Card XQD"));
+    QCOMPARE(e.atribuit().text, QString("Card XQD"));
+    QCOMPARE(e.atribuit().culoare, QColor(Qt::white));
 }
 
 void TestEticheta::faraCuloareDesenezaAlb()

@@ -25,9 +25,9 @@ Randare icon(FelIcon fel, bool activ = true, double umplere = -1, int k = 2,
 {
     IconMat v;
     v.resize(120 * k, 120 * k);
-    v.setFel(fel);
-    v.setActiv(activ);
-    v.setUmplere(umplere);
+    v.seteazaFel(fel);
+    v.seteazaActiv(activ);
+    v.seteazaUmplere(umplere);
     return { randeaza(v, fundal), double(k) };
 }
 
@@ -353,7 +353,7 @@ void TestIconMat::incadrare()
     // 240 x 120 at k = 1 avoids sub-pixel offsets; the ratios are those of the row.
     const int f = 4;
     IconMat v;
-    v.setFel(FelIcon::hdd35);
+    v.seteazaFel(FelIcon::hdd35);
     v.resize(marime * f);
     const QImage mare = randeaza(v);
     v.resize(30 * f, 30 * f);
@@ -376,9 +376,9 @@ void TestIconMat::implicitSiTip()
     QCOMPARE(FelIcon::Caz(v.fel()), FelIcon::sd);
     QVERIFY(v.activ());
     QCOMPARE(v.umplere(), -1.0);
-    v.setTip(Suport::cfexpress);
+    v.seteazaTip(Suport::cfexpress);
     QCOMPARE(FelIcon::Caz(v.fel()), FelIcon::cfexpress);
-    v.setTip(Suport::hdd);
+    v.seteazaTip(Suport::hdd);
     QCOMPARE(FelIcon::Caz(v.fel()), FelIcon::hdd);
 }
 
@@ -389,11 +389,12 @@ void TestIconMat::redesenare_data()
 
     using A = std::function<void(IconMat &)>;
     // The defaults are assigned again: the same value still redraws.
-    QTest::newRow("same fel") << A([](IconMat &v) { v.setFel(FelIcon::sd); }) << true;
-    QTest::newRow("same activ") << A([](IconMat &v) { v.setActiv(true); }) << true;
-    QTest::newRow("same umplere") << A([](IconMat &v) { v.setUmplere(-1); }) << true;
-    QTest::newRow("tip") << A([](IconMat &v) { v.setTip(Suport::sd); }) << true;
-    QTest::newRow("accent is stored only") << A([](IconMat &v) { v.setAccent(Qt::red); }) << false;
+    QTest::newRow("same fel") << A([](IconMat &v) { v.seteazaFel(FelIcon::sd); }) << true;
+    QTest::newRow("same activ") << A([](IconMat &v) { v.seteazaActiv(true); }) << true;
+    QTest::newRow("same umplere") << A([](IconMat &v) { v.seteazaUmplere(-1); }) << true;
+    QTest::newRow("tip") << A([](IconMat &v) { v.seteazaTip(Suport::sd); }) << true;
+    QTest::newRow("accent is stored only")
+        << A([](IconMat &v) { v.seteazaAccent(Qt::red); }) << false;
 }
 
 void TestIconMat::redesenare()

@@ -89,7 +89,7 @@ void TestInel::stabil()
     QFETCH(QList<int>, inafara);
 
     auto inel = inelNou();
-    inel->setFractie(fractie);
+    inel->seteazaFractie(fractie);
     treci(*inel, 5);
     QVERIFY(inel->plin() > 0.999);
     const QImage img = randeaza(*inel);
@@ -116,7 +116,7 @@ void TestInel::stabil()
 void TestInel::cometa()
 {
     auto inel = inelNou();
-    inel->setPuncte(true);
+    inel->seteazaPuncte(true);
     treci(*inel, 4);
     QVERIFY(std::abs(inel->lung() - 70) < 0.01);
     QVERIFY(inel->plin() < 0.001);
@@ -134,7 +134,7 @@ void TestInel::cometa()
 void TestInel::vitezaSiPauza()
 {
     auto inel = inelNou();
-    inel->setPuncte(true);
+    inel->seteazaPuncte(true);
     treci(*inel, 1);
     double inainte = inel->cap();
     treci(*inel, 1);
@@ -150,7 +150,7 @@ void TestInel::vitezaSiPauza()
 void TestInel::pliere()
 {
     auto inel = inelNou();
-    inel->setPuncte(true);
+    inel->seteazaPuncte(true);
     double cap = inel->cap();
     double pliatLa = -1;
     for (int k = 1; k <= 60 * 35; ++k) {
@@ -174,13 +174,13 @@ void TestInel::pliere()
 void TestInel::reancorare()
 {
     auto inel = inelNou();
-    inel->setFractie(0.25);
+    inel->seteazaFractie(0.25);
     treci(*inel, 5);
     QCOMPARE(inel->ancora(), 90.0);
     QVERIFY(std::abs(inel->cap()) < 0.01);
 
     // The comet leaves from the clockwise end of the arc.
-    inel->setPuncte(true);
+    inel->seteazaPuncte(true);
     const double arata = inel->progresAfisat();
     treci(*inel, 1.0 / 60);
     QVERIFY(std::abs(inel->cap() - (90 - arata * 360 - kViteza / 60)) < 1e-9);
@@ -189,7 +189,7 @@ void TestInel::reancorare()
 
     // Back to a solid arc, anchored where the head stood.
     const double cap = inel->cap();
-    inel->setPuncte(false);
+    inel->seteazaPuncte(false);
     treci(*inel, 1.0 / 60);
     QCOMPARE(inel->ancora(), cap);
     QVERIFY(inel->progresAfisat() < 0.25 * 0.25);
@@ -206,7 +206,7 @@ void TestInel::culoareDinGri()
 {
     auto inel = inelNou();
     QVERIFY(aproape(inel->culoareAfisata(), QColor::fromRgbF(0.6f, 0.6f, 0.6f, 0.42f), 1e-6));
-    inel->setFractie(0.5);
+    inel->seteazaFractie(0.5);
     // Half way in time leaves a factor sqrt(0.001) of the distance.
     treci(*inel, 0.8);
     const double rest = std::sqrt(0.001);
@@ -218,7 +218,7 @@ void TestInel::culoareDinGri()
     QVERIFY(aproape(peCerc(randeaza(*inel), 0, kRaza), VERDE(), 0.03));
 
     // A new colour eases from the one shown, not from grey.
-    inel->setCuloare(ORANGE());
+    inel->seteazaCuloare(ORANGE());
     treci(*inel, 0.8);
     QVERIFY(std::abs(inel->culoareAfisata().redF() - (0.953 + (0.2 - 0.953) * rest)) < 1e-3);
 }
@@ -250,11 +250,11 @@ void TestInel::textSchimbare()
     QFETCH(bool, estompare);
 
     auto inel = inelNou();
-    inel->setText(de);
+    inel->seteazaText(de);
     treci(*inel, 1);
     QCOMPARE(inel->amestec(), 1.0);
     const QImage inainte = randeaza(*inel);
-    inel->setText(la);
+    inel->seteazaText(la);
     QCOMPARE(inel->text(), la);
     if (!estompare) {
         QCOMPARE(inel->amestec(), 1.0);
@@ -284,15 +284,15 @@ void TestInel::textVechiInCuloareaVeche()
     QFETCH(bool, rosuRamane);
 
     auto inel = inelNou();
-    inel->setCuloareText(Qt::red);
-    inel->setText(QStringLiteral("GATA"));
+    inel->seteazaCuloareText(Qt::red);
+    inel->seteazaText(QStringLiteral("GATA"));
     treci(*inel, 1);
     if (culoareaUltima) {
-        inel->setText(QStringLiteral("STOP"));
-        inel->setCuloareText(Qt::blue);
+        inel->seteazaText(QStringLiteral("STOP"));
+        inel->seteazaCuloareText(Qt::blue);
     } else {
-        inel->setCuloareText(Qt::blue);
-        inel->setText(QStringLiteral("STOP"));
+        inel->seteazaCuloareText(Qt::blue);
+        inel->seteazaText(QStringLiteral("STOP"));
     }
     treci(*inel, 0.35);
     const QImage img = randeaza(*inel);
@@ -335,7 +335,7 @@ void TestInel::cifreInCelule()
     // On the ring the percent sign does not move when the digits change.
     auto dreaptaTextului = [&](const QString &text) {
         auto inel = inelNou();
-        inel->setText(text);
+        inel->seteazaText(text);
         treci(*inel, 1);
         const QImage img = randeaza(*inel);
         int dreapta = -1;
@@ -352,13 +352,13 @@ void TestInel::cronulMergeSingur()
 {
     auto inel = inelNou();
     QVERIFY(!inel->areCron());
-    inel->setCuloareText(Qt::white);
-    inel->setText(QString());
+    inel->seteazaCuloareText(Qt::white);
+    inel->seteazaText(QString());
     QVERIFY(!inel->areCron());
 
     // The real clock and the real timer, without stepping by hand.
     Ceas::foloseste(nullptr);
-    inel->setPuncte(true);
+    inel->seteazaPuncte(true);
     QVERIFY(inel->areCron());
     const double cap = inel->cap();
     QTRY_VERIFY(inel->cap() < cap - 5);

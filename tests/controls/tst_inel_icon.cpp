@@ -77,9 +77,9 @@ void TestInelIcon::mic()
 
     InelMic m;
     m.resize(kLatura, kLatura);
-    m.setFractie(fractie);
+    m.seteazaFractie(fractie);
     for (const QColor &culoare : { ORANGE(), VERDE() }) {
-        m.setCuloare(culoare);
+        m.seteazaCuloare(culoare);
         const QImage img = randeaza(m, Qt::black);
         for (int u : pe)
             QVERIFY2(aproape(peCerc(img, u, 57.5), culoare, 0.06),
@@ -110,7 +110,7 @@ void TestInelIcon::plinatate()
     QFETCH(bool, cercIntreg);
 
     InelIcon ii(QRect(0, 0, kLatura, kLatura));
-    ii.setFractie(fractie);
+    ii.seteazaFractie(fractie);
     const QImage img = randeaza(ii, Qt::black);
     for (int u : { 80, 0, -90, 180 })
         QVERIFY2(aproape(peCerc(img, u, 54), culoare, 0.02), qPrintable(QString::number(u)));
@@ -141,9 +141,9 @@ void TestInelIcon::pistaSiActiv()
     QFETCH(bool, arc);
 
     InelIcon ii(QRect(0, 0, kLatura, kLatura));
-    ii.setFractie(0.3);
-    ii.setActiv(activ);
-    ii.setAles(ales);
+    ii.seteazaFractie(0.3);
+    ii.seteazaActiv(activ);
+    ii.seteazaAles(ales);
     QCOMPARE(ii.icon()->activ(), activ);
     const QImage img = randeaza(ii, Qt::black);
     QVERIFY(aproape(peCerc(img, 180, 54), culoarePista, 0.02));
@@ -192,12 +192,12 @@ void TestInelIcon::backup()
     QFETCH(double, procentMax);
 
     InelIcon ii(QRect(0, 0, kLatura, kLatura));
-    ii.setFractie(0.9);
-    ii.icon()->setFel(FelIcon::hdd35); // bright details where the texts go
+    ii.seteazaFractie(0.9);
+    ii.icon()->seteazaFel(FelIcon::hdd35); // bright details where the texts go
     QVERIFY(!ii.icon()->isHidden());
     const QImage faraBackup = randeaza(ii, Qt::black);
 
-    ii.setBackup(InelIcon::Backup{ 0.42, 12, 340, oprit });
+    ii.seteazaBackup(InelIcon::Backup{ 0.42, 12, 340, oprit });
     QVERIFY(ii.icon()->isHidden());
     const QImage img = randeaza(ii, Qt::black);
     QVERIFY(aproape(peCerc(img, 45, 54), culoareArc, 0.02));
@@ -209,7 +209,7 @@ void TestInelIcon::backup()
     QVERIFY2(numar > 0.4 && numar < 0.66, qPrintable(QString::number(numar)));
     QCOMPARE(celMaiLuminos(img, 80, 100), 0.0);
 
-    ii.setBackup(std::nullopt);
+    ii.seteazaBackup(std::nullopt);
     QVERIFY(!ii.icon()->isHidden());
     QCOMPARE(randeaza(ii, Qt::black), faraBackup);
 }
@@ -243,13 +243,14 @@ void TestInelIcon::redesenare_data()
     auto ii = [](QWidget &w) -> InelIcon & { return static_cast<InelIcon &>(w); };
     auto im = [](QWidget &w) -> InelMic & { return static_cast<InelMic &>(w); };
     // Every assignment redraws, also of the value already held.
-    QTest::newRow("InelMic fractie") << A([=](QWidget &w) { im(w).setFractie(0); }) << true;
-    QTest::newRow("InelMic culoare") << A([=](QWidget &w) { im(w).setCuloare(ORANGE()); }) << true;
-    QTest::newRow("InelIcon ales") << A([=](QWidget &w) { ii(w).setAles(false); }) << false;
-    QTest::newRow("InelIcon fractie") << A([=](QWidget &w) { ii(w).setFractie(0); }) << false;
-    QTest::newRow("InelIcon activ") << A([=](QWidget &w) { ii(w).setActiv(true); }) << false;
+    QTest::newRow("InelMic fractie") << A([=](QWidget &w) { im(w).seteazaFractie(0); }) << true;
+    QTest::newRow("InelMic culoare")
+        << A([=](QWidget &w) { im(w).seteazaCuloare(ORANGE()); }) << true;
+    QTest::newRow("InelIcon ales") << A([=](QWidget &w) { ii(w).seteazaAles(false); }) << false;
+    QTest::newRow("InelIcon fractie") << A([=](QWidget &w) { ii(w).seteazaFractie(0); }) << false;
+    QTest::newRow("InelIcon activ") << A([=](QWidget &w) { ii(w).seteazaActiv(true); }) << false;
     QTest::newRow("InelIcon backup")
-        << A([=](QWidget &w) { ii(w).setBackup(std::nullopt); }) << false;
+        << A([=](QWidget &w) { ii(w).seteazaBackup(std::nullopt); }) << false;
 }
 
 void TestInelIcon::redesenare()

@@ -8,6 +8,7 @@
 #include "controls/strat.h"
 #include "controls/urmarire.h"
 
+#include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void initTestCase();
     void hoverAcoperitReactioneaza();
     void primulClicAjungeLaButon();
+    void galeriaPrimesteTastele();
 };
 
 void TestPointerXvfb::initTestCase()
@@ -104,6 +106,23 @@ void TestPointerXvfb::primulClicAjungeLaButon()
     // And once made key, it takes the keyboard.
     f.faCheie();
     QTRY_COMPARE(QGuiApplication::focusWindow(), f.windowHandle());
+}
+
+void TestPointerXvfb::galeriaPrimesteTastele()
+{
+    // The borderless gallery takes typing into its text field once made key.
+    const QRect ecran = QGuiApplication::primaryScreen()->geometry();
+    PanouGalerie g(QRectF(200, ecran.height() - 400, 300, 120));
+    auto *continut = new Vedere;
+    g.seteazaContinut(continut);
+    auto *camp = new QLineEdit(continut);
+    camp->setGeometry(20, 20, 200, 30);
+    camp->setFocus();
+    g.faCheie();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QTRY_COMPARE(QGuiApplication::focusWindow(), g.windowHandle());
+    xdotool({ "type", "--delay", "20", "Card A" });
+    QTRY_COMPARE(camp->text(), QString("Card A"));
 }
 
 QTEST_MAIN(TestPointerXvfb)

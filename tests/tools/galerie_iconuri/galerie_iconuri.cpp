@@ -69,9 +69,9 @@ bool foaieIconuri(const QString &dosar)
         for (int c = 0; c < 4; ++c) {
             IconMat icon;
             icon.resize(latura, latura);
-            icon.setFel(fel);
-            icon.setActiv(c != 1);
-            icon.setUmplere(c == 2 ? 0.5 : c == 3 ? 1.0 : -1.0);
+            icon.seteazaFel(fel);
+            icon.seteazaActiv(c != 1);
+            icon.seteazaUmplere(c == 2 ? 0.5 : c == 3 ? 1.0 : -1.0);
             pune(p, icon, QPoint(stanga + c * pas + (pas - latura) / 2, y));
         }
         ++rand;
@@ -95,8 +95,8 @@ bool foaieIconuriMari(const QString &dosar)
         const int y = 10 + (k / pe) * (latura + 30);
         IconMat icon;
         icon.resize(latura, latura);
-        icon.setFel(fel);
-        icon.setUmplere(k % 2 ? 0.5 : -1.0);
+        icon.seteazaFel(fel);
+        icon.seteazaUmplere(k % 2 ? 0.5 : -1.0);
         pune(p, icon, QPoint(x, y));
         scrieText(p, QRectF(x, y + latura, latura, 24),
             fel.nume() + (k % 2 ? QStringLiteral(" · 0,5") : QString()), 12, Qt::AlignCenter);
@@ -126,32 +126,32 @@ bool foaieInele(const QString &dosar, CeasManual &ceas)
         std::function<void(Inel &)> face;
     };
     const QList<Caz> inele = {
-        { QStringLiteral("fracție 0"), [](Inel &i) { i.setFractie(0); } },
+        { QStringLiteral("fracție 0"), [](Inel &i) { i.seteazaFractie(0); } },
         { QStringLiteral("fracție 0,25"),
             [](Inel &i) {
-                i.setFractie(0.25);
-                i.setText(QStringLiteral("25%"));
+                i.seteazaFractie(0.25);
+                i.seteazaText(QStringLiteral("25%"));
             } },
         { QStringLiteral("fracție 0,5"),
             [](Inel &i) {
-                i.setFractie(0.5);
-                i.setText(QStringLiteral("50%"));
+                i.seteazaFractie(0.5);
+                i.seteazaText(QStringLiteral("50%"));
             } },
         { QStringLiteral("fracție 1,4"),
             [](Inel &i) {
-                i.setFractie(1.4);
-                i.setText(QStringLiteral("GATA"));
+                i.seteazaFractie(1.4);
+                i.seteazaText(QStringLiteral("GATA"));
             } },
         { QStringLiteral("cometă"),
             [](Inel &i) {
-                i.setPuncte(true);
-                i.setText(QStringLiteral("00%"));
+                i.seteazaPuncte(true);
+                i.seteazaText(QStringLiteral("00%"));
             } },
         { QStringLiteral("eroare, portocaliu"),
             [](Inel &i) {
-                i.setCuloare(QColor::fromRgbF(0.953f, 0.565f, 0.125f));
-                i.setFractie(0.7);
-                i.setText(QStringLiteral("!"));
+                i.seteazaCuloare(QColor::fromRgbF(0.953f, 0.565f, 0.125f));
+                i.seteazaFractie(0.7);
+                i.seteazaText(QStringLiteral("!"));
             } },
     };
     for (int k = 0; k < inele.size(); ++k) {
@@ -167,7 +167,7 @@ bool foaieInele(const QString &dosar, CeasManual &ceas)
     for (int k = 0; k < 4; ++k) {
         InelMic m;
         m.resize(30, 30);
-        m.setFractie(mici[k]);
+        m.seteazaFractie(mici[k]);
         pune(p, m, QPoint(10 + k * pas + 60, 10 + pas + 40));
         scrieText(p, QRectF(10 + k * pas, 10 + pas + 80, pas, 20),
             QStringLiteral("mic %1").arg(mici[k]), 12, Qt::AlignCenter);
@@ -179,31 +179,31 @@ bool foaieInele(const QString &dosar, CeasManual &ceas)
         std::function<void(InelIcon &)> face;
     };
     const QList<CazIcon> icoane = {
-        { QStringLiteral("0,79"), [](InelIcon &i) { i.setFractie(0.79); } },
+        { QStringLiteral("0,79"), [](InelIcon &i) { i.seteazaFractie(0.79); } },
         { QStringLiteral("0,8"),
             [](InelIcon &i) {
-                i.setFractie(0.8);
-                i.icon()->setFel(FelIcon::ssd);
+                i.seteazaFractie(0.8);
+                i.icon()->seteazaFel(FelIcon::ssd);
             } },
         { QStringLiteral("0,95, ales"),
             [](InelIcon &i) {
-                i.setFractie(0.95);
-                i.setAles(true);
-                i.icon()->setFel(FelIcon::hdd);
+                i.seteazaFractie(0.95);
+                i.seteazaAles(true);
+                i.icon()->seteazaFel(FelIcon::hdd);
             } },
         { QStringLiteral("inactiv"),
             [](InelIcon &i) {
-                i.setFractie(0.5);
-                i.setActiv(false);
-                i.icon()->setFel(FelIcon::usb);
+                i.seteazaFractie(0.5);
+                i.seteazaActiv(false);
+                i.icon()->seteazaFel(FelIcon::usb);
             } },
         { QStringLiteral("backup"),
             [](InelIcon &i) {
-                i.setBackup(InelIcon::Backup{ 0.42, 12, 340, false });
+                i.seteazaBackup(InelIcon::Backup{ 0.42, 12, 340, false });
             } },
         { QStringLiteral("backup oprit"),
             [](InelIcon &i) {
-                i.setBackup(InelIcon::Backup{ 0.999, 339, 340, true });
+                i.seteazaBackup(InelIcon::Backup{ 0.999, 339, 340, true });
             } },
     };
     for (int k = 0; k < icoane.size(); ++k) {
@@ -223,8 +223,8 @@ bool secventa(const QString &dosar, CeasManual &ceas)
     QDir().mkpath(dosar + QStringLiteral("/animatie"));
     Inel inel;
     inel.resize(130, 130);
-    inel.setFractie(0.4);
-    inel.setText(QStringLiteral("40%"));
+    inel.seteazaFractie(0.4);
+    inel.seteazaText(QStringLiteral("40%"));
     aseaza(inel, ceas, 3);
 
     const int cadre = 120; // 8 s at 15 frames a second
@@ -233,13 +233,13 @@ bool secventa(const QString &dosar, CeasManual &ceas)
     for (int k = 0; k < cadre; ++k) {
         const double t = k / 15.0;
         if (k == 8) {
-            inel.setPuncte(true);
-            inel.setText(QStringLiteral("…"));
+            inel.seteazaPuncte(true);
+            inel.seteazaText(QStringLiteral("…"));
         }
         if (k == 8 + 45) {
-            inel.setPuncte(false);
-            inel.setFractie(0.6);
-            inel.setText(QStringLiteral("60%"));
+            inel.seteazaPuncte(false);
+            inel.seteazaFractie(0.6);
+            inel.seteazaText(QStringLiteral("60%"));
         }
         aseaza(inel, ceas, 1.0 / 15);
         QImage cadru = foaie(140, 140);
