@@ -98,8 +98,11 @@ QList<Volum> volumeExterne()
             || TabelMontari::eGvfs(m))
             continue;
         const IdentitateVolum id = identitateVolum(m);
-        if (!id.gasit)
+        if (!id.gasit) {
+            // Still mounted: the attached rows below must not offer it.
+            montate.insert(DiscBloc::numePentruMontare(m));
             continue;
+        }
         const bool nou = !montate.contains(id.info.dev);
         montate.insert(id.info.dev);
         if (!nou || m.radacina != QLatin1String("/") || id.fel != DiscBloc::Fel::extern_)
