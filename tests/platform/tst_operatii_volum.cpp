@@ -273,7 +273,9 @@ void TstOperatiiVolum::scoate()
     const RezultatOperatie r = OperatiiVolum::scoateAcum(d.cale);
     QVERIFY2(r.ok, qPrintable(r.eroare));
     QVERIFY(!TabelMontari::eRadacina(d.cale));
-    QVERIFY(!QFileInfo::exists(fisier));
+    // The kernel defers a loop detach while anyone still has the device open
+    // (a probe by a test running beside this one); it must still happen.
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(fisier), 5000);
     QVERIFY(!DiscBloc::mediuPrezent(d.nume()));
 }
 
