@@ -212,6 +212,8 @@ void TstOperatiiVolum::redenumeste_data()
                             << "ABCDEFGHIJKL" << false << "11";
     QTest::newRow("ext4") << "ext4"
                           << "Arhiva noua" << true << "";
+    QTest::newRow("ext4 option-like") << "ext4"
+                                      << "-n" << true << "";
     QTest::newRow("ext4 17 bytes") << "ext4"
                                    << "Arhiva foarte lun" << false << "16";
     QTest::newRow("empty") << "exfat"
