@@ -101,9 +101,8 @@ void MonitorDiscuri::citesteEvenimente()
         // gets, so the events of one attach (an add read late, then its
         // change) tell one medium, not a swap; without that number the
         // event's own words decide.
-        const bool altMediu = numar != 0 && vechi.seq != 0
-            ? numar != vechi.seq
-            : a == "add" || mediuNou;
+        const bool altMediu
+            = numar != 0 && vechi.seq != 0 ? numar != vechi.seq : a == "add" || mediuNou;
         if (prezent && (altMediu || !vechi.prezent)) {
             if (nou.extern_)
                 Q_EMIT aparut(n);

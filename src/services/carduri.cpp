@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QSet>
 
-
 Suport felCard(const QString &media, const QString &fs, double total, bool dcim)
 {
     const QString m = media.toLower();
