@@ -75,6 +75,13 @@ QString DiscBloc::numePentruMontare(const IntrareMontare &m)
     return numeDinDev(st.st_rdev);
 }
 
+bool DiscBloc::poateFiDisc(const IntrareMontare &m)
+{
+    if (major(m.dev) != 0)
+        return true;
+    return m.sursa.startsWith(QLatin1Char('/')) && !m.sursa.startsWith(QLatin1String("//"));
+}
+
 quint64 DiscBloc::devPentru(const QString &nume)
 {
     if (!numeValid(nume))

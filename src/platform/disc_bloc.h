@@ -30,6 +30,9 @@ public:
     // and fuseblk mounts, else the block node named as its source (plain FUSE
     // mounts have an anonymous number). "" for mounts without a device.
     static QString numePentruMontare(const IntrareMontare &m);
+    // The mount may sit on a block device (without asking which): kernel and
+    // fuseblk mounts carry its number, plain FUSE mounts name its node.
+    static bool poateFiDisc(const IntrareMontare &m);
     // makedev of a kernel block name, 0 when unknown.
     static quint64 devPentru(const QString &nume);
 

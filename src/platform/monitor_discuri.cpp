@@ -3,6 +3,7 @@
 #include "platform/disc_bloc.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
 
@@ -47,9 +48,12 @@ bool MonitorDiscuri::porneste()
     // be told apart from the disk's first sight.
     const QStringList discuri = QDir(QStringLiteral("/sys/block"))
                                     .entryList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &d : discuri)
-        m_discuri.insert(
-            d, { DiscBloc::fel(d) == DiscBloc::Fel::extern_, DiscBloc::marime(d) > 0 });
+    for (const QString &d : discuri) {
+        QFile seq(QStringLiteral("/sys/block/%1/diskseq").arg(d));
+        m_discuri.insert(d,
+            { DiscBloc::fel(d) == DiscBloc::Fel::extern_, DiscBloc::marime(d) > 0,
+                seq.open(QIODevice::ReadOnly) ? seq.readAll().trimmed().toULongLong() : 0 });
+    }
 
     m_notificare = new QSocketNotifier(udev_monitor_get_fd(m_monitor), QSocketNotifier::Read, this);
     connect(m_notificare, &QSocketNotifier::activated, this, &MonitorDiscuri::citesteEvenimente);
@@ -65,11 +69,15 @@ void MonitorDiscuri::citesteEvenimente()
         // The kernel source is not filtered by the socket; do it here.
         const bool disc = fel && qstrcmp(fel, "disk") == 0;
         const char *mediu = udev_device_get_property_value(d, "DISK_MEDIA_CHANGE");
+        // Attributes are read now, not when the event was sent: a late event
+        // may already see the medium that a later one announces.
         const char *marime = udev_device_get_sysattr_value(d, "size");
+        const char *seq = udev_device_get_sysattr_value(d, "diskseq");
         const QString n = nume ? QString::fromLocal8Bit(nume) : QString();
         const QByteArray a(actiune ? actiune : "");
         const bool prezent = marime && QByteArray(marime).trimmed().toLongLong() > 0;
         const bool mediuNou = mediu && qstrcmp(mediu, "1") == 0;
+        const quint64 numar = seq ? QByteArray(seq).trimmed().toULongLong() : 0;
         udev_device_unref(d);
         if (!disc || n.isEmpty())
             continue;
@@ -85,11 +93,17 @@ void MonitorDiscuri::citesteEvenimente()
             continue;
         // A loop device learns its backing file when it is attached, so the
         // kind is asked again whenever a medium arrives.
-        Stare nou{ prezent ? DiscBloc::fel(n) == DiscBloc::Fel::extern_ : vechi.extern_, prezent };
+        Stare nou{ prezent ? DiscBloc::fel(n) == DiscBloc::Fel::extern_ : vechi.extern_, prezent,
+            numar };
         m_discuri.insert(n, nou);
         // A new medium while one was in (a swap) is news; a medium that
-        // leaves can only leave once.
-        if (prezent && (a == "add" || mediuNou || !vechi.prezent)) {
+        // leaves can only leave once. The kernel numbers each medium a disk
+        // gets, so the events of one attach (an add read late, then its
+        // change) tell one medium, not a swap; without that number the
+        // event's own words decide.
+        const bool altMediu
+            = numar != 0 && vechi.seq != 0 ? numar != vechi.seq : a == "add" || mediuNou;
+        if (prezent && (altMediu || !vechi.prezent)) {
             if (nou.extern_)
                 Q_EMIT aparut(n);
         } else if (!prezent && vechi.prezent && vechi.extern_) {

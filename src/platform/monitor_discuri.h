@@ -35,6 +35,7 @@ private:
     {
         bool extern_ = false;
         bool prezent = false;
+        quint64 seq = 0; // the kernel's number of the medium reported last, 0 if unknown
     };
     void citesteEvenimente();
 

@@ -361,8 +361,12 @@ RezultatOperatie OperatiiVolum::redenumesteAcum(const QString &cale, const QStri
                                                                 : tip)
                         .arg(max));
     if (cuUdisks()) {
-        if (auto r = OperatiiUdisks::redenumeste(dev, nume))
+        if (auto r = OperatiiUdisks::redenumeste(dev, nume)) {
+            // udisks relabels in place: the volume stays where it was.
+            if (r->ok && m)
+                r->cale = m->tinta;
             return *r;
+        }
     }
     if (!(tip == QLatin1String("exfat") || tip == QLatin1String("vfat")
             || tip.startsWith(QLatin1String("ext"))))

@@ -1,5 +1,7 @@
 #include "platform/spatiu_volum.h"
 
+#include "platform/tabel_montari.h"
+
 #include <QFile>
 
 #include <chrono>
@@ -66,4 +68,10 @@ SpatiuVolum SpatiuVolum::citeste(const QString &cale, int limitaMs)
     std::unique_lock<std::mutex> l(a->m);
     a->cv.wait_for(l, std::chrono::milliseconds(limitaMs), [&] { return a->gata; });
     return a->gata ? a->rez : SpatiuVolum{};
+}
+
+SpatiuVolum SpatiuVolum::citeste(const IntrareMontare &m)
+{
+    const bool fuse = m.fstype.startsWith(QLatin1String("fuse"));
+    return citeste(m.tinta, fuse ? 500 : -1);
 }

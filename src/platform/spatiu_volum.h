@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct IntrareMontare;
+
 // Free and total bytes of the file system holding a path (statvfs: blocks
 // available to an unprivileged user times the fragment size).
 struct SpatiuVolum
@@ -13,4 +15,7 @@ struct SpatiuVolum
     // it is late: a dead network server must not hold the caller. A path whose
     // earlier call is still stuck is not asked again until that one returns.
     static SpatiuVolum citeste(const QString &cale, int limitaMs = -1);
+    // The mounted volume itself; FUSE drivers answer in user space, so one
+    // that hangs is given half a second.
+    static SpatiuVolum citeste(const IntrareMontare &m);
 };

@@ -9,8 +9,6 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <sys/sysmacros.h>
-
 Suport felCard(const QString &media, const QString &fs, double total, bool dcim)
 {
     const QString m = media.toLower();
@@ -27,15 +25,6 @@ Suport felCard(const QString &media, const QString &fs, double total, bool dcim)
     if (fs.contains(QLatin1String("exfat")))
         return total >= 250000000000.0 ? Suport::cfexpress : Suport::sd;
     return total <= 2100000000.0 ? Suport::cf : Suport::sd;
-}
-
-// A mount that can sit on a block device: kernel and fuseblk mounts carry its
-// number, plain FUSE mounts name its node as their source.
-bool poateFiDisc(const IntrareMontare &m)
-{
-    if (major(m.dev) != 0)
-        return true;
-    return m.sursa.startsWith(QLatin1Char('/')) && !m.sursa.startsWith(QLatin1String("//"));
 }
 
 QList<Card> carduriMontate()
@@ -55,7 +44,7 @@ QList<Card> carduriMontate()
         // A bind mount shows a folder of a volume already listed.
         if (cale.isEmpty() || cale == QLatin1String("/") || m.radacina != QLatin1String("/"))
             continue;
-        if (!poateFiDisc(m) || TabelMontari::eDeRetea(m) || TabelMontari::eGvfs(m))
+        if (!DiscBloc::poateFiDisc(m) || TabelMontari::eDeRetea(m) || TabelMontari::eGvfs(m))
             continue;
         const IdentitateVolum id = identitateVolum(m);
         if (!id.gasit || id.fel == DiscBloc::Fel::ignorat || vazute.contains(id.info.dev))
@@ -67,7 +56,7 @@ QList<Card> carduriMontate()
             continue;
         vazute.insert(id.info.dev);
 
-        const SpatiuVolum s = SpatiuVolum::citeste(cale);
+        const SpatiuVolum s = SpatiuVolum::citeste(m);
         // Some FUSE drivers report no sizes; the partition's own size still
         // tells a 256 GB card from a 2 GB one.
         const double t = s.total > 0 ? double(s.total) : double(id.marime);

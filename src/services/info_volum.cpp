@@ -30,12 +30,22 @@ IdentitateVolum sondeaza(const IntrareMontare &m)
     const QString dev = DiscBloc::numePentruMontare(m);
     if (dev.isEmpty())
         return r;
+    const QString disc = DiscBloc::discIntreg(dev);
+    const DiscBloc::Fel fel = DiscBloc::fel(disc);
+    // A device nobody here may use is not opened: a probe holds it open, and
+    // its owner's detach would wait for us (a loop device then lingers).
+    if (fel == DiscBloc::Fel::ignorat) {
+        r.gasit = true;
+        r.disc = disc;
+        r.info.dev = dev;
+        return r;
+    }
     const std::optional<IdentitateBloc> bloc = DiscBloc::identitate(dev);
     if (!bloc)
         return r;
     r.gasit = true;
-    r.disc = DiscBloc::discIntreg(dev);
-    r.fel = DiscBloc::fel(r.disc);
+    r.disc = disc;
+    r.fel = fel;
     r.marime = DiscBloc::marime(dev);
     r.eticheta = bloc->eticheta;
     r.info.dev = dev;

@@ -17,6 +17,7 @@ struct IdentitateVolum
     DiscBloc::Fel fel = DiscBloc::Fel::ignorat;
     qint64 marime = 0; // bytes of the partition
     bool gasit = false; // the device answered; false leaves everything empty
+                        // (a device of Fel::ignorat answers with info.dev and disc only)
 };
 
 // Identity of the volume mounted at cale, cached. On the disk queue only.

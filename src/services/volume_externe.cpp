@@ -13,27 +13,11 @@
 
 #include <algorithm>
 #include <mutex>
-#include <sys/sysmacros.h>
 
 namespace {
 
 std::mutex g_lacatRetea;
 RanduriRetea g_retea;
-
-bool poateFiDisc(const IntrareMontare &m)
-{
-    if (major(m.dev) != 0)
-        return true;
-    return m.sursa.startsWith(QLatin1Char('/')) && !m.sursa.startsWith(QLatin1String("//"));
-}
-
-// FUSE drivers answer statvfs in user space; one that hangs must not hold
-// the disk queue.
-SpatiuVolum spatiu(const IntrareMontare &m, const QString &cale)
-{
-    const bool fuse = m.fstype.startsWith(QLatin1String("fuse"));
-    return SpatiuVolum::citeste(cale, fuse ? 500 : -1);
-}
 
 bool ascuns(const QString &nume)
 {
@@ -95,12 +79,15 @@ QList<Volum> volumeExterne()
             rez.append(v);
             continue;
         }
-        if (cale.isEmpty() || !poateFiDisc(m) || TabelMontari::eDeRetea(m)
+        if (cale.isEmpty() || !DiscBloc::poateFiDisc(m) || TabelMontari::eDeRetea(m)
             || TabelMontari::eGvfs(m))
             continue;
         const IdentitateVolum id = identitateVolum(m);
-        if (!id.gasit)
+        if (!id.gasit) {
+            // Still mounted: the attached rows below must not offer it.
+            montate.insert(DiscBloc::numePentruMontare(m));
             continue;
+        }
         const bool nou = !montate.contains(id.info.dev);
         montate.insert(id.info.dev);
         if (!nou || m.radacina != QLatin1String("/") || id.fel != DiscBloc::Fel::extern_)
@@ -110,7 +97,7 @@ QList<Volum> volumeExterne()
             continue;
         if (id.info.fs.contains(QLatin1String("fat")) && dosareCamera(m, false).dcim)
             continue;
-        const SpatiuVolum s = spatiu(m, cale);
+        const SpatiuVolum s = SpatiuVolum::citeste(m);
         Volum v;
         v.nume = nume;
         v.cale = cale;

@@ -102,7 +102,9 @@ void TstDiscBloc::mediuPrezent()
     QVERIFY(FixturaDiscuri::program(QStringLiteral("umount"), { d.cale }));
     QVERIFY(FixturaDiscuri::program(QStringLiteral("losetup"), { QStringLiteral("-d"), d.loop }));
     QVERIFY(QFileInfo::exists(d.loop));
-    QVERIFY(!DiscBloc::mediuPrezent(d.nume()));
+    // A detach waits for anyone still holding the device (a probe by a test
+    // running beside this one).
+    QTRY_VERIFY_WITH_TIMEOUT(!DiscBloc::mediuPrezent(d.nume()), 5000);
 }
 
 void TstDiscBloc::fel()

@@ -183,6 +183,8 @@ void TstOperatiiUdisks::redenumeste()
     });
     QVERIFY2(r.ok, qPrintable(r.eroare));
     QCOMPARE(m_fs.apeluri.last(), QStringLiteral("SetLabel %1 Arhiva").arg(m_d.nume()));
+    // Where the volume is now, as the programs' road answers too.
+    QCOMPARE(r.cale, m_d.cale);
 
     r = asteapta([&](QObject *c, OperatiiVolum::Gata g) {
         OperatiiVolum::redenumeste(m_d.cale, QStringLiteral("REFUZ"), c, g);

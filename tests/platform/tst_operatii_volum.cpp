@@ -212,6 +212,8 @@ void TstOperatiiVolum::redenumeste_data()
                             << "ABCDEFGHIJKL" << false << "11";
     QTest::newRow("ext4") << "ext4"
                           << "Arhiva noua" << true << "";
+    QTest::newRow("ext4 option-like") << "ext4"
+                                      << "-n" << true << "";
     QTest::newRow("ext4 17 bytes") << "ext4"
                                    << "Arhiva foarte lun" << false << "16";
     QTest::newRow("empty") << "exfat"
@@ -273,7 +275,9 @@ void TstOperatiiVolum::scoate()
     const RezultatOperatie r = OperatiiVolum::scoateAcum(d.cale);
     QVERIFY2(r.ok, qPrintable(r.eroare));
     QVERIFY(!TabelMontari::eRadacina(d.cale));
-    QVERIFY(!QFileInfo::exists(fisier));
+    // The kernel defers a loop detach while anyone still has the device open
+    // (a probe by a test running beside this one); it must still happen.
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(fisier), 5000);
     QVERIFY(!DiscBloc::mediuPrezent(d.nume()));
 }
 

@@ -38,19 +38,11 @@ public:
         if (partitionat)
             a << QStringLiteral("partitioned");
         const QString iesire = ruleaza(a).trimmed();
-        if (iesire.startsWith(QLatin1String("/dev/"))) {
-            const int sp = iesire.indexOf(QLatin1Char(' '));
-            return { iesire.left(sp), iesire.mid(sp + 1) };
-        }
-        // The script cannot find the loop of a mount point with a space in
-        // it; the mount table can.
-        if (!partitionat && iesire.startsWith(m_dir)) {
-            for (const IntrareMontare &m : TabelMontari::citeste()) {
-                if (m.tinta == iesire && m.sursa.startsWith(QLatin1String("/dev/loop")))
-                    return { m.sursa, iesire };
-            }
-        }
-        return {};
+        // "LOOP MOUNT": the mount point may hold spaces, the device does not.
+        const int sp = iesire.indexOf(QLatin1Char(' '));
+        if (!iesire.startsWith(QLatin1String("/dev/")) || sp < 0)
+            return {};
+        return { iesire.left(sp), iesire.mid(sp + 1) };
     }
 
     static QString script()

@@ -14,6 +14,8 @@
 # Run as a command it does the same for other languages' tests:
 #   discuri.sh nou DIR KIND LABEL SIZE [partitioned]   -> prints "LOOP MOUNT"
 #   discuri.sh curata DIR
+# (split that line at its first space: a mount point may hold spaces). The
+# registry keeps "LOOP<tab>MOUNT" lines.
 
 discuri_init() {
     DISCURI_DIR=${1:-$(mktemp -d /tmp/dravona-discuri.XXXXXX)}
@@ -45,7 +47,7 @@ disc_nou() {
         loop=$(losetup -f --show "$img") || return 1
         dev=$loop
     fi
-    echo "$loop $mnt" >>"$DISCURI_DIR/registru"
+    printf '%s\t%s\n' "$loop" "$mnt" >>"$DISCURI_DIR/registru"
     case $kind in
         exfat) mkfs.exfat -L "$label" "$dev" >/dev/null ;;
         fat16) mkfs.vfat -F 16 -n "$label" "$dev" >/dev/null ;;
@@ -69,7 +71,21 @@ disc_monteaza() {
 }
 
 disc_loop() {
-    awk -v m="$1" '$2 == m { print $1 }' "$DISCURI_DIR/registru" | tail -n 1
+    local loop mnt gasit=
+    while IFS=$'\t' read -r loop mnt; do
+        [ "$mnt" = "$1" ] && gasit=$loop
+    done <"$DISCURI_DIR/registru"
+    [ -n "$gasit" ] && echo "$gasit"
+}
+
+# Mount points at or below $1, deepest first. The kernel writes a space, tab
+# or backslash in a mount point as an octal escape.
+montari_sub() {
+    local _ t rest
+    while read -r _ _ _ _ t rest; do
+        t=$(printf '%b' "$t")
+        case $t in "$1" | "$1"/*) printf '%s\n' "$t" ;; esac
+    done </proc/self/mountinfo | sort -r
 }
 
 disc_demonteaza() {
@@ -89,9 +105,10 @@ disc_scoate() {
 discuri_curata() {
     [ -n "${DISCURI_DIR:-}" ] && [ -f "$DISCURI_DIR/registru" ] || return 0
     local loop mnt
-    tac "$DISCURI_DIR/registru" | while read -r loop mnt; do
+    tac "$DISCURI_DIR/registru" | while IFS=$'\t' read -r loop mnt; do
         # Any mount below the image's mount point first (tests may nest).
-        grep -F " $mnt" /proc/self/mounts | awk '{print $2}' | sort -r | while read -r m; do
+        montari_sub "$mnt" | while IFS= read -r m; do
+            [ "$m" = "$mnt" ] && continue
             umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null
         done
         disc_demonteaza "$mnt"
