@@ -486,7 +486,7 @@ void TstVerificare::pauzaCuParinteMort()
     posix_spawn_file_actions_adddup2(&a, iesire[1], STDOUT_FILENO);
     // A stand-in for the engine: starts the run, reports its pid, then waits
     // to be killed.
-    const pid_t motor = ::fork();
+    pid_t motor = ::fork();
     QVERIFY(motor >= 0);
     if (motor == 0) {
         const pid_t pid = spawn(argv, &a);
@@ -494,11 +494,27 @@ void TstVerificare::pauzaCuParinteMort()
         for (;;)
             ::pause();
     }
+    // A check failing half-way must not leave the stand-in or the run behind:
+    // they hold ctest's output open and the test would hang to its timeout.
+    pid_t verificare = -1;
+    struct Curata
+    {
+        pid_t &motor;
+        pid_t &verificare;
+        ~Curata()
+        {
+            for (pid_t *p : { &motor, &verificare }) {
+                if (*p > 0) {
+                    ::kill(*p, SIGKILL);
+                    ::waitpid(*p, nullptr, 0);
+                }
+            }
+        }
+    } curata{ motor, verificare };
     posix_spawn_file_actions_destroy(&a);
     qunsetenv("DRAVONA_COMANDA");
     ::close(iesire[1]);
     ::close(raport[1]);
-    pid_t verificare = -1;
     QCOMPARE(::read(raport[0], &verificare, sizeof verificare), ssize_t(sizeof verificare));
     ::close(raport[0]);
     QVERIFY(verificare > 0);
@@ -512,8 +528,11 @@ void TstVerificare::pauzaCuParinteMort()
     ::kill(motor, SIGKILL);
     int stare = 0;
     QCOMPARE(::waitpid(motor, &stare, 0), motor);
+    motor = -1;
     // Reparented to this process, which can now reap it.
-    QVERIFY2(asteaptaSfarsit(verificare, stare, 20), "the paused run outlived its engine");
+    const bool aIesit = asteaptaSfarsit(verificare, stare, 20);
+    verificare = -1; // reaped either way
+    QVERIFY2(aIesit, "the paused run outlived its engine");
     QVERIFY(WIFEXITED(stare));
     QCOMPARE(WEXITSTATUS(stare), Verificare::codAbandon);
     char rest[64];
