@@ -23,7 +23,7 @@ PACHETE=(
     xvfb xauth imagemagick xdotool openbox xcompmgr
     dbus dbus-user-session udisks2 polkitd
     exfatprogs exfat-fuse fusefat fuse3 dosfstools mtools e2fsprogs fdisk util-linux
-    samba smbclient gvfs gvfs-backends gvfs-fuse gvfs-daemons
+    samba samba-common-bin smbclient gvfs gvfs-backends gvfs-fuse gvfs-daemons libglib2.0-bin
     avahi-daemon avahi-utils iproute2 strace procps psmisc openssl coreutils time
 )
 
