@@ -1,0 +1,499 @@
+#include "services/motor_copiere.h"
+
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+volatile sig_atomic_t g_oprit = 0;
+
+void laSemnal(int)
+{
+    g_oprit = 1;
+}
+
+// NUL-terminated fields from standard input.
+class Intrare
+{
+public:
+    // False at end of input or when a signal asks us to go.
+    bool camp(std::string *out)
+    {
+        out->clear();
+        for (;;) {
+            if (m_poz < m_buf.size()) {
+                const size_t nul = m_buf.find('\0', m_poz);
+                if (nul != std::string::npos) {
+                    out->append(m_buf, m_poz, nul - m_poz);
+                    m_poz = nul + 1;
+                    return true;
+                }
+                out->append(m_buf, m_poz, std::string::npos);
+                m_buf.clear();
+                m_poz = 0;
+            }
+            char bucata[65536];
+            const ssize_t n = ::read(0, bucata, sizeof bucata);
+            if (n < 0 && errno == EINTR && !g_oprit)
+                continue;
+            if (n <= 0 || g_oprit)
+                return false;
+            m_buf.assign(bucata, size_t(n));
+            m_poz = 0;
+        }
+    }
+
+private:
+    std::string m_buf;
+    size_t m_poz = 0;
+};
+
+void raspunde(std::initializer_list<std::string_view> campuri)
+{
+    std::string r;
+    for (const std::string_view c : campuri) {
+        r.append(c);
+        r.push_back('\0');
+    }
+    size_t scris = 0;
+    while (scris < r.size()) {
+        const ssize_t n = ::write(1, r.data() + scris, r.size() - scris);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            g_oprit = 1; // nobody listens any more
+            return;
+        }
+        scris += size_t(n);
+    }
+}
+
+std::string nr(long long v)
+{
+    return std::to_string(v);
+}
+
+std::string timp(const timespec &t)
+{
+    char b[48];
+    std::snprintf(b, sizeof b, "%lld.%09ld", static_cast<long long>(t.tv_sec), t.tv_nsec);
+    return b;
+}
+
+double secunde(const timespec &t)
+{
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double monoton()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return secunde(t);
+}
+
+// base__2.ext, base__3.ext...; the extension is what follows the last dot.
+std::string candidat(const std::string &baza, int n)
+{
+    if (n == 1)
+        return baza;
+    const size_t punct = baza.rfind('.');
+    if (punct == std::string::npos || punct == 0)
+        return baza + "__" + nr(n);
+    return baza.substr(0, punct) + "__" + nr(n) + baza.substr(punct);
+}
+
+enum class Loc { Liber, Potrivit, Ocupat, Eroare };
+
+// The rule by which the panel counts a card file as already there.
+Loc cerceteaza(int dir, const std::string &nume, off_t marime, const timespec &mtime, int *err)
+{
+    struct stat st;
+    if (::fstatat(dir, nume.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return Loc::Liber;
+        *err = errno;
+        return Loc::Eroare;
+    }
+    if (S_ISREG(st.st_mode) && st.st_size == marime
+        && std::fabs(secunde(st.st_mtim) - secunde(mtime)) < 1.0)
+        return Loc::Potrivit;
+    return Loc::Ocupat;
+}
+
+// Some FUSE file systems answer EINVAL to RENAME_NOREPLACE even when the
+// target is free; then the name must still be free just before the rename.
+int redenumesteFaraInlocuire(int dir, const std::string &din, const std::string &in)
+{
+    if (::renameat2(dir, din.c_str(), dir, in.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    struct stat st;
+    if (::fstatat(dir, in.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    return ::renameat(dir, din.c_str(), dir, in.c_str()) == 0 ? 0 : errno;
+}
+
+struct Copie
+{
+    std::string idx;
+    std::string baza; // the card file's name
+    std::string partial;
+    int fd = -1;
+    off_t marime = 0;
+    timespec mtime{};
+};
+
+class Lucrator
+{
+public:
+    ~Lucrator() { renunta(); }
+
+    void tinta(const std::string &dir)
+    {
+        renunta();
+        if (m_dir >= 0)
+            ::close(m_dir);
+        m_caleDir = dir;
+        m_dir = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_dir < 0) {
+            raspunde({"ERR", nr(errno)});
+            return;
+        }
+        ::fstat(m_dir, &m_stDir);
+        raspunde({"OK"});
+    }
+
+    void copiaza(const std::string &idx, const std::string &sursa)
+    {
+        if (m_dir < 0) {
+            raspunde({"ERR", nr(EBADF), "destinatie"});
+            return;
+        }
+        // A drive unmounted lazily keeps our descriptor alive while its path
+        // now leads elsewhere: writing on would fill a detached file system.
+        struct stat acum;
+        if (::stat(m_caleDir.c_str(), &acum) != 0) {
+            raspunde({"ERR", nr(errno), "destinatie"});
+            return;
+        }
+        if (acum.st_dev != m_stDir.st_dev || acum.st_ino != m_stDir.st_ino) {
+            raspunde({"ERR", nr(ENODEV), "destinatie"});
+            return;
+        }
+
+        const int src = ::open(sursa.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (src < 0) {
+            raspunde({"ERR", nr(errno), "sursa"});
+            return;
+        }
+        struct stat st;
+        if (::fstat(src, &st) != 0 || !S_ISREG(st.st_mode)) {
+            const int e = S_ISREG(st.st_mode) ? errno : EINVAL;
+            ::close(src);
+            raspunde({"ERR", nr(e), "sursa"});
+            return;
+        }
+        Copie c;
+        c.idx = idx;
+        const size_t bara = sursa.rfind('/');
+        c.baza = bara == std::string::npos ? sursa : sursa.substr(bara + 1);
+        c.marime = st.st_size;
+        c.mtime = st.st_mtim;
+
+        for (int n = 1;; ++n) {
+            int err = 0;
+            const std::string nume = candidat(c.baza, n);
+            const Loc l = cerceteaza(m_dir, nume, c.marime, c.mtime, &err);
+            if (l == Loc::Potrivit) {
+                ::close(src);
+                raspunde({"PREZENT", nume});
+                return;
+            }
+            if (l == Loc::Eroare) {
+                ::close(src);
+                raspunde({"ERR", nr(err), "destinatie"});
+                return;
+            }
+            if (l == Loc::Liber)
+                break;
+        }
+
+        c.partial = ".dravona-" + nr(::getpid()) + "-" + nr(++m_secv) + ".dravona-partial";
+        c.fd = ::openat(m_dir, c.partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (c.fd < 0 && errno == EEXIST) {
+            // Left by a worker that was killed; only one engine runs at a time.
+            ::unlinkat(m_dir, c.partial.c_str(), 0);
+            c.fd = ::openat(m_dir, c.partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        }
+        if (c.fd < 0) {
+            const int e = errno;
+            ::close(src);
+            raspunde({"ERR", nr(e), "destinatie"});
+            return;
+        }
+        m_curent = &c;
+        int err = 0;
+        const char *loc = "sursa";
+        const off_t copiat = transfera(src, c.fd, &err, &loc);
+        m_curent = nullptr;
+        ::close(src);
+        if (err == 0 && copiat != c.marime) {
+            err = EIO; // the source changed size under us
+            loc = "sursa";
+        }
+        timespec t[2] = {st.st_atim, st.st_mtim};
+        if (err == 0 && ::futimens(c.fd, t) != 0) {
+            err = errno;
+            loc = "destinatie";
+        }
+        if (err != 0 || g_oprit) {
+            ::close(c.fd);
+            ::unlinkat(m_dir, c.partial.c_str(), 0);
+            if (!g_oprit)
+                raspunde({"ERR", nr(err), loc});
+            return;
+        }
+        m_lot.push_back(c);
+        raspunde({"COPIAT", nr(copiat), timp(c.mtime)});
+    }
+
+    // One syncfs makes the whole batch durable at the cost of one journal
+    // commit; fsync per file after it is cheap and reports each file's own
+    // write-back errors. Names are given only after the data is on the drive.
+    void incheie()
+    {
+        int errFs = ::syncfs(m_dir) == 0 ? 0 : errno;
+        std::vector<std::pair<Copie, std::string>> puse;
+        for (Copie &c : m_lot) {
+            int err = errFs;
+            if (err == 0 && ::fsync(c.fd) != 0)
+                err = errno;
+            struct stat st;
+            if (err == 0 && (::fstat(c.fd, &st) != 0 || st.st_size != c.marime))
+                err = EIO;
+            if (::close(c.fd) != 0 && err == 0)
+                err = errno;
+            c.fd = -1;
+            if (err != 0) {
+                ::unlinkat(m_dir, c.partial.c_str(), 0);
+                raspunde({"ERR", c.idx, nr(err), "destinatie"});
+                continue;
+            }
+            std::string pus;
+            for (int n = 1, incercari = 0; err == 0 && pus.empty() && incercari < 100000;
+                 ++incercari) {
+                const std::string nume = candidat(c.baza, n);
+                const Loc l = cerceteaza(m_dir, nume, c.marime, c.mtime, &err);
+                if (l == Loc::Eroare)
+                    break;
+                if (l == Loc::Potrivit) {
+                    ::unlinkat(m_dir, c.partial.c_str(), 0);
+                    raspunde({"PREZENT", c.idx, nume});
+                    break;
+                }
+                if (l == Loc::Ocupat) {
+                    ++n;
+                    continue;
+                }
+                const int r = redenumesteFaraInlocuire(m_dir, c.partial, nume);
+                if (r == 0)
+                    pus = nume;
+                else if (r != EEXIST)
+                    err = r; // EEXIST: taken meanwhile, look at it again
+            }
+            if (!pus.empty()) {
+                puse.emplace_back(c, pus);
+            } else if (err != 0) {
+                ::unlinkat(m_dir, c.partial.c_str(), 0);
+                raspunde({"ERR", c.idx, nr(err), "destinatie"});
+            }
+        }
+        m_lot.clear();
+        if (!puse.empty()) {
+            // The new names are durable only once the folder is.
+            const int errDir = ::fsync(m_dir) == 0 ? 0 : errno;
+            for (const auto &[c, nume] : puse) {
+                if (errDir == 0) {
+                    raspunde({"GATA", c.idx, nume});
+                } else {
+                    ::unlinkat(m_dir, nume.c_str(), 0);
+                    raspunde({"ERR", c.idx, nr(errDir), "destinatie"});
+                }
+            }
+        }
+        raspunde({"SFARSIT"});
+    }
+
+    // Removes every partial file not yet named.
+    void renunta()
+    {
+        if (m_curent && m_curent->fd >= 0) {
+            ::close(m_curent->fd);
+            ::unlinkat(m_dir, m_curent->partial.c_str(), 0);
+            m_curent->fd = -1;
+        }
+        for (Copie &c : m_lot) {
+            if (c.fd >= 0)
+                ::close(c.fd);
+            ::unlinkat(m_dir, c.partial.c_str(), 0);
+        }
+        m_lot.clear();
+    }
+
+private:
+    off_t transfera(int src, int dst, int *err, const char **loc)
+    {
+        ::posix_fadvise(src, 0, 0, POSIX_FADV_SEQUENTIAL);
+        off_t total = 0;
+        double raportat = monoton();
+        bool faraKernel = false;
+        std::vector<char> buf;
+        for (;;) {
+            if (g_oprit)
+                return total;
+            ssize_t n = -1;
+            if (!faraKernel) {
+                n = ::copy_file_range(src, nullptr, dst, nullptr, 8 << 20, 0);
+                if (n < 0 && total == 0
+                    && (errno == EXDEV || errno == EINVAL || errno == ENOSYS
+                        || errno == EOPNOTSUPP || errno == EBADF)) {
+                    faraKernel = true; // different file systems: plain reads
+                    continue;
+                }
+                if (n < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    // copy_file_range does not say which side failed.
+                    *err = errno;
+                    *loc = errno == ENOSPC || errno == EDQUOT || errno == EROFS
+                                    || errno == ENOTCONN || errno == ENODEV
+                            ? "destinatie"
+                            : "sursa";
+                    return total;
+                }
+            } else {
+                if (buf.empty())
+                    buf.resize(1 << 20);
+                n = ::read(src, buf.data(), buf.size());
+                if (n < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    *err = errno;
+                    *loc = "sursa";
+                    return total;
+                }
+                for (ssize_t scris = 0; scris < n;) {
+                    const ssize_t w = ::write(dst, buf.data() + scris, size_t(n - scris));
+                    if (w < 0 && errno == EINTR)
+                        continue;
+                    if (w <= 0) {
+                        *err = w < 0 ? errno : EIO;
+                        *loc = "destinatie";
+                        return total;
+                    }
+                    scris += w;
+                }
+            }
+            if (n == 0)
+                return total;
+            total += n;
+            const double t = monoton();
+            if (t - raportat >= 1.0) {
+                raportat = t;
+                raspunde({"P", nr(total)});
+            }
+        }
+    }
+
+    int m_dir = -1;
+    std::string m_caleDir;
+    struct stat m_stDir{};
+    std::vector<Copie> m_lot;
+    Copie *m_curent = nullptr;
+    long long m_secv = 0;
+};
+
+int scrieAtomic(const std::string &cale, const std::string &text)
+{
+    const std::string tmp = cale + ".tmp-" + nr(::getpid());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    int err = 0;
+    for (size_t scris = 0; err == 0 && scris < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + scris, text.size() - scris);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            err = n < 0 ? errno : EIO;
+        else
+            scris += size_t(n);
+    }
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    if (err == 0 && ::rename(tmp.c_str(), cale.c_str()) != 0)
+        err = errno;
+    if (err != 0)
+        ::unlink(tmp.c_str());
+    return err;
+}
+
+void rezultat(int err)
+{
+    if (err == 0)
+        raspunde({"OK"});
+    else
+        raspunde({"ERR", nr(err)});
+}
+
+} // namespace
+
+std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
+{
+    if (argc < 2 || std::strcmp(argv[1], "--copiere-motor") != 0)
+        return std::nullopt;
+
+    struct sigaction sa{};
+    sa.sa_handler = laSemnal; // no SA_RESTART: a blocked read must return
+    ::sigemptyset(&sa.sa_mask);
+    for (const int s : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(s, &sa, nullptr);
+    ::signal(SIGPIPE, SIG_IGN);
+
+    Intrare in;
+    Lucrator lucru;
+    std::string op, a, b;
+    while (!g_oprit && in.camp(&op)) {
+        if (op == "T" && in.camp(&a)) {
+            lucru.tinta(a);
+        } else if (op == "C" && in.camp(&a) && in.camp(&b)) {
+            lucru.copiaza(a, b);
+        } else if (op == "F") {
+            lucru.incheie();
+        } else if (op == "W" && in.camp(&a) && in.camp(&b)) {
+            rezultat(scrieAtomic(a, b));
+        } else if (op == "D" && in.camp(&a)) {
+            rezultat(::unlink(a.c_str()) == 0 ? 0 : errno);
+        } else if (op == "L" && in.camp(&a) && in.camp(&b)) {
+            rezultat(::symlink(a.c_str(), b.c_str()) == 0 ? 0 : errno);
+        } else {
+            break; // a request we do not know, or cut short
+        }
+    }
+    lucru.renunta();
+    return g_oprit ? 1 : 0;
+}
