@@ -58,7 +58,8 @@ BIN=${DRAVONA_BIN:-}
 
 # One engine at a time; a second one leaves everything as it found it.
 [[ -d $DATE_DIR ]] || mkdir -p -m 700 -- "$DATE_DIR" 2>/dev/null
-exec {LACAT}>>"$DATE_DIR/import.lock" 2>/dev/null || exit 1
+# (Braces: on a bare exec a redirection would stay for the whole run.)
+{ exec {LACAT}>>"$DATE_DIR/import.lock"; } 2>/dev/null || exit 1
 flock -n "$LACAT" || exit 1
 
 # ---------------------------------------------------------------- state ----
@@ -67,12 +68,12 @@ STARTED=$EPOCHREALTIME
 TOTAL=0 BYTES_TOTAL=0
 DONE=0 BYTES_DONE=0 ZBOR=0   # ZBOR: bytes copied but not yet durable
 COPIATE=0 PREZENTE=0 ESUATE=0 NEVERIFICATE=0
-OPRIT=0 HARD_SCOS=0 REFUZAT=0 SEMNAL= FINAL= GATA_SCRIS=0
+OPRIT=0 HARD_SCOS=0 REFUZAT=0 CITIRE_ESUATA=0 SEMNAL= FINAL= GATA_SCRIS=0
 DEV= DEV_CALE= TITLU= SUBTITLU= CARD_MONTARE=
 T_DRIVE= T_FOLDER= TINTA= VERIFICARE=nu AUTO_EJECT=
-AJ_PID= AJ_IN= AJ_OUT= AJ_LIBER=0
+AJ_PID= AJ_IN= AJ_OUT=
 DATA_CREARE=1
-ULTIMA_STARE=0
+ULTIMA_STARE=0 ULTIMA_STARE_US=0
 REZ=
 
 # Control characters made visible the way the program's log writer does, so
@@ -129,17 +130,30 @@ porneste_lucratorul() {
     AJ_PID=$LUCRATOR_PID
     AJ_IN=${LUCRATOR[1]}
     AJ_OUT=${LUCRATOR[0]}
-    AJ_LIBER=1
 }
 
 cere() {
     printf '%s\0' "$@" >&"$AJ_IN" 2>/dev/null
 }
 
-# One reply field into CAMP; a reply is written whole, so only its first
-# field can keep us waiting.
-camp() {
-    IFS= read -r -d '' -u "$AJ_OUT" CAMP
+# One reply record into R, its words; false when the worker is gone. Records
+# have a fixed size, so one read(2) takes a whole one.
+R=()
+raspuns() {
+    local linie
+    IFS= read -r -N 64 -u "$AJ_OUT" linie && ((${#linie} == 64)) || return 1
+    R=($linie)
+}
+
+# A file's name on the drive from the number the worker gives: base__n.ext.
+nume_numar() { # NAME N
+    if (($2 == 1)); then
+        REZ=$1
+    elif [[ $1 == ?*.* ]]; then
+        REZ=${1%.*}__$2.${1##*.}
+    else
+        REZ=$1__$2
+    fi
 }
 
 opreste_lucratorul() {
@@ -147,18 +161,19 @@ opreste_lucratorul() {
     if (($1)); then
         kill -TERM "$AJ_PID" 2>/dev/null
     fi
-    exec {AJ_IN}>&- 2>/dev/null
+    # Both ends: a worker blocked on a reply nobody will read must see it fail.
+    { exec {AJ_IN}>&- {AJ_OUT}<&-; } 2>/dev/null
     wait "$AJ_PID" 2>/dev/null
-    AJ_PID= AJ_LIBER=0
+    AJ_PID=
 }
 
 # --------------------------------------------------------------- files ----
 
 scrie_fisier() {
     local cale=$1 text=$2
-    if ((AJ_LIBER)); then
-        cere W "$cale" "$text" && camp && [[ $CAMP == OK ]] && return 0
-        [[ $CAMP == ERR ]] && camp
+    # Through the worker while it runs: it writes on a thread of its own.
+    if [[ -n $AJ_PID ]]; then
+        cere W "$cale" "$text" && return 0
     fi
     local tmp=$cale.tmp-$$
     if printf '%s' "$text" 2>/dev/null >"$tmp" && mv -f -- "$tmp" "$cale" 2>/dev/null; then
@@ -424,7 +439,7 @@ refuza() {
 
 pune_in_coada() {
     local fd
-    exec {fd}>>"$LACAT_COADA" 2>/dev/null || return 1
+    { exec {fd}>>"$LACAT_COADA"; } 2>/dev/null || return 1
     flock -x "$fd"
     printf '%s\t%s\n' "$T_DRIVE" "$T_FOLDER" >>"$COADA" 2>/dev/null
     exec {fd}>&-
@@ -474,6 +489,10 @@ incheie() {
     elif ((ESUATE)); then
         titlu="IMPORT INCOMPLET"
         text="$ESUATE AU ESUAT din $TOTAL fisiere. Verifica spatiul si apasa START."
+        fel=caution
+    elif ((CITIRE_ESUATA)); then
+        titlu="IMPORT INCOMPLET"
+        text="Cardul nu s-a putut citi complet: $DONE din $TOTAL fisiere copiate."
         fel=caution
     elif ((OPRIT)); then
         titlu="IMPORT OPRIT"
@@ -545,21 +564,32 @@ jurnal "Import pornit: $CARD -> $TINTA (verificare $VERIFICARE)"
 # links not followed; sorted so clashing names get their numbers the same way
 # on every run.
 SURSE=() MARIMI=()
-while IFS= read -r -d '' rec; do
+exec {lista}< <(
+    set -o pipefail
+    find "$CARD" -mindepth 1 -name '.*' -prune -o -type f -printf '%p\t%s\0' 2>/dev/null | sort -z
+)
+citire=$!
+while IFS= read -r -d '' -u "$lista" rec; do
     SURSE+=("${rec%$'\t'*}")
     MARIMI+=("${rec##*$'\t'}")
     ((BYTES_TOTAL += ${rec##*$'\t'}))
-done < <(find "$CARD" -mindepth 1 -name '.*' -prune -o -type f -printf '%p\t%s\0' 2>/dev/null |
-    sort -z)
+done
+exec {lista}<&-
+# A folder of the card that could not be read hides files nobody would know
+# were left behind: the import cannot end as a success.
+if ! wait "$citire"; then
+    CITIRE_ESUATA=1
+    jurnal "Cardul nu s-a putut citi complet: $CARD"
+fi
 TOTAL=${#SURSE[@]}
 stare running
 
-if ((TOTAL == 0)); then
+if ((TOTAL == 0 && !CITIRE_ESUATA)); then
     FINAL="card gol: nimic de copiat"
     exit 0
 fi
 
-porneste_lucratorul && cere T "$TINTA" && camp && [[ $CAMP == OK ]] ||
+porneste_lucratorul && cere T "$TINTA" && raspuns && [[ ${R[0]} == OK ]] ||
     refuza "nu pot porni copierea ($BIN)" "IMPORT NEPORNIT" "Copierea nu a putut porni."
 
 # -------------------------------------------------------------- copying ----
@@ -576,17 +606,25 @@ in_zbor() {
     [[ $CMD == stop ]] && OPRIT=1
     ((OPRIT)) && cuvant=stopping
     if ((EPOCHSECONDS - ULTIMA_STARE >= 1)); then
-        AJ_LIBER=0
         stare "$cuvant" "$DONE" "$TOTAL" "$((BYTES_DONE + ZBOR + ZBOR_CUR))"
     fi
 }
 
-# The first field of the worker's next reply into TIP; false when it is gone.
+# The worker's next reply into R while it works on a file or a batch;
+# false when it is gone.
 urmatorul() {
-    local rc
+    local rc bucata linie=
     while :; do
-        IFS= read -r -d '' -t 5 -u "$AJ_OUT" TIP && return 0
+        # A timeout can fall inside a record: read keeps what it had taken,
+        # and the rest comes with the next read.
+        if IFS= read -r -N $((64 - ${#linie})) -t 5 -u "$AJ_OUT" bucata; then
+            linie+=$bucata
+            ((${#linie} == 64)) || break
+            R=($linie)
+            return 0
+        fi
         rc=$?
+        linie+=$bucata
         ((rc > 128)) || break
         in_zbor
     done
@@ -617,38 +655,31 @@ data_creare() {
 }
 
 copiaza_unul() {
-    local i=$1 e
-    AJ_LIBER=0
+    local i=$1
     if ! cere C "$i" "${SURSE[i]}"; then
         MORT=1
         return
     fi
     while urmatorul; do
-        case $TIP in
+        case ${R[0]} in
             P)
-                camp
-                ZBOR_CUR=$CAMP
+                ZBOR_CUR=${R[1]}
                 in_zbor
                 ;;
             PREZENT)
-                camp
-                NUME[i]=$CAMP
+                nume_numar "${SURSE[i]##*/}" "${R[1]}"
+                NUME[i]=$REZ
                 ((DONE += 1, PREZENTE += 1, BYTES_DONE += MARIMI[i]))
                 break
                 ;;
             COPIAT)
-                camp
-                camp
-                MTIME[i]=$CAMP
+                MTIME[i]=${R[2]}
                 LOT+=("$i")
                 ((LOT_OCTETI += MARIMI[i], ZBOR += MARIMI[i]))
                 break
                 ;;
             ERR)
-                camp
-                e=$CAMP
-                camp
-                esec "$i" "$e" "$CAMP"
+                esec "$i" "${R[1]}" "${R[2]}"
                 break
                 ;;
             *)
@@ -658,47 +689,40 @@ copiaza_unul() {
         esac
     done
     ZBOR_CUR=0
-    AJ_LIBER=1
 }
 
 # Files count as done only here, once the worker has their data and their
 # names on the drive.
 incheie_lot() {
     ((${#LOT[@]})) || return 0
-    local i e
-    AJ_LIBER=0
+    local i
     if ! cere F; then
         MORT=1
         return
     fi
     while urmatorul; do
-        [[ $TIP == SFARSIT ]] && break
-        camp
-        i=$CAMP
+        [[ ${R[0]} == SFARSIT ]] && break
+        i=${R[1]}
         ((ZBOR -= MARIMI[i]))
-        case $TIP in
+        case ${R[0]} in
             GATA)
-                camp
-                NUME[i]=$CAMP
+                nume_numar "${SURSE[i]##*/}" "${R[2]}"
+                NUME[i]=$REZ
                 PUSE+=("$i")
                 ((DONE += 1, COPIATE += 1, BYTES_DONE += MARIMI[i]))
                 data_creare "$i"
                 ;;
             PREZENT)
-                camp
-                NUME[i]=$CAMP
+                nume_numar "${SURSE[i]##*/}" "${R[2]}"
+                NUME[i]=$REZ
                 ((DONE += 1, PREZENTE += 1, BYTES_DONE += MARIMI[i]))
                 ;;
             ERR)
-                camp
-                e=$CAMP
-                camp
-                esec "$i" "$e" "$CAMP"
+                esec "$i" "${R[2]}" "${R[3]}"
                 ;;
         esac
     done
     LOT=() LOT_OCTETI=0 LOT_DE_LA=$EPOCHSECONDS
-    AJ_LIBER=1
 }
 
 pauza() {
@@ -734,11 +758,18 @@ for ((i = 0; i < TOTAL; i++)); do
     fi
     copiaza_unul "$i"
     ((HARD_SCOS || MORT || OPRIT)) && break
-    if ((${#LOT[@]} >= 256 || LOT_OCTETI >= 268435456 || EPOCHSECONDS - LOT_DE_LA >= 2)); then
+    if ((${#LOT[@]} >= 2000 || LOT_OCTETI >= 1073741824 || EPOCHSECONDS - LOT_DE_LA >= 5)); then
         incheie_lot
         ((HARD_SCOS || MORT)) && break
     fi
-    stare running
+    # After every file, but no more than ten times a second: on some file
+    # systems each replacement of the status file costs as much as a small
+    # photo's copy, and its readers look twice a second at most.
+    acum=${EPOCHREALTIME/./}
+    if ((acum - ULTIMA_STARE_US >= 100000)); then
+        stare running
+        ULTIMA_STARE_US=$acum
+    fi
 done
 ((OPRIT && !HARD_SCOS && !MORT)) && stare stopping
 ((HARD_SCOS || MORT)) || incheie_lot
@@ -747,13 +778,13 @@ done
 
 respinge() {
     local i=$1
-    cere D "$TINTA/${NUME[i]}" && camp && [[ $CAMP == ERR ]] && camp
+    cere D "$TINTA/${NUME[i]}" && raspuns
     ((DONE -= 1, COPIATE -= 1, ESUATE += 1, BYTES_DONE -= MARIMI[i]))
     jurnal "Verificare esuata ($2), copia a fost stearsa: $TINTA/${NUME[i]}"
 }
 
 verifica_copiile() {
-    local n=${#PUSE[@]} k i src dst vt=0 vd=0 vdb=0 cuvant=verifying linie rc vpid v
+    local n=${#PUSE[@]} k i src dst vt=0 vd=0 vdb=0 cuvant=verifying linie bucata rc vpid v
     for i in "${PUSE[@]}"; do
         ((vt += MARIMI[i]))
     done
@@ -765,8 +796,8 @@ verifica_copiile() {
             # The list is split at TABs and line feeds; such names go by links.
             if [[ $src == *[$'\t\n']* || $dst == *$'\n'* ]]; then
                 [[ -d $LEGATURI ]] || mkdir -m 700 -- "$LEGATURI" 2>/dev/null
-                cere L "$src" "$LEGATURI/s$k" && camp && [[ $CAMP == ERR ]] && camp
-                cere L "$dst" "$LEGATURI/d$k" && camp && [[ $CAMP == ERR ]] && camp
+                cere L "$src" "$LEGATURI/s$k" && raspuns
+                cere L "$dst" "$LEGATURI/d$k" && raspuns
                 src=$LEGATURI/s$k
                 dst=$LEGATURI/d$k
             fi
@@ -777,9 +808,13 @@ verifica_copiile() {
     exec {v}< <(DRAVONA_COMANDA=$COMANDA exec "$BIN" --verifica "$LISTA" 2>/dev/null {LACAT}>&-)
     vpid=$!
     k=0
+    linie=
     while :; do
-        if ! IFS= read -r -t 5 -u "$v" linie; then
+        if IFS= read -r -t 5 -u "$v" bucata; then
+            linie+=$bucata
+        else
             rc=$?
+            linie+=$bucata # a timeout keeps the part of the line it read
             if ((rc > 128)); then
                 stare "$cuvant" "$vd" "$n" "$vdb" "$vt"
                 continue
@@ -788,14 +823,15 @@ verifica_copiile() {
         fi
         case $linie in
             OK$'\t'* | DIF$'\t'* | LIPSA$'\t'*)
-                ((k < n)) || continue
-                i=${PUSE[k]}
-                if [[ $linie == OK$'\t'"${MARIMI[i]}" ]]; then
-                    ((vd += 1, vdb += MARIMI[i]))
-                else
-                    respinge "$i" "${linie%%$'\t'*}"
+                if ((k < n)); then
+                    i=${PUSE[k]}
+                    if [[ $linie == OK$'\t'"${MARIMI[i]}" ]]; then
+                        ((vd += 1, vdb += MARIMI[i]))
+                    else
+                        respinge "$i" "${linie%%$'\t'*}"
+                    fi
+                    ((k += 1))
                 fi
-                ((k += 1))
                 ;;
             PAUZA) cuvant=paused ;;
             CONTINUA) cuvant=verifying ;;
@@ -804,6 +840,7 @@ verifica_copiile() {
                 cuvant=stopping
                 ;;
         esac
+        linie=
         stare "$cuvant" "$vd" "$n" "$vdb" "$vt"
     done
     exec {v}<&-
@@ -837,8 +874,10 @@ elif ((OPRIT)); then
     ((ESUATE)) && FINAL+=", $ESUATE AU ESUAT"
 elif ((ESUATE)); then
     FINAL="$DONE din $TOTAL fisiere copiate, $ESUATE AU ESUAT"
+elif ((CITIRE_ESUATA)); then
+    FINAL="$DONE din $TOTAL fisiere copiate, ESUAT: cardul nu s-a citit complet"
 else
     FINAL="gata: $COPIATE fisiere copiate$VERIFICAT, $PREZENTE erau deja pe hard"
 fi
-((HARD_SCOS || MORT || ESUATE)) && exit 1
+((HARD_SCOS || MORT || ESUATE || CITIRE_ESUATA)) && exit 1
 exit 0

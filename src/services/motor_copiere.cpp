@@ -1,6 +1,12 @@
 #include "services/motor_copiere.h"
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -10,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -58,23 +65,28 @@ private:
     size_t m_poz = 0;
 };
 
+// Replies are fixed 64-byte records of space-separated words ending in a line
+// feed: bash reads one with a single read(2) (read -N) instead of a byte at a
+// time, and a record is never split (it is below PIPE_BUF).
+constexpr size_t kRaspuns = 64;
+
 void raspunde(std::initializer_list<std::string_view> campuri)
 {
     std::string r;
     for (const std::string_view c : campuri) {
+        if (!r.empty())
+            r.push_back(' ');
         r.append(c);
-        r.push_back('\0');
     }
-    size_t scris = 0;
-    while (scris < r.size()) {
-        const ssize_t n = ::write(1, r.data() + scris, r.size() - scris);
-        if (n < 0 && errno == EINTR)
+    r.resize(kRaspuns - 1, ' ');
+    r.push_back('\n');
+    for (;;) {
+        const ssize_t n = ::write(1, r.data(), r.size());
+        if (n < 0 && errno == EINTR && !g_oprit)
             continue;
-        if (n <= 0) {
+        if (n != ssize_t(r.size()))
             g_oprit = 1; // nobody listens any more
-            return;
-        }
-        scris += size_t(n);
+        return;
     }
 }
 
@@ -147,6 +159,20 @@ int redenumesteFaraInlocuire(int dir, const std::string &din, const std::string 
     return ::renameat(dir, din.c_str(), dir, in.c_str()) == 0 ? 0 : errno;
 }
 
+// Local block file systems whose syncfs writes and flushes everything.
+bool syncfsAjunge(__fsword_t tip)
+{
+    switch (tip) {
+    case 0xEF53: // ext2/3/4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0xF2F52010: // f2fs
+        return true;
+    default:
+        return false;
+    }
+}
+
 struct Copie
 {
     std::string idx;
@@ -174,6 +200,8 @@ public:
             return;
         }
         ::fstat(m_dir, &m_stDir);
+        struct statfs sf{};
+        m_syncfsAjunge = ::fstatfs(m_dir, &sf) == 0 && syncfsAjunge(sf.f_type);
         raspunde({"OK"});
     }
 
@@ -220,7 +248,7 @@ public:
             const Loc l = cerceteaza(m_dir, nume, c.marime, c.mtime, &err);
             if (l == Loc::Potrivit) {
                 ::close(src);
-                raspunde({"PREZENT", nume});
+                raspunde({"PREZENT", nr(n)});
                 return;
             }
             if (l == Loc::Eroare) {
@@ -271,16 +299,20 @@ public:
         raspunde({"COPIAT", nr(copiat), timp(c.mtime)});
     }
 
-    // One syncfs makes the whole batch durable at the cost of one journal
-    // commit; fsync per file after it is cheap and reports each file's own
-    // write-back errors. Names are given only after the data is on the drive.
+    // On a local file system one syncfs makes the whole batch durable at the
+    // cost of one journal commit and one cache flush, where an fsync per file
+    // would pay a flush each; it reports every write-back error on the drive
+    // since the folder was opened, ours included, and then no file of the
+    // batch is trusted. FUSE and network file systems keep data in their
+    // daemon or server until each file is fsync'ed. Names are given only
+    // after the data is on the drive.
     void incheie()
     {
-        int errFs = ::syncfs(m_dir) == 0 ? 0 : errno;
-        std::vector<std::pair<Copie, std::string>> puse;
+        const int errFs = ::syncfs(m_dir) == 0 ? 0 : errno;
+        std::vector<std::pair<Copie, int>> puse;
         for (Copie &c : m_lot) {
             int err = errFs;
-            if (err == 0 && ::fsync(c.fd) != 0)
+            if (err == 0 && !m_syncfsAjunge && ::fsync(c.fd) != 0)
                 err = errno;
             struct stat st;
             if (err == 0 && (::fstat(c.fd, &st) != 0 || st.st_size != c.marime))
@@ -293,8 +325,8 @@ public:
                 raspunde({"ERR", c.idx, nr(err), "destinatie"});
                 continue;
             }
-            std::string pus;
-            for (int n = 1, incercari = 0; err == 0 && pus.empty() && incercari < 100000;
+            int pus = 0;
+            for (int n = 1, incercari = 0; err == 0 && pus == 0 && incercari < 100000;
                  ++incercari) {
                 const std::string nume = candidat(c.baza, n);
                 const Loc l = cerceteaza(m_dir, nume, c.marime, c.mtime, &err);
@@ -302,7 +334,7 @@ public:
                     break;
                 if (l == Loc::Potrivit) {
                     ::unlinkat(m_dir, c.partial.c_str(), 0);
-                    raspunde({"PREZENT", c.idx, nume});
+                    raspunde({"PREZENT", c.idx, nr(n)});
                     break;
                 }
                 if (l == Loc::Ocupat) {
@@ -311,11 +343,11 @@ public:
                 }
                 const int r = redenumesteFaraInlocuire(m_dir, c.partial, nume);
                 if (r == 0)
-                    pus = nume;
+                    pus = n;
                 else if (r != EEXIST)
                     err = r; // EEXIST: taken meanwhile, look at it again
             }
-            if (!pus.empty()) {
+            if (pus != 0) {
                 puse.emplace_back(c, pus);
             } else if (err != 0) {
                 ::unlinkat(m_dir, c.partial.c_str(), 0);
@@ -326,11 +358,11 @@ public:
         if (!puse.empty()) {
             // The new names are durable only once the folder is.
             const int errDir = ::fsync(m_dir) == 0 ? 0 : errno;
-            for (const auto &[c, nume] : puse) {
+            for (const auto &[c, n] : puse) {
                 if (errDir == 0) {
-                    raspunde({"GATA", c.idx, nume});
+                    raspunde({"GATA", c.idx, nr(n)});
                 } else {
-                    ::unlinkat(m_dir, nume.c_str(), 0);
+                    ::unlinkat(m_dir, candidat(c.baza, n).c_str(), 0);
                     raspunde({"ERR", c.idx, nr(errDir), "destinatie"});
                 }
             }
@@ -359,9 +391,10 @@ private:
     {
         ::posix_fadvise(src, 0, 0, POSIX_FADV_SEQUENTIAL);
         off_t total = 0;
+        off_t scriereDeLa = 0;
         double raportat = monoton();
         bool faraKernel = false;
-        std::vector<char> buf;
+        std::vector<char> &buf = m_buf;
         for (;;) {
             if (g_oprit)
                 return total;
@@ -408,9 +441,16 @@ private:
                     scris += w;
                 }
             }
-            if (n == 0)
-                return total;
+            if (n == 0) {
+                    return total;
+            }
             total += n;
+            // Write-back starts now, beside the reading, instead of all at
+            // the batch's sync; only a hint: fsync decides.
+            if (total - scriereDeLa >= (8 << 20)) {
+                ::sync_file_range(dst, scriereDeLa, total - scriereDeLa, SYNC_FILE_RANGE_WRITE);
+                scriereDeLa = total;
+            }
             const double t = monoton();
             if (t - raportat >= 1.0) {
                 raportat = t;
@@ -420,10 +460,12 @@ private:
     }
 
     int m_dir = -1;
+    bool m_syncfsAjunge = false;
     std::string m_caleDir;
     struct stat m_stDir{};
     std::vector<Copie> m_lot;
     Copie *m_curent = nullptr;
+    std::vector<char> m_buf; // kept: zeroing a fresh one per photo costs more than the copy
     long long m_secv = 0;
 };
 
@@ -460,6 +502,125 @@ void rezultat(int err)
         raspunde({"ERR", nr(err)});
 }
 
+// Status files are written on a thread of their own, newest text per file
+// first to go: replacing a file can take tens of milliseconds on a busy file
+// system, and the copy must not wait for it.
+class Scriitor
+{
+public:
+    Scriitor() : m_fir([this] { bucla(); }) { }
+    ~Scriitor()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_lacat);
+            m_gata = true;
+        }
+        m_cv.notify_one();
+        m_fir.join(); // what is pending is still written
+    }
+
+    void pune(std::string cale, std::string text)
+    {
+        {
+            std::lock_guard<std::mutex> l(m_lacat);
+            m_deScris[std::move(cale)] = std::move(text);
+        }
+        m_cv.notify_one();
+    }
+
+private:
+    void bucla()
+    {
+        std::unique_lock<std::mutex> l(m_lacat);
+        for (;;) {
+            m_cv.wait(l, [this] { return !m_deScris.empty() || m_gata; });
+            if (m_deScris.empty())
+                return;
+            std::map<std::string, std::string> lot;
+            lot.swap(m_deScris);
+            l.unlock();
+            for (const auto &[cale, text] : lot)
+                scrieAtomic(cale, text);
+            l.lock();
+        }
+    }
+
+    std::mutex m_lacat;
+    std::condition_variable m_cv;
+    std::map<std::string, std::string> m_deScris;
+    bool m_gata = false;
+    std::thread m_fir;
+};
+
+struct Cerere
+{
+    std::string op, a, b;
+};
+
+// Standard input is read on a thread of its own, so a status write sent
+// while a long file is being copied lands at once instead of after the file.
+class Cereri
+{
+public:
+    explicit Cereri(Scriitor *scriitor) : m_scriitor(scriitor)
+    {
+        // Never joined: it may sit in read(2) until the process ends.
+        std::thread([this] { citeste(); }).detach();
+    }
+
+    // The next request for the main thread; false at end of input, after a
+    // malformed request, or when a signal asks us to go.
+    bool urmatoarea(Cerere *c)
+    {
+        std::unique_lock<std::mutex> l(m_lacat);
+        while (m_coada.empty() && !m_sfarsit) {
+            if (g_oprit)
+                return false;
+            m_cv.wait_for(l, std::chrono::milliseconds(200));
+        }
+        if (m_coada.empty())
+            return false;
+        *c = std::move(m_coada.front());
+        m_coada.pop_front();
+        return true;
+    }
+
+private:
+    void citeste()
+    {
+        Intrare in;
+        Cerere c;
+        for (;;) {
+            if (!in.camp(&c.op))
+                break;
+            const int campuri = c.op == "C" || c.op == "W" || c.op == "L" ? 2
+                    : c.op == "T" || c.op == "D"                         ? 1
+                    : c.op == "F"                                        ? 0
+                                                                         : -1;
+            if (campuri < 0 || (campuri >= 1 && !in.camp(&c.a))
+                || (campuri >= 2 && !in.camp(&c.b)))
+                break; // a request we do not know, or cut short
+            if (c.op == "W") {
+                m_scriitor->pune(c.a, c.b); // failures ignored, unanswered
+                continue;
+            }
+            std::lock_guard<std::mutex> l(m_lacat);
+            m_coada.push_back(std::move(c));
+            m_cv.notify_one();
+            c = Cerere();
+        }
+        std::lock_guard<std::mutex> l(m_lacat);
+        m_sfarsit = true;
+        m_cv.notify_one();
+    }
+
+    Scriitor *m_scriitor;
+    std::mutex m_lacat;
+    std::condition_variable m_cv;
+    std::deque<Cerere> m_coada;
+    bool m_sfarsit = false;
+};
+
 } // namespace
 
 std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
@@ -474,24 +635,30 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
         ::sigaction(s, &sa, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
 
-    Intrare in;
+    // The helper threads never take the signals: the main thread must be
+    // the one woken from a blocked read or write.
+    sigset_t semnale;
+    sigset_t vechi;
+    ::sigemptyset(&semnale);
+    for (const int s : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaddset(&semnale, s);
+    ::pthread_sigmask(SIG_BLOCK, &semnale, &vechi);
+    Scriitor scriitor;
+    Cereri cereri(&scriitor);
+    ::pthread_sigmask(SIG_SETMASK, &vechi, nullptr);
     Lucrator lucru;
-    std::string op, a, b;
-    while (!g_oprit && in.camp(&op)) {
-        if (op == "T" && in.camp(&a)) {
-            lucru.tinta(a);
-        } else if (op == "C" && in.camp(&a) && in.camp(&b)) {
-            lucru.copiaza(a, b);
-        } else if (op == "F") {
+    Cerere c;
+    while (!g_oprit && cereri.urmatoarea(&c)) {
+        if (c.op == "T") {
+            lucru.tinta(c.a);
+        } else if (c.op == "C") {
+            lucru.copiaza(c.a, c.b);
+        } else if (c.op == "F") {
             lucru.incheie();
-        } else if (op == "W" && in.camp(&a) && in.camp(&b)) {
-            rezultat(scrieAtomic(a, b));
-        } else if (op == "D" && in.camp(&a)) {
-            rezultat(::unlink(a.c_str()) == 0 ? 0 : errno);
-        } else if (op == "L" && in.camp(&a) && in.camp(&b)) {
-            rezultat(::symlink(a.c_str(), b.c_str()) == 0 ? 0 : errno);
-        } else {
-            break; // a request we do not know, or cut short
+        } else if (c.op == "D") {
+            rezultat(::unlink(c.a.c_str()) == 0 ? 0 : errno);
+        } else if (c.op == "L") {
+            rezultat(::symlink(c.a.c_str(), c.b.c_str()) == 0 ? 0 : errno);
         }
     }
     lucru.renunta();

@@ -6,19 +6,21 @@
 // copied file would cost more than the copy itself on a card of small photos,
 // so it keeps one of these running and sends it requests on a pipe.
 //
-// Requests on stdin and replies on stdout are NUL-terminated fields; every
-// reply is written in one write(), so the script never reads half of one.
+// Requests on stdin are NUL-terminated fields. Replies on stdout are fixed
+// 64-byte records of space-separated words ending in a line feed (bash reads
+// one in a single read); names are given as the number n of the name
+// (1: the card file's own, n: base__n.ext), which the script derives itself.
 //
 //   T dir                 destination folder for what follows   -> OK | ERR errno
 //   C idx src             copy src into a hidden partial file in the folder:
 //                         P bytes (progress, repeated), then
-//                         PREZENT name | COPIAT bytes mtime | ERR errno loc
+//                         PREZENT n | COPIAT bytes mtime | ERR errno loc
 //                         (loc: "sursa" or "destinatie")
 //   F                     make the copied batch durable and give each file its
 //                         name, never replacing one: per file
-//                         GATA idx name | PREZENT idx name | ERR idx errno loc,
+//                         GATA idx n | PREZENT idx n | ERR idx errno loc,
 //                         then SFARSIT
-//   W path text           write a small file atomically           -> OK | ERR errno
+//   W path text           write a small file atomically (no reply)
 //   D path                delete a file                           -> OK | ERR errno
 //   L target path         make a symbolic link                    -> OK | ERR errno
 //

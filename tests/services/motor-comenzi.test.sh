@@ -2,7 +2,8 @@
 # The engine under the panel's commands: a pause that holds it before the next
 # file and keeps its status fresh, a second engine started meanwhile that
 # leaves everything alone, a resume to the end; a stop during a pause that
-# ends "oprit" and unmounts the card; a stop during the copy itself.
+# ends "oprit" and unmounts the card; a stop during the copy itself; a
+# termination signal in the middle of a file.
 set -eu
 source "$DRAVONA_TOOLS/discuri.sh"
 discuri_init
@@ -85,4 +86,23 @@ n=$(cheie done)
 cmp -s "$card/DCIM/000MARE/MARE.MOV" "$drive/Import/MARE.MOV" || esec "stop in copy: the file in hand"
 fara_partiale "$drive"
 [ "$("$SONDA" coada)" = "$drive	Import" ] || esec "stop in copy: queue"
+
+# A signal in the middle of the large file: the status still ends
+# "finished" with a failure, the partial copy is removed, the card stays.
+rm -rf "$drive/Import"
+configureaza "$drive" Import AUTO_EJECT 1
+motor_fundal --card "$card"
+asteapta running
+for ((i = 0; i < 3000; i++)); do
+    [ -n "$(ls -A "$drive/Import" 2>/dev/null)" ] && break
+    sleep 0.01
+done
+kill -TERM "$MPID"
+wait "$MPID" || true
+[ "$(cheie state)" = finished ] || esec "signal: state"
+[[ $(cheie final) == ESUAT*"semnalul TERM"* ]] || esec "signal: final $(cheie final)"
+[ "$(cheie mesaj_titlu "$D/import.mesaj")" = "IMPORT INCOMPLET" ] || esec "signal: message"
+fara_partiale "$drive"
+[ -z "$(ls -A "$drive/Import")" ] || esec "signal: left $(ls -A "$drive/Import")"
+mountpoint -q "$card" || esec "signal: the card was unmounted"
 echo PASS

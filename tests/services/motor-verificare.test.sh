@@ -5,6 +5,8 @@
 # incomplete with "ESUAT" and the "IMPORT INCOMPLET" message, and the card
 # stays mounted. The damage is done in the drive's image, under the file
 # system, at the moment the engine calls the verification.
+# Then a drive too small: what does not fit fails, leaves nothing, and the
+# rest goes on.
 set -eu
 source "$DRAVONA_TOOLS/discuri.sh"
 discuri_init
@@ -60,4 +62,27 @@ motor --card "$card"
     esec "second run final $(cheie final)"
 cmp -s "$DISCURI_DIR/C.JPG" "$drive/Import/C.JPG" || esec "C.JPG copied again"
 ! mountpoint -q "$card" || esec "the card stayed mounted after a success (AUTO_EJECT 1)"
+
+card=$(disc_nou exfat PLIN 256M)
+mic=$(disc_nou ext4 MIC 48M)
+for f in X1 X2 X3; do
+    fisier "$card/DCIM/100TEST/$f.MOV" 20000000
+done
+fisier "$card/DCIM/100TEST/Y.JPG" 1000
+configureaza "$mic" Import VERIFICARE nu
+motor --card "$card"
+[ "$RC" != 0 ] || esec "full drive: exit 0"
+final=$(cheie final)
+[[ $final =~ ([0-9]+)\ AU\ ESUAT ]] || esec "full drive: final '$final'"
+esuate=${BASH_REMATCH[1]}
+((esuate >= 1)) || esec "full drive: nothing failed"
+[ "$(cheie done)" = $((4 - esuate)) ] || esec "full drive: done $(cheie done) with $esuate failed"
+fara_partiale "$mic"
+[ "$(ls "$mic/Import" | wc -l)" = $((4 - esuate)) ] || esec "full drive: $(ls "$mic/Import")"
+for f in "$mic"/Import/*; do
+    cmp -s "$f" "$card/DCIM/100TEST/${f##*/}" || esec "full drive: $f differs"
+done
+[ -f "$mic/Import/Y.JPG" ] || esec "full drive: the small file after the failure was not copied"
+[ "$(cheie mesaj_titlu "$D/import.mesaj")" = "IMPORT INCOMPLET" ] || esec "full drive: message"
+mountpoint -q "$card" || esec "full drive: card unmounted"
 echo PASS
