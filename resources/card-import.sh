@@ -230,16 +230,20 @@ codifica() {
 M_TINTA=() M_FS=() M_SURSA=()
 citeste_montari() {
     M_TINTA=() M_FS=() M_SURSA=()
-    local l i f IFS=' '
+    local l i f tabel IFS=' '
+    # In one piece: read line by line, the table could change between two
+    # reads while other mounts come and go.
+    tabel=$(</proc/self/mountinfo)
     while IFS= read -r l; do
         f=($l)
+        ((${#f[@]} >= 10)) || continue
         for ((i = 6; i < ${#f[@]}; i++)); do
             [[ ${f[i]} == - ]] && break
         done
         M_TINTA+=("${f[4]}")
         M_FS+=("${f[i + 1]:-}")
         M_SURSA+=("${f[i + 2]:-}")
-    done </proc/self/mountinfo
+    done <<<"$tabel"
 }
 
 # Index of the mount whose target is exactly $1, else -1 (in REZ).
@@ -589,7 +593,7 @@ if ((TOTAL == 0 && !CITIRE_ESUATA)); then
     exit 0
 fi
 
-porneste_lucratorul && cere T "$TINTA" && raspuns && [[ ${R[0]} == OK ]] ||
+porneste_lucratorul && cere T "$TINTA" "$COMANDA" && raspuns && [[ ${R[0]} == OK ]] ||
     refuza "nu pot porni copierea ($BIN)" "IMPORT NEPORNIT" "Copierea nu a putut porni."
 
 # -------------------------------------------------------------- copying ----
@@ -654,41 +658,67 @@ data_creare() {
     fi
 }
 
-copiaza_unul() {
+# The reply to the oldest request in flight, file $1. AMANAT=1: the
+# worker found "pauza" or "stop" in the command file before that file and
+# copied nothing; it answers so for every later request until it is resumed.
+primeste() {
     local i=$1
-    if ! cere C "$i" "${SURSE[i]}"; then
-        MORT=1
-        return
-    fi
+    AMANAT=0
     while urmatorul; do
         case ${R[0]} in
             P)
                 ZBOR_CUR=${R[1]}
                 in_zbor
+                continue
                 ;;
             PREZENT)
                 nume_numar "${SURSE[i]##*/}" "${R[1]}"
                 NUME[i]=$REZ
                 ((DONE += 1, PREZENTE += 1, BYTES_DONE += MARIMI[i]))
-                break
                 ;;
             COPIAT)
                 MTIME[i]=${R[2]}
                 LOT+=("$i")
                 ((LOT_OCTETI += MARIMI[i], ZBOR += MARIMI[i]))
-                break
                 ;;
-            ERR)
-                esec "$i" "${R[1]}" "${R[2]}"
-                break
-                ;;
-            *)
-                MORT=1
-                break
-                ;;
+            ERR) esec "$i" "${R[1]}" "${R[2]}" ;;
+            AMANAT) AMANAT=1 ;;
+            *) MORT=1 ;;
         esac
+        ZBOR_CUR=0
+        ((INAINTE -= MARIMI[i]))
+        return 0
     done
-    ZBOR_CUR=0
+    return 1
+}
+
+# Requests go out ahead of the replies, so the worker never waits for this
+# script between two small files; a window of files and of bytes keeps a
+# stop or a pause close to the file where it was asked for.
+TRIMIS=0 PRIMIT=0 INAINTE=0 AMANAT=0
+trimite() {
+    while ((TRIMIS < TOTAL && TRIMIS - PRIMIT < 32 &&
+        (TRIMIS == PRIMIT || INAINTE < 33554432))); do
+        if ! cere C "$TRIMIS" "${SURSE[TRIMIS]}"; then
+            MORT=1
+            return 1
+        fi
+        ((INAINTE += MARIMI[TRIMIS], TRIMIS += 1))
+    done
+}
+
+# Takes every reply still due. Files the worker put off are sent again later.
+goleste() {
+    local amanat=-1
+    while ((PRIMIT < TRIMIS)); do
+        primeste "$PRIMIT" || return 1
+        ((AMANAT && amanat < 0)) && amanat=$PRIMIT
+        ((PRIMIT += 1))
+    done
+    if ((amanat >= 0)); then
+        PRIMIT=$amanat TRIMIS=$amanat INAINTE=0
+    fi
+    AMANAT=0
 }
 
 # Files count as done only here, once the worker has their data and their
@@ -745,32 +775,47 @@ pauza() {
 
 # Batches bound how long a copied file waits to become durable and how much
 # unwritten data the page cache holds.
-for ((i = 0; i < TOTAL; i++)); do
-    citeste_comanda
-    if [[ $CMD == stop ]]; then
-        OPRIT=1
-        break
+while ((PRIMIT < TOTAL)); do
+    trimite || break
+    primeste "$PRIMIT" || break
+    ((HARD_SCOS || MORT)) && break
+    if [[ $AMANAT == 1 ]]; then
+        # The worker stopped before this file and put off the rest of the
+        # window; the command decides what follows.
+        la=$PRIMIT
+        ((PRIMIT += 1))
+        goleste || break
+        PRIMIT=$la TRIMIS=$la INAINTE=0
+        citeste_comanda
+        if [[ $CMD == stop ]]; then
+            OPRIT=1
+            break
+        fi
+        if [[ $CMD == pauza ]]; then
+            incheie_lot
+            ((HARD_SCOS || MORT)) && break
+            pauza || break
+        fi
+        cere R || MORT=1
+        continue
     fi
-    if [[ $CMD == pauza ]]; then
-        incheie_lot
-        ((HARD_SCOS || MORT)) && break
-        pauza || break
-    fi
-    copiaza_unul "$i"
+    ((PRIMIT += 1))
     ((HARD_SCOS || MORT || OPRIT)) && break
     if ((${#LOT[@]} >= 2000 || LOT_OCTETI >= 1073741824 || EPOCHSECONDS - LOT_DE_LA >= 5)); then
+        goleste || break
         incheie_lot
         ((HARD_SCOS || MORT)) && break
     fi
-    # After every file, but no more than ten times a second: on some file
-    # systems each replacement of the status file costs as much as a small
-    # photo's copy, and its readers look twice a second at most.
+    # After every file, but no more than ten times a second: its readers look
+    # twice a second at most.
     acum=${EPOCHREALTIME/./}
     if ((acum - ULTIMA_STARE_US >= 100000)); then
         stare running
         ULTIMA_STARE_US=$acum
     fi
 done
+# A stop seen during a file leaves the rest of the window to answer.
+((HARD_SCOS || MORT)) || goleste || MORT=1
 ((OPRIT && !HARD_SCOS && !MORT)) && stare stopping
 ((HARD_SCOS || MORT)) || incheie_lot
 

@@ -1,12 +1,8 @@
 #include "services/motor_copiere.h"
 
+#include "services/motor_cereri.h"
+
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <map>
-#include <mutex>
-#include <thread>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -22,48 +18,10 @@
 
 namespace {
 
-volatile sig_atomic_t g_oprit = 0;
-
 void laSemnal(int)
 {
-    g_oprit = 1;
+    motorlucru::oprit = 1;
 }
-
-// NUL-terminated fields from standard input.
-class Intrare
-{
-public:
-    // False at end of input or when a signal asks us to go.
-    bool camp(std::string *out)
-    {
-        out->clear();
-        for (;;) {
-            if (m_poz < m_buf.size()) {
-                const size_t nul = m_buf.find('\0', m_poz);
-                if (nul != std::string::npos) {
-                    out->append(m_buf, m_poz, nul - m_poz);
-                    m_poz = nul + 1;
-                    return true;
-                }
-                out->append(m_buf, m_poz, std::string::npos);
-                m_buf.clear();
-                m_poz = 0;
-            }
-            char bucata[65536];
-            const ssize_t n = ::read(0, bucata, sizeof bucata);
-            if (n < 0 && errno == EINTR && !g_oprit)
-                continue;
-            if (n <= 0 || g_oprit)
-                return false;
-            m_buf.assign(bucata, size_t(n));
-            m_poz = 0;
-        }
-    }
-
-private:
-    std::string m_buf;
-    size_t m_poz = 0;
-};
 
 // Replies are fixed 64-byte records of space-separated words ending in a line
 // feed: bash reads one with a single read(2) (read -N) instead of a byte at a
@@ -82,10 +40,10 @@ void raspunde(std::initializer_list<std::string_view> campuri)
     r.push_back('\n');
     for (;;) {
         const ssize_t n = ::write(1, r.data(), r.size());
-        if (n < 0 && errno == EINTR && !g_oprit)
+        if (n < 0 && errno == EINTR && !motorlucru::oprit)
             continue;
         if (n != ssize_t(r.size()))
-            g_oprit = 1; // nobody listens any more
+            motorlucru::oprit = 1; // nobody listens any more
         return;
     }
 }
@@ -188,12 +146,14 @@ class Lucrator
 public:
     ~Lucrator() { renunta(); }
 
-    void tinta(const std::string &dir)
+    void tinta(const std::string &dir, const std::string &comanda)
     {
         renunta();
         if (m_dir >= 0)
             ::close(m_dir);
         m_caleDir = dir;
+        m_comanda = comanda;
+        m_amanat = false;
         m_dir = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (m_dir < 0) {
             raspunde({"ERR", nr(errno)});
@@ -205,8 +165,19 @@ public:
         raspunde({"OK"});
     }
 
+    // The script sends requests ahead of the replies; the command file is
+    // read here, before every file, so a pause or a stop still lands on the
+    // file boundary where it was asked for.
     void copiaza(const std::string &idx, const std::string &sursa)
     {
+        if (!m_amanat) {
+            const std::string cuvant = comanda();
+            m_amanat = cuvant == "pauza" || cuvant == "stop";
+        }
+        if (m_amanat) {
+            raspunde({"AMANAT"});
+            return;
+        }
         if (m_dir < 0) {
             raspunde({"ERR", nr(EBADF), "destinatie"});
             return;
@@ -229,8 +200,9 @@ public:
             return;
         }
         struct stat st;
-        if (::fstat(src, &st) != 0 || !S_ISREG(st.st_mode)) {
-            const int e = S_ISREG(st.st_mode) ? errno : EINVAL;
+        const int errStat = ::fstat(src, &st) == 0 ? 0 : errno;
+        if (errStat != 0 || !S_ISREG(st.st_mode)) {
+            const int e = errStat != 0 ? errStat : EINVAL;
             ::close(src);
             raspunde({"ERR", nr(e), "sursa"});
             return;
@@ -273,11 +245,9 @@ public:
             raspunde({"ERR", nr(e), "destinatie"});
             return;
         }
-        m_curent = &c;
         int err = 0;
         const char *loc = "sursa";
         const off_t copiat = transfera(src, c.fd, &err, &loc);
-        m_curent = nullptr;
         ::close(src);
         if (err == 0 && copiat != c.marime) {
             err = EIO; // the source changed size under us
@@ -288,10 +258,10 @@ public:
             err = errno;
             loc = "destinatie";
         }
-        if (err != 0 || g_oprit) {
+        if (err != 0 || motorlucru::oprit) {
             ::close(c.fd);
             ::unlinkat(m_dir, c.partial.c_str(), 0);
-            if (!g_oprit)
+            if (!motorlucru::oprit)
                 raspunde({"ERR", nr(err), loc});
             return;
         }
@@ -370,14 +340,12 @@ public:
         raspunde({"SFARSIT"});
     }
 
-    // Removes every partial file not yet named.
+    void reia() { m_amanat = false; }
+
+    // Removes every partial file not yet named (the one being written is
+    // removed by copiaza itself when a signal cuts it short).
     void renunta()
     {
-        if (m_curent && m_curent->fd >= 0) {
-            ::close(m_curent->fd);
-            ::unlinkat(m_dir, m_curent->partial.c_str(), 0);
-            m_curent->fd = -1;
-        }
         for (Copie &c : m_lot) {
             if (c.fd >= 0)
                 ::close(c.fd);
@@ -396,7 +364,7 @@ private:
         bool faraKernel = false;
         std::vector<char> &buf = m_buf;
         for (;;) {
-            if (g_oprit)
+            if (motorlucru::oprit)
                 return total;
             ssize_t n = -1;
             if (!faraKernel) {
@@ -459,40 +427,38 @@ private:
         }
     }
 
+    // The command file's word, trimmed; "" when it cannot be read.
+    std::string comanda() const
+    {
+        if (m_comanda.empty())
+            return {};
+        const int fd = ::open(m_comanda.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return {};
+        char b[64];
+        const ssize_t n = ::read(fd, b, sizeof b);
+        ::close(fd);
+        if (n <= 0)
+            return {};
+        std::string_view v(b, size_t(n));
+        const auto alb = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+        while (!v.empty() && alb(v.front()))
+            v.remove_prefix(1);
+        while (!v.empty() && alb(v.back()))
+            v.remove_suffix(1);
+        return std::string(v);
+    }
+
     int m_dir = -1;
+    std::string m_comanda;
+    bool m_amanat = false;
     bool m_syncfsAjunge = false;
     std::string m_caleDir;
     struct stat m_stDir{};
     std::vector<Copie> m_lot;
-    Copie *m_curent = nullptr;
     std::vector<char> m_buf; // kept: zeroing a fresh one per photo costs more than the copy
     long long m_secv = 0;
 };
-
-int scrieAtomic(const std::string &cale, const std::string &text)
-{
-    const std::string tmp = cale + ".tmp-" + nr(::getpid());
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return errno;
-    int err = 0;
-    for (size_t scris = 0; err == 0 && scris < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + scris, text.size() - scris);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            err = n < 0 ? errno : EIO;
-        else
-            scris += size_t(n);
-    }
-    if (::close(fd) != 0 && err == 0)
-        err = errno;
-    if (err == 0 && ::rename(tmp.c_str(), cale.c_str()) != 0)
-        err = errno;
-    if (err != 0)
-        ::unlink(tmp.c_str());
-    return err;
-}
 
 void rezultat(int err)
 {
@@ -501,125 +467,6 @@ void rezultat(int err)
     else
         raspunde({"ERR", nr(err)});
 }
-
-// Status files are written on a thread of their own, newest text per file
-// first to go: replacing a file can take tens of milliseconds on a busy file
-// system, and the copy must not wait for it.
-class Scriitor
-{
-public:
-    Scriitor() : m_fir([this] { bucla(); }) { }
-    ~Scriitor()
-    {
-        {
-            std::lock_guard<std::mutex> l(m_lacat);
-            m_gata = true;
-        }
-        m_cv.notify_one();
-        m_fir.join(); // what is pending is still written
-    }
-
-    void pune(std::string cale, std::string text)
-    {
-        {
-            std::lock_guard<std::mutex> l(m_lacat);
-            m_deScris[std::move(cale)] = std::move(text);
-        }
-        m_cv.notify_one();
-    }
-
-private:
-    void bucla()
-    {
-        std::unique_lock<std::mutex> l(m_lacat);
-        for (;;) {
-            m_cv.wait(l, [this] { return !m_deScris.empty() || m_gata; });
-            if (m_deScris.empty())
-                return;
-            std::map<std::string, std::string> lot;
-            lot.swap(m_deScris);
-            l.unlock();
-            for (const auto &[cale, text] : lot)
-                scrieAtomic(cale, text);
-            l.lock();
-        }
-    }
-
-    std::mutex m_lacat;
-    std::condition_variable m_cv;
-    std::map<std::string, std::string> m_deScris;
-    bool m_gata = false;
-    std::thread m_fir;
-};
-
-struct Cerere
-{
-    std::string op, a, b;
-};
-
-// Standard input is read on a thread of its own, so a status write sent
-// while a long file is being copied lands at once instead of after the file.
-class Cereri
-{
-public:
-    explicit Cereri(Scriitor *scriitor) : m_scriitor(scriitor)
-    {
-        // Never joined: it may sit in read(2) until the process ends.
-        std::thread([this] { citeste(); }).detach();
-    }
-
-    // The next request for the main thread; false at end of input, after a
-    // malformed request, or when a signal asks us to go.
-    bool urmatoarea(Cerere *c)
-    {
-        std::unique_lock<std::mutex> l(m_lacat);
-        while (m_coada.empty() && !m_sfarsit) {
-            if (g_oprit)
-                return false;
-            m_cv.wait_for(l, std::chrono::milliseconds(200));
-        }
-        if (m_coada.empty())
-            return false;
-        *c = std::move(m_coada.front());
-        m_coada.pop_front();
-        return true;
-    }
-
-private:
-    void citeste()
-    {
-        Intrare in;
-        Cerere c;
-        for (;;) {
-            if (!in.camp(&c.op))
-                break;
-            const int campuri = c.op == "C" || c.op == "W" || c.op == "L" ? 2
-                    : c.op == "T" || c.op == "D"                         ? 1
-                    : c.op == "F"                                        ? 0
-                                                                         : -1;
-            if (campuri < 0 || (campuri >= 1 && !in.camp(&c.a))
-                || (campuri >= 2 && !in.camp(&c.b)))
-                break; // a request we do not know, or cut short
-            if (c.op == "W") {
-                m_scriitor->pune(c.a, c.b); // failures ignored, unanswered
-                continue;
-            }
-            std::lock_guard<std::mutex> l(m_lacat);
-            m_coada.push_back(std::move(c));
-            m_cv.notify_one();
-            c = Cerere();
-        }
-        std::lock_guard<std::mutex> l(m_lacat);
-        m_sfarsit = true;
-        m_cv.notify_one();
-    }
-
-    Scriitor *m_scriitor;
-    std::mutex m_lacat;
-    std::condition_variable m_cv;
-    std::deque<Cerere> m_coada;
-    bool m_sfarsit = false;
-};
 
 } // namespace
 
@@ -643,14 +490,16 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
     for (const int s : {SIGTERM, SIGINT, SIGHUP})
         ::sigaddset(&semnale, s);
     ::pthread_sigmask(SIG_BLOCK, &semnale, &vechi);
-    Scriitor scriitor;
-    Cereri cereri(&scriitor);
+    motorlucru::Scriitor scriitor;
+    motorlucru::Cereri cereri(&scriitor);
     ::pthread_sigmask(SIG_SETMASK, &vechi, nullptr);
     Lucrator lucru;
-    Cerere c;
-    while (!g_oprit && cereri.urmatoarea(&c)) {
+    motorlucru::Cerere c;
+    while (!motorlucru::oprit && cereri.urmatoarea(&c)) {
         if (c.op == "T") {
-            lucru.tinta(c.a);
+            lucru.tinta(c.a, c.b);
+        } else if (c.op == "R") {
+            lucru.reia();
         } else if (c.op == "C") {
             lucru.copiaza(c.a, c.b);
         } else if (c.op == "F") {
@@ -662,5 +511,5 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
         }
     }
     lucru.renunta();
-    return g_oprit ? 1 : 0;
+    return motorlucru::oprit ? 1 : 0;
 }

@@ -11,11 +11,15 @@
 // one in a single read); names are given as the number n of the name
 // (1: the card file's own, n: base__n.ext), which the script derives itself.
 //
-//   T dir                 destination folder for what follows   -> OK | ERR errno
+//   T dir comanda         destination folder and the import's command file
+//                                                               -> OK | ERR errno
 //   C idx src             copy src into a hidden partial file in the folder:
 //                         P bytes (progress, repeated), then
 //                         PREZENT n | COPIAT bytes mtime | ERR errno loc
-//                         (loc: "sursa" or "destinatie")
+//                         (loc: "sursa" or "destinatie") | AMANAT: the command
+//                         file said "pauza" or "stop" before this file, and
+//                         every C is answered so until R
+//   R                     go on after AMANAT (no reply)
 //   F                     make the copied batch durable and give each file its
 //                         name, never replacing one: per file
 //                         GATA idx n | PREZENT idx n | ERR idx errno loc,
