@@ -20,7 +20,7 @@ public:
     explicit Lacat(int fel)
     {
         m_fd = ::open(QFile::encodeName(CoadaBackup::caleLacat()).constData(),
-                      O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (m_fd < 0)
             return;
         while (::flock(m_fd, fel) != 0 && errno == EINTR) { }
@@ -65,12 +65,12 @@ QList<IntrareCoada> citeste()
         const qsizetype tab = l.indexOf(u'\t');
         if (tab <= 0 || tab + 1 >= l.size())
             continue;
-        IntrareCoada e{l.left(tab).toString(), l.mid(tab + 1).toString()};
+        IntrareCoada e{ l.left(tab).toString(), l.mid(tab + 1).toString() };
         // The folder is joined under the drive roots: one that climbs out, or
         // is absolute, would point the mirror at files outside the import.
         if (!folderSigur(e.folder)) {
             Jurnal::scrieDacaExista(QStringLiteral("BACKUP: intrare respinsa din coada: ") + e.drive
-                                    + QStringLiteral(" -> ") + e.folder);
+                + QStringLiteral(" -> ") + e.folder);
             continue;
         }
         r.append(e);

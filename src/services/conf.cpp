@@ -36,6 +36,14 @@ QString escapeaza(const QString &v, bool cuAcolada)
     QString r;
     r.reserve(v.size() + 8);
     for (const QChar c : v) {
+        // Inside "${KEY:-...}" bash still pairs single quotes while it looks
+        // for the closing brace, so one lone apostrophe (a folder "Andrei's")
+        // swallows the rest of the file; a double-quoted apostrophe is literal
+        // to bash, dash and POSIX sh alike.
+        if (cuAcolada && c == u'\'') {
+            r.append(QLatin1String("\"'\""));
+            continue;
+        }
         if (c == u'\\' || c == u'"' || c == u'$' || c == u'`' || (cuAcolada && c == u'}'))
             r.append(u'\\');
         r.append(c);
@@ -51,7 +59,7 @@ QString liniaSimpla(const QString &cheie, const QString &v)
 QString liniaImplicita(const QString &cheie, const QString &v)
 {
     return cheie + QStringLiteral("=\"${") + cheie + QStringLiteral(":-") + escapeaza(v, true)
-            + QStringLiteral("}\"");
+        + QStringLiteral("}\"");
 }
 
 bool potriveste(const QString &linie, const QString &cheie)
@@ -134,6 +142,11 @@ QString Conf::valoare(const QString &linie)
                     continue;
                 }
             }
+            if (c == u'"' && rest.mid(i, 3) == u"\"'\"") {
+                v.append(u'\'');
+                i += 2;
+                continue;
+            }
             if (c == u'}')
                 return v;
             v.append(c);
@@ -158,9 +171,8 @@ QString Conf::valoare(const QString &linie)
         v.append(c);
         scapat.push_back(false);
     }
-    auto deTaiat = [&](qsizetype i) {
-        return !scapat[size_t(i)] && (v.at(i) == u' ' || v.at(i) == u'"');
-    };
+    auto deTaiat
+        = [&](qsizetype i) { return !scapat[size_t(i)] && (v.at(i) == u' ' || v.at(i) == u'"'); };
     qsizetype a = 0;
     qsizetype b = v.size();
     while (a < b && deTaiat(a))
@@ -202,7 +214,7 @@ QString Conf::driveImplicit()
 
 Conf::Tinta Conf::citeste()
 {
-    Tinta t{driveImplicit(), QString()};
+    Tinta t{ driveImplicit(), QString() };
     QStringList linii;
     if (!liniiDeCitit(&linii))
         return t;
@@ -221,7 +233,7 @@ bool Conf::set(const QString &cheie, const QString &v)
         return false;
     QStringList linii;
     if (!liniiDeRescris(&linii))
-        linii = QStringList{kAntet, QString()};
+        linii = QStringList{ kAntet, QString() };
     const QString noua = liniaSimpla(cheie, v);
     bool gasit = false;
     for (QString &l : linii) {
@@ -247,8 +259,8 @@ bool Conf::scrie(const QString &drive, const QString &folder)
     const QString f = liniaImplicita(QStringLiteral("DEST_FOLDER"), folder);
     QStringList linii;
     if (!liniiDeRescris(&linii)) {
-        return scrieLinii({kAntet, d, f, QStringLiteral("AUTO_EJECT=\"${AUTO_EJECT:-1}\""),
-                           QString()});
+        return scrieLinii(
+            { kAntet, d, f, QStringLiteral("AUTO_EJECT=\"${AUTO_EJECT:-1}\""), QString() });
     }
     for (QString &l : linii) {
         if (potriveste(l, QStringLiteral("DEST_DRIVE")))

@@ -132,10 +132,12 @@ void pregatesteDate()
         QString tinta;
     };
     const Pereche perechi[] = {
-        {HOME() + QStringLiteral("/.claude/card-import.conf"), CONF()},
-        {HOME() + QStringLiteral("/.claude/dravona-tipuri-card.json"), caleDate(u"/tipuri-card.json")},
-        {HOME() + QStringLiteral("/.claude/dravona-tinte-card.json"), caleDate(u"/tinte-card.json")},
-        {HOME() + QStringLiteral("/.claude/logs/card-import.log"), LOGFILE()},
+        { HOME() + QStringLiteral("/.claude/card-import.conf"), CONF() },
+        { HOME() + QStringLiteral("/.claude/dravona-tipuri-card.json"),
+            caleDate(u"/tipuri-card.json") },
+        { HOME() + QStringLiteral("/.claude/dravona-tinte-card.json"),
+            caleDate(u"/tinte-card.json") },
+        { HOME() + QStringLiteral("/.claude/logs/card-import.log"), LOGFILE() },
     };
     bool preluare = false;
     for (const Pereche &p : perechi) {
@@ -147,19 +149,19 @@ void pregatesteDate()
 
     if (!existaCeva(CONF())) {
         scrieAtomic(CONF(),
-                    QByteArrayLiteral("# Dravona: configurarea importului\n"
-                                      "DEST_DRIVE=\"${DEST_DRIVE:-}\"\n"
-                                      "DEST_FOLDER=\"${DEST_FOLDER:-}\"\n"
-                                      "AUTO_EJECT=\"${AUTO_EJECT:-1}\"\n"));
+            QByteArrayLiteral("# Dravona: configurarea importului\n"
+                              "DEST_DRIVE=\"${DEST_DRIVE:-}\"\n"
+                              "DEST_FOLDER=\"${DEST_FOLDER:-}\"\n"
+                              "AUTO_EJECT=\"${AUTO_EJECT:-1}\"\n"));
     }
 
     if (preluare) {
         // The one log line without a time stamp; it never creates the log.
-        const QByteArray linie = (QStringLiteral("Date preluate din ~/.claude in ")
-                                  + Jurnal::curata(DATE()) + u'\n')
-                                         .toUtf8();
-        const int fd = ::open(QFile::encodeName(LOGFILE()).constData(),
-                              O_WRONLY | O_APPEND | O_CLOEXEC);
+        const QByteArray linie
+            = (QStringLiteral("Date preluate din ~/.claude in ") + Jurnal::curata(DATE()) + u'\n')
+                  .toUtf8();
+        const int fd
+            = ::open(QFile::encodeName(LOGFILE()).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
         if (fd >= 0) {
             [[maybe_unused]] const ssize_t n = ::write(fd, linie.constData(), linie.size());
             ::close(fd);

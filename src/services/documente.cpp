@@ -12,7 +12,7 @@ QString Documente::urlDoc(const QString &nume)
     if (nume.isEmpty() || nume.contains(u'/'))
         return {};
     const QString cale = Pachet::dosarResurse() + QStringLiteral("/Documentatie/") + nume
-            + QStringLiteral(".html");
+        + QStringLiteral(".html");
     return QFileInfo(cale).isFile() ? cale : QString();
 }
 
@@ -27,5 +27,7 @@ void Documente::deschideDoc(const QString &nume)
     const QString tinta = cale.isEmpty() ? paginaProdus() : QUrl::fromLocalFile(cale).toString();
     if (tinta.isEmpty())
         return;
-    QProcess::startDetached(QStringLiteral("xdg-open"), {tinta});
+    // xdg-open comes with most desktops; GLib's own opener is always here.
+    if (!QProcess::startDetached(QStringLiteral("xdg-open"), { tinta }))
+        QProcess::startDetached(QStringLiteral("gio"), { QStringLiteral("open"), tinta });
 }

@@ -9,6 +9,6 @@
 // Returns false when anything failed; the old file is then untouched.
 bool scrieAtomic(const QString &cale, const QByteArray &continut);
 
-// Whole file as strict UTF-8; nullopt-like: ok is false when the file cannot
-// be read or is not valid UTF-8 (QString::fromUtf8 would accept anything).
+// The whole file as strict UTF-8. *ok is false when it cannot be read or is
+// not valid UTF-8 (QString::fromUtf8 would silently accept any bytes).
 QString citesteUtf8(const QString &cale, bool *ok);

@@ -13,8 +13,8 @@ namespace {
 void adauga(const QString &mesaj, int flaguri)
 {
     const QByteArray linie = Jurnal::linie(mesaj).toUtf8();
-    const int fd = ::open(QFile::encodeName(LOGFILE()).constData(),
-                          O_WRONLY | O_APPEND | O_CLOEXEC | flaguri, 0644);
+    const int fd = ::open(
+        QFile::encodeName(LOGFILE()).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | flaguri, 0644);
     if (fd < 0)
         return;
     // One write per line: O_APPEND keeps it whole next to the engine's lines.
@@ -45,7 +45,7 @@ QString Jurnal::linie(const QString &mesaj, std::time_t cand)
     ::localtime_r(&cand, &t);
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900,
-                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+        t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
     return QLatin1String(stamp) + QLatin1String("  ") + curata(mesaj) + u'\n';
 }
 

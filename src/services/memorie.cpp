@@ -46,9 +46,15 @@ struct Cuvant
 };
 
 constexpr Cuvant kCuvinte[] = {
-    {Suport::sd, "sd"},   {Suport::microSD, "microsd"}, {Suport::cfexpress, "cfexpress"},
-    {Suport::cf, "cf"},   {Suport::usb, "usb"},         {Suport::ssd, "ssd"},
-    {Suport::hdd, "hdd"}, {Suport::mac, "mac"},         {Suport::nas, "nas"},
+    { Suport::sd, "sd" },
+    { Suport::microSD, "microsd" },
+    { Suport::cfexpress, "cfexpress" },
+    { Suport::cf, "cf" },
+    { Suport::usb, "usb" },
+    { Suport::ssd, "ssd" },
+    { Suport::hdd, "hdd" },
+    { Suport::mac, "mac" },
+    { Suport::nas, "nas" },
 };
 
 } // namespace

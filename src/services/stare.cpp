@@ -45,5 +45,5 @@ double numarDin(const QString &text)
 bool stareDeLucru(const QString &state)
 {
     return state == QLatin1String("running") || state == QLatin1String("paused")
-            || state == QLatin1String("stopping") || state == QLatin1String("verifying");
+        || state == QLatin1String("stopping") || state == QLatin1String("verifying");
 }

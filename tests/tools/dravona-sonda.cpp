@@ -50,13 +50,13 @@ int main(int argc, char **argv)
     if (c == QLatin1String("cale") && n == 2) {
         const QString &x = a.at(1);
         const QString *v = x == QLatin1String("HOME") ? &HOME()
-                : x == QLatin1String("DATE")          ? &DATE()
-                : x == QLatin1String("CONF")          ? &CONF()
-                : x == QLatin1String("LOGFILE")       ? &LOGFILE()
-                : x == QLatin1String("STARE")         ? &STARE()
-                : x == QLatin1String("MESAJ")         ? &MESAJ()
-                : x == QLatin1String("COMANDA")       ? &COMANDA()
-                : x == QLatin1String("SCRIPT")        ? &SCRIPT()
+            : x == QLatin1String("DATE")              ? &DATE()
+            : x == QLatin1String("CONF")              ? &CONF()
+            : x == QLatin1String("LOGFILE")           ? &LOGFILE()
+            : x == QLatin1String("STARE")             ? &STARE()
+            : x == QLatin1String("MESAJ")             ? &MESAJ()
+            : x == QLatin1String("COMANDA")           ? &COMANDA()
+            : x == QLatin1String("SCRIPT")            ? &SCRIPT()
                                                       : nullptr;
         if (!v)
             return folosire();
