@@ -66,8 +66,8 @@ BufferAliniat::BufferAliniat(std::size_t marime)
 {
     const std::size_t a = CitireFaraCache::aliniere;
     m_lungimeHarta = marime + a;
-    void *p = ::mmap(nullptr, m_lungimeHarta, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                     -1, 0);
+    void *p = ::mmap(
+        nullptr, m_lungimeHarta, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) {
         m_lungimeHarta = 0;
         return;

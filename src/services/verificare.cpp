@@ -18,27 +18,39 @@ namespace {
 
 constexpr useconds_t intervalPauza = 400000;
 
+struct Descriptor
+{
+    explicit Descriptor(int d)
+        : fd(d)
+    { }
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    const int fd;
+};
+
 // The whole file, when it can be read and is valid UTF-8.
 std::optional<std::string> citesteUtf8(const char *cale)
 {
-    const int fd = ::open(cale, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const Descriptor d(::open(cale, O_RDONLY | O_CLOEXEC));
+    if (d.fd < 0)
         return std::nullopt;
     std::string text;
     char bucata[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, bucata, sizeof bucata);
+        const ssize_t n = ::read(d.fd, bucata, sizeof bucata);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            ::close(fd);
+        if (n < 0)
             return std::nullopt;
-        }
         if (n == 0)
             break;
         text.append(bucata, std::size_t(n));
     }
-    ::close(fd);
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString decodat = utf8(QByteArrayView(text.data(), qsizetype(text.size())));
     if (utf8.hasError())
@@ -62,8 +74,8 @@ std::optional<Pereche> taie(std::string_view linie)
     const std::size_t tab = linie.find('\t', inceput);
     if (tab == std::string_view::npos || tab + 1 == linie.size())
         return std::nullopt;
-    return Pereche{std::string(linie.substr(inceput, tab - inceput)),
-                   std::string(linie.substr(tab + 1))};
+    return Pereche{ std::string(linie.substr(inceput, tab - inceput)),
+        std::string(linie.substr(tab + 1)) };
 }
 
 long long marime(const char *cale)

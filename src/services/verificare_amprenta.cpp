@@ -9,8 +9,7 @@
 
 FirDeLucru::FirDeLucru()
     : m_fir([this] { bucla(); })
-{
-}
+{ }
 
 FirDeLucru::~FirDeLucru()
 {
@@ -57,7 +56,8 @@ void FirDeLucru::bucla()
 void Amprentator::incepe(std::string cale)
 {
     m_rezultat.reset();
-    m_hash.porneste([this, cale = std::move(cale)] { m_rezultat = amprenta(cale.c_str(), m_citire); });
+    m_hash.porneste(
+        [this, cale = std::move(cale)] { m_rezultat = amprenta(cale.c_str(), m_citire); });
 }
 
 std::optional<std::string> Amprentator::rezultat()
@@ -73,8 +73,8 @@ struct Jumatati
 {
     std::mutex lacat;
     std::condition_variable semnal;
-    bool plina[2] = {false, false};
-    ssize_t citit[2] = {0, 0};
+    bool plina[2] = { false, false };
+    ssize_t citit[2] = { 0, 0 };
     bool renunta = false;
 };
 

@@ -165,7 +165,7 @@ private:
     QString cale(const QString &nume) const { return m_dir.path() + u'/' + nume; }
     QString lista(const QByteArray &continut);
 
-    QTemporaryDir m_dir{QStringLiteral("/tmp/dravona-verificare.XXXXXX")};
+    QTemporaryDir m_dir{ QStringLiteral("/tmp/dravona-verificare.XXXXXX") };
     QByteArray m_mare;
     int m_liste = 0;
 };
@@ -207,22 +207,21 @@ void TstVerificare::amprenta_data()
     QTest::addColumn<QString>("nume");
     QTest::addColumn<QByteArray>("asteptat");
 
-    QTest::newRow("gol") << "gol" << QByteArray("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-    QTest::newRow("abc") << "mic" << QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-    QTest::newRow("mai multe citiri") << "sursă mare"
-                                      << QCryptographicHash::hash(octetiDe(marimeMare, 1),
-                                                                  QCryptographicHash::Sha256)
-                                             .toHex();
+    QTest::newRow("gol") << "gol"
+                         << QByteArray(
+                                "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    QTest::newRow("abc") << "mic"
+                         << QByteArray(
+                                "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    QTest::newRow("mai multe citiri")
+        << "sursă mare"
+        << QCryptographicHash::hash(octetiDe(marimeMare, 1), QCryptographicHash::Sha256).toHex();
     // /proc refuses O_DIRECT at open: the plain-read path.
-    QTest::newRow("fara O_DIRECT") << "/proc/version"
-                                   << QCryptographicHash::hash(
-                                          [] {
-                                              QFile f(QStringLiteral("/proc/version"));
-                                              f.open(QIODevice::ReadOnly);
-                                              return f.readAll();
-                                          }(),
-                                          QCryptographicHash::Sha256)
-                                          .toHex();
+    QFile versiune(QStringLiteral("/proc/version"));
+    QVERIFY(versiune.open(QIODevice::ReadOnly));
+    QTest::newRow("fara O_DIRECT")
+        << "/proc/version"
+        << QCryptographicHash::hash(versiune.readAll(), QCryptographicHash::Sha256).toHex();
     QTest::newRow("lipsa") << "nu exista" << QByteArray();
     QTest::newRow("dosar") << "dosar" << QByteArray();
 }
@@ -250,24 +249,27 @@ void TstVerificare::lista_data()
     QTest::newRow("lista goala") << QByteArray() << QByteArray();
     QTest::newRow("egale") << QByteArray("@/sursă mare\t@/copie mare\n") << "OK\t" + mare + "\n";
     QTest::newRow("ultimul octet diferit")
-            << QByteArray("@/sursă mare\t@/copie stricată\n") << QByteArray("DIF\t@/copie stricată\n");
-    QTest::newRow("destinatie lipsa") << QByteArray("@/mic\t@/nu exista\n") << QByteArray("LIPSA\t@/nu exista\n");
-    QTest::newRow("sursa lipsa") << QByteArray("@/nu exista\t@/mic\n") << QByteArray("LIPSA\t@/mic\n");
-    QTest::newRow("sursa e dosar") << QByteArray("@/dosar\t@/mic\n") << QByteArray("LIPSA\t@/mic\n");
+        << QByteArray("@/sursă mare\t@/copie stricată\n") << QByteArray("DIF\t@/copie stricată\n");
+    QTest::newRow("destinatie lipsa")
+        << QByteArray("@/mic\t@/nu exista\n") << QByteArray("LIPSA\t@/nu exista\n");
+    QTest::newRow("sursa lipsa") << QByteArray("@/nu exista\t@/mic\n")
+                                 << QByteArray("LIPSA\t@/mic\n");
+    QTest::newRow("sursa e dosar")
+        << QByteArray("@/dosar\t@/mic\n") << QByteArray("LIPSA\t@/mic\n");
     QTest::newRow("doua goale") << QByteArray("@/gol\t@/gol 2") << QByteArray("OK\t0\n");
     // The size shown is the destination's from its attributes (0 in /proc).
-    QTest::newRow("fara O_DIRECT") << QByteArray("/proc/version\t@/versiune\n@/versiune\t/proc/version\n")
-                                   << "OK\t" + QByteArray::number(QFileInfo(cale("versiune")).size())
-                                        + "\nOK\t0\n";
+    QTest::newRow("fara O_DIRECT")
+        << QByteArray("/proc/version\t@/versiune\n@/versiune\t/proc/version\n")
+        << "OK\t" + QByteArray::number(QFileInfo(cale("versiune")).size()) + "\nOK\t0\n";
     QTest::newRow("linii rele sarite")
-            << QByteArray("fara tab\n\n@/mic\t\n\t@/mic\n\t\t\n@/mic\t@/mic\n")
-            << QByteArray("OK\t3\n");
+        << QByteArray("fara tab\n\n@/mic\t\n\t@/mic\n\t\t\n@/mic\t@/mic\n")
+        << QByteArray("OK\t3\n");
     QTest::newRow("taburi la inceput") << QByteArray("\t\t@/mic\t@/mic\n") << QByteArray("OK\t3\n");
     // The destination keeps its own TAB: this name exists, "@/nume" does not.
     QTest::newRow("doua taburi") << QByteArray("@/mic\t@/nume\tcu tab\n") << QByteArray("OK\t3\n");
-    QTest::newRow("in ordine")
-            << QByteArray("@/mic\t@/gol\n@/gol\t@/gol 2\n@/mic\t@/lipsa\n@/sursă mare\t@/copie mare\n")
-            << "DIF\t@/gol\nOK\t0\nLIPSA\t@/lipsa\nOK\t" + mare + "\n";
+    QTest::newRow("in ordine") << QByteArray(
+        "@/mic\t@/gol\n@/gol\t@/gol 2\n@/mic\t@/lipsa\n@/sursă mare\t@/copie mare\n")
+                               << "DIF\t@/gol\nOK\t0\nLIPSA\t@/lipsa\nOK\t" + mare + "\n";
 }
 
 void TstVerificare::lista()
@@ -275,7 +277,7 @@ void TstVerificare::lista()
     QFETCH(QByteArray, continut);
     QFETCH(QByteArray, asteptat);
     asteptat.replace("@", QFile::encodeName(m_dir.path()));
-    const Iesire r = lanseaza({QStringLiteral("--verifica"), lista(continut)});
+    const Iesire r = lanseaza({ QStringLiteral("--verifica"), lista(continut) });
     QCOMPARE(r.cod, 0);
     QCOMPARE(r.text, asteptat);
 }
@@ -291,7 +293,7 @@ void TstVerificare::listaNecitita_data()
 void TstVerificare::listaNecitita()
 {
     QFETCH(QString, lista);
-    const Iesire r = lanseaza({QStringLiteral("--verifica"), lista});
+    const Iesire r = lanseaza({ QStringLiteral("--verifica"), lista });
     QCOMPARE(r.cod, 2);
     QCOMPARE(r.text, QByteArray());
 }
@@ -304,21 +306,21 @@ void TstVerificare::argumente_data()
 
     const QString f = cale("mic");
     QTest::newRow("nimic") << QStringList() << -1;
-    QTest::newRow("alta optiune") << QStringList{"--VERIFICA", "x"} << -1;
-    QTest::newRow("verifica ultimul") << QStringList{"--verifica"} << -1;
-    QTest::newRow("data-creare fara secunde") << QStringList{"--data-creare", f} << -1;
+    QTest::newRow("alta optiune") << QStringList{ "--VERIFICA", "x" } << -1;
+    QTest::newRow("verifica ultimul") << QStringList{ "--verifica" } << -1;
+    QTest::newRow("data-creare fara secunde") << QStringList{ "--data-creare", f } << -1;
     QTest::newRow("verifica ultimul, data-creare inainte")
-            << QStringList{"--data-creare", f, "12.5", "--verifica"} << 1;
+        << QStringList{ "--data-creare", f, "12.5", "--verifica" } << 1;
     QTest::newRow("doar primul data-creare conteaza")
-            << QStringList{"--data-creare", f, "x", "--data-creare", f, "5"} << 2;
+        << QStringList{ "--data-creare", f, "x", "--data-creare", f, "5" } << 2;
     QTest::newRow("primul data-creare fara secunde")
-            << QStringList{"--data-creare", f, "5", "--data-creare", f} << 1;
-    const char *numere[] = {"0", "1700000000", "1700000000.25", "-3", "+7", "1e3", ".5"};
+        << QStringList{ "--data-creare", f, "5", "--data-creare", f } << 1;
+    const char *numere[] = { "0", "1700000000", "1700000000.25", "-3", "+7", "1e3", ".5" };
     for (const char *n : numere)
-        QTest::addRow("numar %s", n) << QStringList{"--data-creare", f, n} << 1;
-    const char *nenumere[] = {"", "abc", "5s", " 5", "5 ", "nan", "inf", "-inf", "1e999", "+-3"};
+        QTest::addRow("numar %s", n) << QStringList{ "--data-creare", f, n } << 1;
+    const char *nenumere[] = { "", "abc", "5s", " 5", "5 ", "nan", "inf", "-inf", "1e999", "+-3" };
     for (const char *n : nenumere)
-        QTest::addRow("nu e numar '%s'", n) << QStringList{"--data-creare", f, n} << 2;
+        QTest::addRow("nu e numar '%s'", n) << QStringList{ "--data-creare", f, n } << 2;
 }
 
 void TstVerificare::argumente()
@@ -345,13 +347,13 @@ void TstVerificare::verificaCastigaOriunde_data()
 
     const QString l = lista("@/mic\t@/mic\n");
     const QString f = cale("mic");
-    QTest::newRow("dupa data-creare") << QStringList{"--data-creare", f, "5", "--verifica", l} << 0
-                                      << QByteArray("OK\t3\n");
-    QTest::newRow("primul verifica") << QStringList{"--verifica", l, "--verifica", cale("nu exista")}
-                                     << 0 << QByteArray("OK\t3\n");
+    QTest::newRow("dupa data-creare")
+        << QStringList{ "--data-creare", f, "5", "--verifica", l } << 0 << QByteArray("OK\t3\n");
+    QTest::newRow("primul verifica") << QStringList{ "--verifica", l, "--verifica",
+        cale("nu exista") } << 0 << QByteArray("OK\t3\n");
     // Whatever follows it is the list, even another option.
     QTest::newRow("lista numita --data-creare")
-            << QStringList{"--verifica", "--data-creare", f, "5"} << 2 << QByteArray();
+        << QStringList{ "--verifica", "--data-creare", f, "5" } << 2 << QByteArray();
 }
 
 void TstVerificare::verificaCastigaOriunde()
@@ -370,8 +372,9 @@ void TstVerificare::dataCreareNuSchimbaNimic()
     struct stat inainte;
     QCOMPARE(::stat(QFile::encodeName(f).constData(), &inainte), 0);
     QTest::qSleep(20);
-    for (const char *secunde : {"1000", "nu"}) {
-        const Iesire r = lanseaza({QStringLiteral("--data-creare"), f, QString::fromLatin1(secunde)});
+    for (const char *secunde : { "1000", "nu" }) {
+        const Iesire r
+            = lanseaza({ QStringLiteral("--data-creare"), f, QString::fromLatin1(secunde) });
         QCOMPARE(r.cod, secunde[0] == 'n' ? 2 : 1);
         QCOMPARE(r.text, QByteArray());
     }
@@ -405,8 +408,9 @@ void TstVerificare::comenziFaraEfect()
     QFile::remove(c);
     if (cuvant != "<lipsa>")
         scrieComanda(c, cuvant);
-    const Iesire r = lanseaza({QStringLiteral("--verifica"), lista("@/mic\t@/mic\n@/gol\t@/gol 2\n")},
-                              cuVariabila ? c : QString());
+    const Iesire r
+        = lanseaza({ QStringLiteral("--verifica"), lista("@/mic\t@/mic\n@/gol\t@/gol 2\n") },
+            cuVariabila ? c : QString());
     QCOMPARE(r.cod, 0);
     QCOMPARE(r.text, QByteArray("OK\t3\nOK\t0\n"));
 }
@@ -415,7 +419,8 @@ void TstVerificare::stopLaInceput()
 {
     const QString c = cale(QStringLiteral("comanda-stop"));
     scrieComanda(c, " stop\n");
-    const Iesire r = lanseaza({QStringLiteral("--verifica"), lista("@/mic\t@/mic\n@/gol\t@/gol 2\n")}, c);
+    const Iesire r
+        = lanseaza({ QStringLiteral("--verifica"), lista("@/mic\t@/mic\n@/gol\t@/gol 2\n") }, c);
     QCOMPARE(r.cod, 0);
     QCOMPARE(r.text, QByteArray("STOP\n"));
 }
@@ -428,7 +433,7 @@ void TstVerificare::pauzaApoiContinua()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DRAVONA_COMANDA"), c);
     p.setProcessEnvironment(env);
-    p.start(exe(), {QStringLiteral("--verifica"), lista("@/mic\t@/mic\n@/gol\t@/gol 2\n")});
+    p.start(exe(), { QStringLiteral("--verifica"), lista("@/mic\t@/mic\n@/gol\t@/gol 2\n") });
     QByteArray primit;
     // Arrives while the run waits: the line is not held in a buffer.
     QVERIFY2(asteaptaIesirea(p, primit, "PAUZA\n"), primit.constData());
@@ -453,7 +458,7 @@ void TstVerificare::pauzaApoiStop()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DRAVONA_COMANDA"), c);
     p.setProcessEnvironment(env);
-    p.start(exe(), {QStringLiteral("--verifica"), lista("@/mic\t@/mic\n")});
+    p.start(exe(), { QStringLiteral("--verifica"), lista("@/mic\t@/mic\n") });
     QByteArray primit;
     QVERIFY2(asteaptaIesirea(p, primit, "PAUZA\n"), primit.constData());
 
@@ -475,7 +480,7 @@ void TstVerificare::pauzaCuParinteMort()
     int raport[2];
     QCOMPARE(::pipe(iesire), 0);
     QCOMPARE(::pipe(raport), 0);
-    Argv argv({QStringLiteral("--verifica"), l});
+    Argv argv({ QStringLiteral("--verifica"), l });
     posix_spawn_file_actions_t a;
     posix_spawn_file_actions_init(&a);
     posix_spawn_file_actions_adddup2(&a, iesire[1], STDOUT_FILENO);
@@ -499,7 +504,7 @@ void TstVerificare::pauzaCuParinteMort()
     QVERIFY(verificare > 0);
 
     char linie[6] = {};
-    pollfd pf{iesire[0], POLLIN, 0};
+    pollfd pf{ iesire[0], POLLIN, 0 };
     QCOMPARE(::poll(&pf, 1, 30000), 1);
     QCOMPARE(::read(iesire[0], linie, sizeof linie), ssize_t(sizeof linie));
     QCOMPARE(QByteArray(linie, sizeof linie), QByteArray("PAUZA\n"));
@@ -536,7 +541,7 @@ void TstVerificare::iesireInchisa()
     else
         posix_spawn_file_actions_adddup2(&a, teava[1], STDOUT_FILENO);
     qunsetenv("DRAVONA_COMANDA");
-    Argv argv({QStringLiteral("--verifica"), lista("@/mic\t@/mic\n@/gol\t@/gol 2\n")});
+    Argv argv({ QStringLiteral("--verifica"), lista("@/mic\t@/mic\n@/gol\t@/gol 2\n") });
     const pid_t pid = spawn(argv, &a);
     posix_spawn_file_actions_destroy(&a);
     ::close(teava[1]);
