@@ -357,6 +357,13 @@ valoare() {
                         ;;
                 esac
             fi
+            # The program writes an apostrophe as "'" here: inside ${...}
+            # bash would pair a lone one with the rest of the file.
+            if [[ $c == '"' && ${rest:i:3} == "\"'\"" ]]; then
+                v+="'"
+                ((i += 2))
+                continue
+            fi
             if [[ $c == '}' ]]; then
                 REZ=$v
                 return 0

@@ -361,7 +361,10 @@ private:
         off_t total = 0;
         off_t scriereDeLa = 0;
         double raportat = monoton();
-        bool faraKernel = false;
+        struct stat st;
+        // Between two file systems the kernel copy fails the same way for
+        // every file: ask it once per card.
+        bool faraKernel = ::fstat(src, &st) == 0 && st.st_dev == m_devFaraKernel;
         std::vector<char> &buf = m_buf;
         for (;;) {
             if (motorlucru::oprit)
@@ -373,6 +376,8 @@ private:
                     && (errno == EXDEV || errno == EINVAL || errno == ENOSYS
                         || errno == EOPNOTSUPP || errno == EBADF)) {
                     faraKernel = true; // different file systems: plain reads
+                    if (::fstat(src, &st) == 0)
+                        m_devFaraKernel = st.st_dev;
                     continue;
                 }
                 if (n < 0) {
@@ -450,6 +455,7 @@ private:
     }
 
     int m_dir = -1;
+    dev_t m_devFaraKernel = dev_t(-1);
     std::string m_comanda;
     bool m_amanat = false;
     bool m_syncfsAjunge = false;
