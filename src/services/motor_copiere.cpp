@@ -182,18 +182,6 @@ public:
             raspunde({"ERR", nr(EBADF), "destinatie"});
             return;
         }
-        // A drive unmounted lazily keeps our descriptor alive while its path
-        // now leads elsewhere: writing on would fill a detached file system.
-        struct stat acum;
-        if (::stat(m_caleDir.c_str(), &acum) != 0) {
-            raspunde({"ERR", nr(errno), "destinatie"});
-            return;
-        }
-        if (acum.st_dev != m_stDir.st_dev || acum.st_ino != m_stDir.st_ino) {
-            raspunde({"ERR", nr(ENODEV), "destinatie"});
-            return;
-        }
-
         const int src = ::open(sursa.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (src < 0) {
             raspunde({"ERR", nr(errno), "sursa"});
@@ -247,7 +235,7 @@ public:
         }
         int err = 0;
         const char *loc = "sursa";
-        const off_t copiat = transfera(src, c.fd, &err, &loc);
+        const off_t copiat = transfera(src, st.st_dev, c.fd, &err, &loc);
         ::close(src);
         if (err == 0 && copiat != c.marime) {
             err = EIO; // the source changed size under us
@@ -278,7 +266,9 @@ public:
     // after the data is on the drive.
     void incheie()
     {
-        const int errFs = ::syncfs(m_dir) == 0 ? 0 : errno;
+        int errFs = ::syncfs(m_dir) == 0 ? 0 : errno;
+        if (errFs == 0)
+            errFs = aceeasiTinta();
         std::vector<std::pair<Copie, int>> puse;
         for (Copie &c : m_lot) {
             int err = errFs;
@@ -295,27 +285,29 @@ public:
                 raspunde({"ERR", c.idx, nr(err), "destinatie"});
                 continue;
             }
+            // Rename first and look only on a clash: the name is free for
+            // nearly every file.
             int pus = 0;
             for (int n = 1, incercari = 0; err == 0 && pus == 0 && incercari < 100000;
                  ++incercari) {
                 const std::string nume = candidat(c.baza, n);
-                const Loc l = cerceteaza(m_dir, nume, c.marime, c.mtime, &err);
-                if (l == Loc::Eroare)
+                const int r = redenumesteFaraInlocuire(m_dir, c.partial, nume);
+                if (r == 0) {
+                    pus = n;
                     break;
+                }
+                if (r != EEXIST) {
+                    err = r;
+                    break;
+                }
+                const Loc l = cerceteaza(m_dir, nume, c.marime, c.mtime, &err);
                 if (l == Loc::Potrivit) {
                     ::unlinkat(m_dir, c.partial.c_str(), 0);
                     raspunde({"PREZENT", c.idx, nr(n)});
                     break;
                 }
-                if (l == Loc::Ocupat) {
-                    ++n;
-                    continue;
-                }
-                const int r = redenumesteFaraInlocuire(m_dir, c.partial, nume);
-                if (r == 0)
-                    pus = n;
-                else if (r != EEXIST)
-                    err = r; // EEXIST: taken meanwhile, look at it again
+                if (l == Loc::Ocupat)
+                    ++n; // Liber: gone meanwhile, try the same name again
             }
             if (pus != 0) {
                 puse.emplace_back(c, pus);
@@ -355,16 +347,15 @@ public:
     }
 
 private:
-    off_t transfera(int src, int dst, int *err, const char **loc)
+    off_t transfera(int src, dev_t devSursa, int dst, int *err, const char **loc)
     {
         ::posix_fadvise(src, 0, 0, POSIX_FADV_SEQUENTIAL);
         off_t total = 0;
         off_t scriereDeLa = 0;
         double raportat = monoton();
-        struct stat st;
         // Between two file systems the kernel copy fails the same way for
         // every file: ask it once per card.
-        bool faraKernel = ::fstat(src, &st) == 0 && st.st_dev == m_devFaraKernel;
+        bool faraKernel = devSursa == m_devFaraKernel;
         std::vector<char> &buf = m_buf;
         for (;;) {
             if (motorlucru::oprit)
@@ -376,8 +367,7 @@ private:
                     && (errno == EXDEV || errno == EINVAL || errno == ENOSYS
                         || errno == EOPNOTSUPP || errno == EBADF)) {
                     faraKernel = true; // different file systems: plain reads
-                    if (::fstat(src, &st) == 0)
-                        m_devFaraKernel = st.st_dev;
+                    m_devFaraKernel = devSursa;
                     continue;
                 }
                 if (n < 0) {
@@ -430,6 +420,17 @@ private:
                 raspunde({"P", nr(total)});
             }
         }
+    }
+
+    // A drive unmounted lazily keeps our descriptor alive while its path now
+    // leads elsewhere: nothing written through it counts. 0 when the folder
+    // is still the one we opened.
+    int aceeasiTinta() const
+    {
+        struct stat acum;
+        if (::stat(m_caleDir.c_str(), &acum) != 0)
+            return errno;
+        return acum.st_dev == m_stDir.st_dev && acum.st_ino == m_stDir.st_ino ? 0 : ENODEV;
     }
 
     // The command file's word, trimmed; "" when it cannot be read.
