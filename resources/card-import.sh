@@ -1,4 +1,935 @@
 #!/bin/bash
-# Import engine: copies a camera card onto the destination drive.
-echo "card-import: not available yet" >&2
-exit 1
+# Import engine: copies one camera card flat into the destination folder,
+# verifies the copies and queues the folder for the backup mirror.
+#
+#   card-import.sh [--card MOUNT_PATH]
+#
+# It meets the program only through files in the data directory
+# ($DRAVONA_DATE): config.conf (read, never sourced), import.stare and
+# import.mesaj (written atomically), import.comanda (read before every file),
+# backup.coada (appended under its lock) and jurnal.log. The per-file work is
+# done by one long-lived worker, "$DRAVONA_BIN" --copiere-motor: a process per
+# file would cost more than copying a small photo.
+
+# Names are bytes: no locale may reinterpret them. Dates keep the user's zone.
+export LC_ALL=C
+set -u -f
+
+case ${BASH_SOURCE[0]} in
+    */*) AICI=${BASH_SOURCE[0]%/*} ;;
+    *) AICI=. ;;
+esac
+[[ $AICI == /* ]] || AICI=$PWD/$AICI
+
+CARD=
+while (($#)); do
+    case $1 in
+        --card)
+            if (($# >= 2)); then
+                CARD=$2
+                shift
+            fi
+            ;;
+    esac
+    shift
+done
+[[ -z $CARD || $CARD == /* ]] || CARD=$PWD/$CARD
+# Hold no mount busy: the card may be unmounted at the end.
+cd / || exit 1
+
+if [[ -n ${DRAVONA_DATE:-} ]]; then
+    DATE_DIR=$DRAVONA_DATE
+elif [[ ${XDG_DATA_HOME:-} == /* ]]; then
+    DATE_DIR=$XDG_DATA_HOME/Dravona
+else
+    DATE_DIR=${HOME:-/}/.local/share/Dravona
+fi
+CONF=$DATE_DIR/config.conf
+JURNAL=$DATE_DIR/jurnal.log
+STARE=$DATE_DIR/import.stare
+MESAJ=$DATE_DIR/import.mesaj
+COMANDA=$DATE_DIR/import.comanda
+COADA=$DATE_DIR/backup.coada
+LACAT_COADA=$DATE_DIR/backup.coada.lock
+LISTA=$DATE_DIR/import.verifica
+LEGATURI=$DATE_DIR/import.legaturi
+BIN=${DRAVONA_BIN:-}
+[[ -n $BIN ]] || BIN=$AICI/../../bin/dravona
+
+# One engine at a time; a second one leaves everything as it found it.
+[[ -d $DATE_DIR ]] || mkdir -p -m 700 -- "$DATE_DIR" 2>/dev/null
+# (Braces: on a bare exec a redirection would stay for the whole run.)
+{ exec {LACAT}>>"$DATE_DIR/import.lock"; } 2>/dev/null || exit 1
+flock -n "$LACAT" || exit 1
+
+# ---------------------------------------------------------------- state ----
+
+STARTED=$EPOCHREALTIME
+TOTAL=0 BYTES_TOTAL=0
+DONE=0 BYTES_DONE=0 ZBOR=0   # ZBOR: bytes copied but not yet durable
+COPIATE=0 PREZENTE=0 ESUATE=0 NEVERIFICATE=0
+OPRIT=0 HARD_SCOS=0 REFUZAT=0 CITIRE_ESUATA=0 SEMNAL= FINAL= GATA_SCRIS=0
+DEV= DEV_CALE= TITLU= SUBTITLU= CARD_MONTARE=
+T_DRIVE= T_FOLDER= TINTA= VERIFICARE=nu AUTO_EJECT=
+AJ_PID= AJ_IN= AJ_OUT=
+DATA_CREARE=1
+ULTIMA_STARE=0 ULTIMA_STARE_US=0
+REZ=
+
+# Control characters made visible the way the program's log writer does, so
+# one name cannot forge a line of the log or of a status file.
+curata() {
+    REZ=$1
+    [[ $REZ == *[[:cntrl:]]* || $REZ == *$'\xc2'[$'\x80'-$'\x9f']* ||
+        $REZ == *$'\xe2\x80'[$'\xa8\xa9']* ]] || return 0
+    local s=$1 r= c h i n=${#1}
+    for ((i = 0; i < n; i++)); do
+        c=${s:i:1}
+        case $c in
+            $'\n') r+='\n' ;;
+            $'\r') r+='\r' ;;
+            $'\t') r+='\t' ;;
+            [[:cntrl:]])
+                printf -v h '\\x%02x' "'$c"
+                r+=$h
+                ;;
+            $'\xc2')
+                if [[ ${s:i+1:1} == [$'\x80'-$'\x9f'] ]]; then
+                    printf -v h '\\x%02x' "'${s:i+1:1}"
+                    r+=$h
+                    ((i++))
+                else
+                    r+=$c
+                fi
+                ;;
+            $'\xe2')
+                case ${s:i+1:2} in
+                    $'\x80\xa8') r+='\u2028' && ((i += 2)) ;;
+                    $'\x80\xa9') r+='\u2029' && ((i += 2)) ;;
+                    *) r+=$c ;;
+                esac
+                ;;
+            *) r+=$c ;;
+        esac
+    done
+    REZ=$r
+}
+
+jurnal() {
+    local ts
+    curata "$1"
+    printf -v ts '%(%Y-%m-%d %H:%M:%S)T' -1
+    printf '%s  %s\n' "$ts" "$REZ" >>"$JURNAL" 2>/dev/null
+}
+
+# ---------------------------------------------------------- the worker ----
+
+porneste_lucratorul() {
+    [[ -x $BIN ]] || return 1
+    coproc LUCRATOR { exec "$BIN" --copiere-motor 2>/dev/null {LACAT}>&-; }
+    AJ_PID=$LUCRATOR_PID
+    AJ_IN=${LUCRATOR[1]}
+    AJ_OUT=${LUCRATOR[0]}
+}
+
+cere() {
+    printf '%s\0' "$@" >&"$AJ_IN" 2>/dev/null
+}
+
+# One reply record into R, its words; false when the worker is gone. Records
+# have a fixed size, so one read(2) takes a whole one.
+R=()
+raspuns() {
+    local linie
+    IFS= read -r -N 64 -u "$AJ_OUT" linie && ((${#linie} == 64)) || return 1
+    R=($linie)
+}
+
+# A file's name on the drive from the number the worker gives: base__n.ext.
+nume_numar() { # NAME N
+    if (($2 == 1)); then
+        REZ=$1
+    elif [[ $1 == ?*.* ]]; then
+        REZ=${1%.*}__$2.${1##*.}
+    else
+        REZ=$1__$2
+    fi
+}
+
+opreste_lucratorul() {
+    [[ -n $AJ_PID ]] || return 0
+    if (($1)); then
+        kill -TERM "$AJ_PID" 2>/dev/null
+    fi
+    # Both ends: a worker blocked on a reply nobody will read must see it fail.
+    { exec {AJ_IN}>&- {AJ_OUT}<&-; } 2>/dev/null
+    wait "$AJ_PID" 2>/dev/null
+    AJ_PID=
+}
+
+# --------------------------------------------------------------- files ----
+
+scrie_fisier() {
+    local cale=$1 text=$2
+    # Through the worker while it runs: it writes on a thread of its own.
+    if [[ -n $AJ_PID ]]; then
+        cere W "$cale" "$text" && return 0
+    fi
+    local tmp=$cale.tmp-$$
+    if printf '%s' "$text" 2>/dev/null >"$tmp" && mv -f -- "$tmp" "$cale" 2>/dev/null; then
+        return 0
+    fi
+    rm -f -- "$tmp" 2>/dev/null
+    return 1
+}
+
+# stare WORD [done total bytes_done bytes_total]
+stare() {
+    local d=${2-$DONE} t=${3-$TOTAL} bd=${4-$((BYTES_DONE + ZBOR))} bt=${5-$BYTES_TOTAL}
+    local text="state=$1
+done=$d
+total=$t
+bytes_done=$bd
+bytes_total=$bt
+started=$STARTED
+dev=$DEV
+title=$TITLU
+subtitle=$SUBTITLU
+"
+    [[ -n $FINAL ]] && text+="final=$FINAL"$'\n'
+    scrie_fisier "$STARE" "$text"
+    ULTIMA_STARE=$EPOCHSECONDS
+}
+
+mesaj() {
+    curata "$2"
+    scrie_fisier "$MESAJ" "mesaj_titlu=$1
+mesaj=$REZ
+mesaj_la=$EPOCHSECONDS
+mesaj_fel=$3
+"
+}
+
+CMD=
+citeste_comanda() {
+    CMD=
+    read -r CMD <"$COMANDA" 2>/dev/null
+    return 0
+}
+
+# ------------------------------------------------------------- mounts ----
+
+# The mount table's own escaping, so paths compare without decoding.
+codifica() {
+    local s=${1//\\/\\134}
+    s=${s// /\\040}
+    s=${s//$'\t'/\\011}
+    REZ=${s//$'\n'/\\012}
+}
+
+M_TINTA=() M_FS=() M_SURSA=()
+citeste_montari() {
+    M_TINTA=() M_FS=() M_SURSA=()
+    local l i f tabel IFS=' '
+    # In one piece: read line by line, the table could change between two
+    # reads while other mounts come and go.
+    tabel=$(</proc/self/mountinfo)
+    while IFS= read -r l; do
+        f=($l)
+        ((${#f[@]} >= 10)) || continue
+        for ((i = 6; i < ${#f[@]}; i++)); do
+            [[ ${f[i]} == - ]] && break
+        done
+        M_TINTA+=("${f[4]}")
+        M_FS+=("${f[i + 1]:-}")
+        M_SURSA+=("${f[i + 2]:-}")
+    done <<<"$tabel"
+}
+
+# Index of the mount whose target is exactly $1, else -1 (in REZ).
+montare_pentru() {
+    local i e
+    codifica "$1"
+    e=$REZ
+    REZ=-1
+    for ((i = ${#M_TINTA[@]} - 1; i >= 0; i--)); do
+        if [[ ${M_TINTA[i]} == "$e" ]]; then
+            REZ=$i
+            return 0
+        fi
+    done
+    return 1
+}
+
+# A volume root: a mount target, or a share folder directly inside the GVfs
+# FUSE mount.
+e_radacina() {
+    [[ $1 == / ]] && return 0
+    citeste_montari
+    montare_pentru "$1" && return 0
+    montare_pentru "${1%/*}" && [[ ${M_FS[REZ]} == fuse.gvfsd-fuse ]]
+}
+
+tinta_prezenta() {
+    [[ -d $TINTA ]] && e_radacina "$T_DRIVE"
+}
+
+fara_bara() {
+    REZ=$1
+    while [[ $REZ == */ && $REZ != / ]]; do
+        REZ=${REZ%/}
+    done
+}
+
+# DEV: the card's kernel partition name; TITLU: its volume name as the card
+# list shows it (the label, else the mount folder's name).
+identifica_cardul() {
+    local i src
+    citeste_montari
+    if [[ -z $CARD ]]; then
+        for ((i = 0; i < ${#M_TINTA[@]}; i++)); do
+            case ${M_FS[i]} in
+                vfat | msdos | exfat | fuseblk | fuse.fusefat | fuse.exfat) ;;
+                *) continue ;;
+            esac
+            printf -v src '%b' "${M_TINTA[i]}"
+            if [[ -d $src/DCIM ]]; then
+                CARD=$src
+                break
+            fi
+        done
+    fi
+    fara_bara "$CARD"
+    CARD=$REZ
+    [[ -n $CARD ]] || return 0
+    if montare_pentru "$CARD"; then
+        CARD_MONTARE=$CARD
+        printf -v src '%b' "${M_SURSA[REZ]}"
+        if [[ $src == /dev/* && -b $src ]]; then
+            [[ -L $src ]] && src=$(readlink -f -- "$src")
+            DEV_CALE=$src
+            DEV=${src##*/}
+            TITLU=$(timeout 5 blkid -o value -s LABEL "$src" 2>/dev/null)
+        fi
+    fi
+    [[ -n $TITLU ]] || TITLU=${CARD##*/}
+    curata "$DEV"
+    DEV=$REZ
+    curata "$TITLU"
+    TITLU=$REZ
+}
+
+# ------------------------------------------------------- configuration ----
+
+CFG=()
+citeste_conf() {
+    CFG=()
+    [[ -r $CONF ]] || return 0
+    # The program reads a file that is not UTF-8 as unreadable; so do we.
+    iconv -f UTF-8 -t UTF-8 -- "$CONF" >/dev/null 2>&1 || return 0
+    local l
+    while IFS= read -r l || [[ -n $l ]]; do
+        l=${l%$'\r'}
+        [[ -n $l ]] && CFG+=("$l")
+    done <"$CONF"
+}
+
+# The value of one KEY=... line, by the rules of the program's Conf.
+valoare() {
+    local cheie=${1%%=*} rest=${1#*=} v= sc= c nx i n start=-1
+    local desch="\${$cheie:-"
+    n=${#rest}
+    if [[ $rest == "\"$desch"* ]]; then
+        start=$((1 + ${#desch}))
+    elif [[ $rest == "$desch"* ]]; then
+        start=${#desch}
+    fi
+    if ((start >= 0 && start < n)); then
+        for ((i = start; i < n; i++)); do
+            c=${rest:i:1}
+            if [[ $c == '\' ]] && ((i + 1 < n)); then
+                nx=${rest:i+1:1}
+                case $nx in
+                    '\' | '"' | '$' | '`' | '}')
+                        v+=$nx
+                        ((i++))
+                        continue
+                        ;;
+                esac
+            fi
+            # The program writes an apostrophe as "'" here: inside ${...}
+            # bash would pair a lone one with the rest of the file.
+            if [[ $c == '"' && ${rest:i:3} == "\"'\"" ]]; then
+                v+="'"
+                ((i += 2))
+                continue
+            fi
+            if [[ $c == '}' ]]; then
+                REZ=$v
+                return 0
+            fi
+            v+=$c
+        done
+    fi
+    v=
+    for ((i = 0; i < n; i++)); do
+        c=${rest:i:1}
+        if [[ $c == '\' ]] && ((i + 1 < n)); then
+            nx=${rest:i+1:1}
+            case $nx in
+                '\' | '"' | '$' | '`')
+                    v+=$nx
+                    sc+=1
+                    ((i++))
+                    continue
+                    ;;
+            esac
+        fi
+        v+=$c
+        sc+=0
+    done
+    local a=0 b=${#v}
+    while ((a < b)) && [[ ${sc:a:1} == 0 && ${v:a:1} == [\ \"] ]]; do ((a++)); done
+    while ((b > a)) && [[ ${sc:b-1:1} == 0 && ${v:b-1:1} == [\ \"] ]]; do ((b--)); done
+    REZ=${v:a:b-a}
+}
+
+# First line wins; an empty value gives the default.
+conf_get() {
+    local l
+    for l in "${CFG[@]}"; do
+        if [[ $l == "$1="* ]]; then
+            valoare "$l"
+            [[ -n $REZ ]] || REZ=$2
+            return 0
+        fi
+    done
+    REZ=$2
+}
+
+conf_tinta() {
+    local l user=${USER:-}
+    [[ -n $user ]] || user=$(id -un 2>/dev/null)
+    T_DRIVE=/media/$user/1TB
+    T_FOLDER=
+    for l in "${CFG[@]}"; do
+        if [[ $l == DEST_DRIVE=* ]]; then
+            valoare "$l"
+            T_DRIVE=$REZ
+        elif [[ $l == DEST_FOLDER=* ]]; then
+            valoare "$l"
+            T_FOLDER=$REZ
+        fi
+    done
+    [[ -n ${DEST_DRIVE:-} ]] && T_DRIVE=$DEST_DRIVE
+    [[ -n ${DEST_FOLDER:-} ]] && T_FOLDER=$DEST_FOLDER
+    fara_bara "$T_DRIVE"
+    T_DRIVE=$REZ
+}
+
+# A folder that is empty, absolute or climbs with "." or ".." could put the
+# files anywhere on the machine, and the backup refuses such an entry.
+folder_sigur() {
+    local p IFS=/
+    [[ -n $1 && $1 != /* && $1 != *$'\n'* ]] || return 1
+    for p in $1; do
+        [[ $p == . || $p == .. ]] && return 1
+    done
+    return 0
+}
+
+# --------------------------------------------------------------- ending ----
+
+refuza() {
+    FINAL="ESUAT: $1"
+    REFUZAT=1
+    jurnal "Import refuzat: $1"
+    mesaj "$2" "$3" stop
+    exit 1
+}
+
+pune_in_coada() {
+    local fd
+    { exec {fd}>>"$LACAT_COADA"; } 2>/dev/null || return 1
+    flock -x "$fd"
+    printf '%s\t%s\n' "$T_DRIVE" "$T_FOLDER" >>"$COADA" 2>/dev/null
+    exec {fd}>&-
+}
+
+scoate_cardul() {
+    local cum=
+    if [[ -n $DEV_CALE ]] && command -v udisksctl >/dev/null &&
+        timeout 20 udisksctl unmount --no-user-interaction -b "$DEV_CALE" >/dev/null 2>&1; then
+        cum=udisks
+    elif command -v gio >/dev/null && timeout 20 gio mount -u -- "$CARD_MONTARE" >/dev/null 2>&1 &&
+        ! e_radacina "$CARD_MONTARE"; then
+        cum=gio
+    elif timeout 20 umount -- "$CARD_MONTARE" >/dev/null 2>&1; then
+        cum=umount
+    elif command -v fusermount >/dev/null && timeout 20 fusermount -u -- "$CARD_MONTARE" >/dev/null 2>&1; then
+        cum=fusermount
+    fi
+    if [[ -n $cum ]]; then
+        jurnal "Card demontat ($cum): $CARD_MONTARE"
+    else
+        jurnal "Cardul nu s-a putut demonta: $CARD_MONTARE"
+    fi
+}
+
+# Every way out passes here: the status always ends "finished" with a final.
+incheie() {
+    ((GATA_SCRIS)) && return
+    GATA_SCRIS=1
+    local brusc=0
+    [[ -n $SEMNAL || -z $FINAL ]] && brusc=1
+    opreste_lucratorul "$brusc"
+    ZBOR=0
+    local titlu= text= fel= ok=0
+    if [[ -z $FINAL ]]; then
+        local motiv=${SEMNAL:+semnalul $SEMNAL}
+        FINAL="ESUAT: import intrerupt (${motiv:-eroare interna}), $DONE din $TOTAL fisiere copiate"
+        titlu="IMPORT INCOMPLET"
+        text="Importul s-a intrerupt: $DONE din $TOTAL fisiere copiate, $((TOTAL - DONE)) AU ESUAT."
+        fel=stop
+    elif ((REFUZAT)); then
+        :
+    elif ((HARD_SCOS)); then
+        titlu="HARDUL A FOST SCOS"
+        text="$DONE fisiere copiate din $TOTAL. Pune hardul la loc si apasa START."
+        fel=stop
+    elif ((ESUATE)); then
+        titlu="IMPORT INCOMPLET"
+        text="$ESUATE AU ESUAT din $TOTAL fisiere. Verifica spatiul si apasa START."
+        fel=caution
+    elif ((CITIRE_ESUATA)); then
+        titlu="IMPORT INCOMPLET"
+        text="Cardul nu s-a putut citi complet: $DONE din $TOTAL fisiere copiate."
+        fel=caution
+    elif ((OPRIT)); then
+        titlu="IMPORT OPRIT"
+        text="$DONE din $TOTAL fisiere copiate."
+        fel=caution
+        ok=1
+    elif ((TOTAL == 0)); then
+        titlu="CARD GOL"
+        text="Pe card nu e nimic de copiat."
+        ok=1
+    else
+        titlu="GATA"
+        text="$DONE fisiere pe hard."
+        ok=1
+    fi
+    ((COPIATE > 0)) && pune_in_coada
+    stare finished "$DONE" "$TOTAL" "$BYTES_DONE" "$BYTES_TOTAL"
+    [[ -n $titlu ]] && mesaj "$titlu" "$text" "$fel"
+    jurnal "Import terminat: $FINAL"
+    rm -f -- "$LISTA" 2>/dev/null
+    [[ -d $LEGATURI ]] && rm -rf -- "$LEGATURI" 2>/dev/null
+    if ((ok)) && [[ $AUTO_EJECT == 1 && -n $CARD_MONTARE ]]; then
+        scoate_cardul
+    fi
+}
+
+trap incheie EXIT
+for s in TERM INT HUP QUIT; do
+    # shellcheck disable=SC2064
+    trap "SEMNAL=$s; exit 1" "$s"
+done
+trap '' PIPE
+
+# ---------------------------------------------------------------- start ----
+
+# A "stop" left by the last import must not stop this one.
+scrie_fisier "$COMANDA" continua
+identifica_cardul
+citeste_conf
+conf_tinta
+conf_get VERIFICARE nu
+VERIFICARE=$REZ
+conf_get AUTO_EJECT ""
+AUTO_EJECT=$REZ
+if [[ $T_DRIVE == / ]]; then
+    TINTA=/$T_FOLDER
+else
+    TINTA=$T_DRIVE/$T_FOLDER
+fi
+curata "$TINTA"
+SUBTITLU=$REZ
+stare running 0 0 0 0
+
+[[ $T_DRIVE == /* && $T_DRIVE != *$'\n'* ]] && e_radacina "$T_DRIVE" ||
+    refuza "hardul destinatie nu e montat: $T_DRIVE" "HARDUL NU E CONECTAT" \
+        "Hardul destinație nu e montat: $T_DRIVE"
+folder_sigur "$T_FOLDER" ||
+    refuza "folder destinatie nepermis: $T_FOLDER" "FOLDER NEPERMIS" \
+        "Folderul destinație trebuie să fie o cale în interiorul hardului: $T_FOLDER"
+[[ -n $CARD && -d $CARD ]] ||
+    refuza "cardul nu e montat: ${CARD:-niciun card}" "CARD NEGĂSIT" \
+        "Cardul nu e montat: ${CARD:-niciun card}"
+[[ -d $TINTA ]] || mkdir -p -- "$TINTA" 2>/dev/null ||
+    refuza "nu pot crea folderul $TINTA" "FOLDER NECREAT" "Nu pot crea folderul $TINTA"
+
+jurnal "Import pornit: $CARD -> $TINTA (verificare $VERIFICARE)"
+
+# The card's regular files, hidden ones and hidden folders left out, symbolic
+# links not followed; sorted so clashing names get their numbers the same way
+# on every run.
+SURSE=() MARIMI=()
+exec {lista}< <(
+    set -o pipefail
+    find "$CARD" -mindepth 1 -name '.*' -prune -o -type f -printf '%p\t%s\0' 2>/dev/null | sort -z
+)
+citire=$!
+while IFS= read -r -d '' -u "$lista" rec; do
+    SURSE+=("${rec%$'\t'*}")
+    MARIMI+=("${rec##*$'\t'}")
+    ((BYTES_TOTAL += ${rec##*$'\t'}))
+done
+exec {lista}<&-
+# A folder of the card that could not be read hides files nobody would know
+# were left behind: the import cannot end as a success.
+if ! wait "$citire"; then
+    CITIRE_ESUATA=1
+    jurnal "Cardul nu s-a putut citi complet: $CARD"
+fi
+TOTAL=${#SURSE[@]}
+stare running
+
+if ((TOTAL == 0 && !CITIRE_ESUATA)); then
+    FINAL="card gol: nimic de copiat"
+    exit 0
+fi
+
+porneste_lucratorul && cere T "$TINTA" "$COMANDA" && raspuns && [[ ${R[0]} == OK ]] ||
+    refuza "nu pot porni copierea ($BIN)" "IMPORT NEPORNIT" "Copierea nu a putut porni."
+
+# -------------------------------------------------------------- copying ----
+
+LOT=() LOT_OCTETI=0 LOT_DE_LA=$EPOCHSECONDS
+NUME=() MTIME=() PUSE=()
+MORT=0 ZBOR_CUR=0
+
+# During a long file or a long sync: the status stays fresh (the backup takes
+# a working state older than 900 s for a dead engine) and a stop shows at once.
+in_zbor() {
+    local cuvant=running
+    citeste_comanda
+    [[ $CMD == stop ]] && OPRIT=1
+    ((OPRIT)) && cuvant=stopping
+    if ((EPOCHSECONDS - ULTIMA_STARE >= 1)); then
+        stare "$cuvant" "$DONE" "$TOTAL" "$((BYTES_DONE + ZBOR + ZBOR_CUR))"
+    fi
+}
+
+# The worker's next reply into R while it works on a file or a batch;
+# false when it is gone.
+urmatorul() {
+    local rc bucata linie=
+    while :; do
+        # A timeout can fall inside a record: read keeps what it had taken,
+        # and the rest comes with the next read.
+        if IFS= read -r -N $((64 - ${#linie})) -t 5 -u "$AJ_OUT" bucata; then
+            linie+=$bucata
+            ((${#linie} == 64)) || break
+            R=($linie)
+            return 0
+        fi
+        rc=$?
+        linie+=$bucata
+        ((rc > 128)) || break
+        in_zbor
+    done
+    MORT=1
+    return 1
+}
+
+esec() {
+    local i=$1
+    if [[ $3 == destinatie ]] && { ((HARD_SCOS)) || ! tinta_prezenta; }; then
+        HARD_SCOS=1
+        return
+    fi
+    ((ESUATE++))
+    jurnal "Copiere esuata (errno $2, $3): ${SURSE[i]}"
+}
+
+# The program cannot set a birth time everywhere; once it says so, it is not
+# asked again during this run.
+data_creare() {
+    ((DATA_CREARE)) || return 0
+    "$BIN" --data-creare "$TINTA/${NUME[$1]}" "${MTIME[$1]}" >/dev/null 2>&1 {LACAT}>&-
+    local rc=$?
+    if ((rc != 0)); then
+        DATA_CREARE=0
+        jurnal "Data de creare nu se poate pune pe copii (cod $rc); raman cu data modificarii"
+    fi
+}
+
+# The reply to the oldest request in flight, file $1. AMANAT=1: the
+# worker found "pauza" or "stop" in the command file before that file and
+# copied nothing; it answers so for every later request until it is resumed.
+primeste() {
+    local i=$1
+    AMANAT=0
+    while urmatorul; do
+        case ${R[0]} in
+            P)
+                ZBOR_CUR=${R[1]}
+                in_zbor
+                continue
+                ;;
+            PREZENT)
+                nume_numar "${SURSE[i]##*/}" "${R[1]}"
+                NUME[i]=$REZ
+                ((DONE += 1, PREZENTE += 1, BYTES_DONE += MARIMI[i]))
+                ;;
+            COPIAT)
+                MTIME[i]=${R[2]}
+                LOT+=("$i")
+                ((LOT_OCTETI += MARIMI[i], ZBOR += MARIMI[i]))
+                ;;
+            ERR) esec "$i" "${R[1]}" "${R[2]}" ;;
+            AMANAT) AMANAT=1 ;;
+            *) MORT=1 ;;
+        esac
+        ZBOR_CUR=0
+        ((INAINTE -= MARIMI[i]))
+        return 0
+    done
+    return 1
+}
+
+# Requests go out ahead of the replies, so the worker never waits for this
+# script between two small files; a window of files and of bytes keeps a
+# stop or a pause close to the file where it was asked for.
+TRIMIS=0 PRIMIT=0 INAINTE=0 AMANAT=0
+trimite() {
+    while ((TRIMIS < TOTAL && TRIMIS - PRIMIT < 32 &&
+        (TRIMIS == PRIMIT || INAINTE < 33554432))); do
+        if ! cere C "$TRIMIS" "${SURSE[TRIMIS]}"; then
+            MORT=1
+            return 1
+        fi
+        ((INAINTE += MARIMI[TRIMIS], TRIMIS += 1))
+    done
+}
+
+# Takes every reply still due. Files the worker put off are sent again later.
+goleste() {
+    local amanat=-1
+    while ((PRIMIT < TRIMIS)); do
+        primeste "$PRIMIT" || return 1
+        ((AMANAT && amanat < 0)) && amanat=$PRIMIT
+        ((PRIMIT += 1))
+    done
+    if ((amanat >= 0)); then
+        PRIMIT=$amanat TRIMIS=$amanat INAINTE=0
+    fi
+    AMANAT=0
+}
+
+# Files count as done only here, once the worker has their data and their
+# names on the drive.
+incheie_lot() {
+    ((${#LOT[@]})) || return 0
+    local i
+    if ! cere F; then
+        MORT=1
+        return
+    fi
+    while urmatorul; do
+        [[ ${R[0]} == SFARSIT ]] && break
+        i=${R[1]}
+        ((ZBOR -= MARIMI[i]))
+        case ${R[0]} in
+            GATA)
+                nume_numar "${SURSE[i]##*/}" "${R[2]}"
+                NUME[i]=$REZ
+                PUSE+=("$i")
+                ((DONE += 1, COPIATE += 1, BYTES_DONE += MARIMI[i]))
+                data_creare "$i"
+                ;;
+            PREZENT)
+                nume_numar "${SURSE[i]##*/}" "${R[2]}"
+                NUME[i]=$REZ
+                ((DONE += 1, PREZENTE += 1, BYTES_DONE += MARIMI[i]))
+                ;;
+            ERR)
+                esec "$i" "${R[2]}" "${R[3]}"
+                ;;
+        esac
+    done
+    LOT=() LOT_OCTETI=0 LOT_DE_LA=$EPOCHSECONDS
+}
+
+pauza() {
+    local ultima=0
+    while :; do
+        citeste_comanda
+        [[ $CMD == pauza ]] || break
+        if ((EPOCHSECONDS - ultima >= 2)); then
+            stare paused
+            ultima=$EPOCHSECONDS
+        fi
+        sleep 0.5
+    done
+    if [[ $CMD == stop ]]; then
+        OPRIT=1
+        return 1
+    fi
+    stare running
+}
+
+# Batches bound how long a copied file waits to become durable and how much
+# unwritten data the page cache holds.
+while ((PRIMIT < TOTAL)); do
+    trimite || break
+    primeste "$PRIMIT" || break
+    ((HARD_SCOS || MORT)) && break
+    if [[ $AMANAT == 1 ]]; then
+        # The worker stopped before this file and put off the rest of the
+        # window; the command decides what follows.
+        la=$PRIMIT
+        ((PRIMIT += 1))
+        goleste || break
+        PRIMIT=$la TRIMIS=$la INAINTE=0
+        citeste_comanda
+        if [[ $CMD == stop ]]; then
+            OPRIT=1
+            break
+        fi
+        if [[ $CMD == pauza ]]; then
+            incheie_lot
+            ((HARD_SCOS || MORT)) && break
+            pauza || break
+        fi
+        cere R || MORT=1
+        continue
+    fi
+    ((PRIMIT += 1))
+    ((HARD_SCOS || MORT || OPRIT)) && break
+    if ((${#LOT[@]} >= 2000 || LOT_OCTETI >= 1073741824 || EPOCHSECONDS - LOT_DE_LA >= 5)); then
+        goleste || break
+        incheie_lot
+        ((HARD_SCOS || MORT)) && break
+    fi
+    # After every file, but no more than ten times a second: its readers look
+    # twice a second at most.
+    acum=${EPOCHREALTIME/./}
+    if ((acum - ULTIMA_STARE_US >= 100000)); then
+        stare running
+        ULTIMA_STARE_US=$acum
+    fi
+done
+# A stop seen during a file leaves the rest of the window to answer.
+((HARD_SCOS || MORT)) || goleste || MORT=1
+((OPRIT && !HARD_SCOS && !MORT)) && stare stopping
+((HARD_SCOS || MORT)) || incheie_lot
+
+# ---------------------------------------------------------- verifying ----
+
+respinge() {
+    local i=$1
+    cere D "$TINTA/${NUME[i]}" && raspuns
+    ((DONE -= 1, COPIATE -= 1, ESUATE += 1, BYTES_DONE -= MARIMI[i]))
+    jurnal "Verificare esuata ($2), copia a fost stearsa: $TINTA/${NUME[i]}"
+}
+
+verifica_copiile() {
+    local n=${#PUSE[@]} k i src dst vt=0 vd=0 vdb=0 cuvant=verifying linie bucata rc vpid v
+    for i in "${PUSE[@]}"; do
+        ((vt += MARIMI[i]))
+    done
+    {
+        for ((k = 0; k < n; k++)); do
+            i=${PUSE[k]}
+            src=${SURSE[i]}
+            dst=$TINTA/${NUME[i]}
+            # The list is split at TABs and line feeds; such names go by links.
+            if [[ $src == *[$'\t\n']* || $dst == *$'\n'* ]]; then
+                [[ -d $LEGATURI ]] || mkdir -m 700 -- "$LEGATURI" 2>/dev/null
+                cere L "$src" "$LEGATURI/s$k" && raspuns
+                cere L "$dst" "$LEGATURI/d$k" && raspuns
+                src=$LEGATURI/s$k
+                dst=$LEGATURI/d$k
+            fi
+            printf '%s\t%s\n' "$src" "$dst"
+        done
+    } >"$LISTA"
+    stare verifying 0 "$n" 0 "$vt"
+    exec {v}< <(DRAVONA_COMANDA=$COMANDA exec "$BIN" --verifica "$LISTA" 2>/dev/null {LACAT}>&-)
+    vpid=$!
+    k=0
+    linie=
+    while :; do
+        if IFS= read -r -t 5 -u "$v" bucata; then
+            linie+=$bucata
+        else
+            rc=$?
+            linie+=$bucata # a timeout keeps the part of the line it read
+            if ((rc > 128)); then
+                stare "$cuvant" "$vd" "$n" "$vdb" "$vt"
+                continue
+            fi
+            break
+        fi
+        case $linie in
+            OK$'\t'* | DIF$'\t'* | LIPSA$'\t'*)
+                if ((k < n)); then
+                    i=${PUSE[k]}
+                    if [[ $linie == OK$'\t'"${MARIMI[i]}" ]]; then
+                        ((vd += 1, vdb += MARIMI[i]))
+                    else
+                        respinge "$i" "${linie%%$'\t'*}"
+                    fi
+                    ((k += 1))
+                fi
+                ;;
+            PAUZA) cuvant=paused ;;
+            CONTINUA) cuvant=verifying ;;
+            STOP)
+                OPRIT=1
+                cuvant=stopping
+                ;;
+        esac
+        linie=
+        stare "$cuvant" "$vd" "$n" "$vdb" "$vt"
+    done
+    exec {v}<&-
+    wait "$vpid" 2>/dev/null
+    # Copies the verifier never answered for are not trusted, unless the user
+    # stopped it: those stay, checked by size.
+    for ((; k < n; k++)); do
+        if ((OPRIT)); then
+            ((NEVERIFICATE += 1))
+        else
+            respinge "${PUSE[k]}" "fara rezultat"
+        fi
+    done
+    ((NEVERIFICATE)) && jurnal "$NEVERIFICATE copii raman neverificate: importul a fost oprit"
+    ((ESUATE)) && ! tinta_prezenta && HARD_SCOS=1
+}
+
+VERIFICAT=
+if [[ $VERIFICARE == da ]] && ((${#PUSE[@]} && !HARD_SCOS && !MORT && !OPRIT)); then
+    verifica_copiile
+    VERIFICAT=" si verificate"
+fi
+
+if ((HARD_SCOS)); then
+    FINAL="hard scos: $DONE fisiere copiate din $TOTAL"
+elif ((MORT)); then
+    ESUATE=$((TOTAL - DONE))
+    FINAL="ESUAT: copierea s-a intrerupt, $DONE din $TOTAL fisiere copiate, $ESUATE AU ESUAT"
+elif ((OPRIT)); then
+    FINAL="oprit: $DONE din $TOTAL fisiere copiate"
+    ((ESUATE)) && FINAL+=", $ESUATE AU ESUAT"
+elif ((ESUATE)); then
+    FINAL="$DONE din $TOTAL fisiere copiate, $ESUATE AU ESUAT"
+elif ((CITIRE_ESUATA)); then
+    FINAL="$DONE din $TOTAL fisiere copiate, ESUAT: cardul nu s-a citit complet"
+else
+    FINAL="gata: $COPIATE fisiere copiate$VERIFICAT, $PREZENTE erau deja pe hard"
+fi
+((HARD_SCOS || MORT || ESUATE || CITIRE_ESUATA)) && exit 1
+exit 0
