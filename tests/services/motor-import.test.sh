@@ -12,8 +12,7 @@ source "$DRAVONA_TOOLS/motor-comun.sh"
 
 card=$(disc_nou exfat "Nuntă \$'x\"" 1G)
 drive=$(disc_nou ext4 DEST 2G)
-# (disc_loop splits at spaces, which this mount path has)
-loop=$(grep -F " $card" "$DISCURI_DIR/registru" | tail -n 1 | cut -d" " -f1)
+loop=$(disc_loop "$card")
 folder="Poze 'Ana' \"\$HOME\"/-2024 ăîșț"
 tinta="$drive/$folder"
 

@@ -83,14 +83,17 @@ disc_loop() {
 montari_sub() {
     local _ t rest
     while read -r _ _ _ _ t rest; do
-        t=$(printf '%b' "$t")
+        # Always three digits ("\0402" is a space then "2"); %b wants \0NNN.
+        t=$(printf '%b' "${t//\\/\\0}")
         case $t in "$1" | "$1"/*) printf '%s\n' "$t" ;; esac
     done </proc/self/mountinfo | sort -r
 }
 
 disc_demonteaza() {
     local mnt=$1
-    mountpoint -q "$mnt" 2>/dev/null || return 0
+    # Asked of the mount table: a FUSE mount whose daemon died fails every
+    # stat, so mountpoint(1) would call it unmounted and leave it behind.
+    montari_sub "$mnt" | grep -qxF -- "$mnt" || return 0
     umount "$mnt" 2>/dev/null || fusermount -u "$mnt" 2>/dev/null || umount -l "$mnt" 2>/dev/null
 }
 
@@ -104,6 +107,10 @@ disc_scoate() {
 
 discuri_curata() {
     [ -n "${DISCURI_DIR:-}" ] && [ -f "$DISCURI_DIR/registru" ] || return 0
+    # Runs from an EXIT trap of tests under set -e and pipefail: one failed
+    # step must not stop the rest of the cleanup.
+    local -
+    set +e +o pipefail
     local loop mnt
     tac "$DISCURI_DIR/registru" | while IFS=$'\t' read -r loop mnt; do
         # Any mount below the image's mount point first (tests may nest).

@@ -3,11 +3,6 @@
 # as the program runs it, and readers of its status files. Source it after
 # tests/tools/discuri.sh and discuri_init.
 
-# The fixture's cleanup must run to its end even under set -e and pipefail
-# (a mount path with spaces is escaped in /proc/self/mounts, so its grep finds
-# nothing).
-trap 'set +e +o pipefail; discuri_curata' EXIT
-
 MOTOR=$DRAVONA_SHARE/card-import.sh
 D=${XDG_DATA_HOME:-$HOME/.local/share}/Dravona
 mkdir -p -m 700 "$D"
