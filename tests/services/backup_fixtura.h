@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,9 +103,15 @@ public:
     // and can pull the drive by killing it.
     qint64 pornesteExfat(const QString &montare)
     {
-        ruleaza(QStringLiteral("umount"), { QStringLiteral("-l"), montare });
-        qint64 pid = 0;
+        // The old file system must be gone for good first. While anything holds
+        // it (a reference into a lazily unmounted mount, a copy of the mount
+        // table in a namespace another test made), mounting the same device
+        // again attaches that old superblock: the table says fuseblk and every
+        // stat fails, or the old daemon keeps serving instead of ours.
         const QString l = loop(montare);
+        if (!scoateMontarea(montare) || !deviceLiber(l))
+            return 0;
+        qint64 pid = 0;
         // -d keeps it in the foreground (its debug chatter goes nowhere).
         QProcess p;
         p.setProgram(QStringLiteral("mount.exfat-fuse"));
@@ -114,30 +121,80 @@ public:
         p.setStandardErrorFile(QProcess::nullDevice());
         p.startDetached(&pid);
         m_daemoni.append(pid);
-        for (int i = 0; i < 100; ++i) {
-            if (ruleaza(QStringLiteral("findmnt"),
-                    { QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("FSTYPE"),
-                        montare })
-                == QLatin1String("fuseblk"))
+        // Ready when the new daemon answers for the root, not merely when the
+        // table lists the mount.
+        const QByteArray c = QFile::encodeName(montare);
+        QDeadlineTimer t(30000);
+        while (!t.hasExpired()) {
+            struct stat st;
+            if (montari(montare) == 1 && ::stat(c.constData(), &st) == 0)
                 return pid;
             QTest::qWait(50);
         }
+        qWarning("exFAT daemon %lld does not serve %s", pid, c.constData());
         return 0;
     }
-    void omoara(qint64 pid)
+    // Pulls the drive: the daemon dies and the kernel aborts its connection, so
+    // the mount fails every call from here on.
+    bool omoara(qint64 pid)
     {
         ::kill(pid_t(pid), SIGKILL);
-        // Reap it: a zombie would keep /dev/fuse open and the mount alive.
-        for (int i = 0; i < 100 && QFile::exists(QStringLiteral("/proc/%1/stat").arg(pid)); ++i) {
+        m_daemoni.removeAll(pid);
+        // Its descriptors (and with them the connection) close before it turns
+        // zombie; a daemon busy with a write under load may take a while.
+        QDeadlineTimer t(30000);
+        while (!t.hasExpired()) {
             QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-            if (f.open(QIODevice::ReadOnly) && f.readAll().contains(") Z "))
-                break;
+            if (!f.open(QIODevice::ReadOnly) || f.readAll().contains(") Z "))
+                return true;
             QTest::qWait(20);
         }
-        m_daemoni.removeAll(pid);
+        qWarning("exFAT daemon %lld outlives SIGKILL", pid);
+        return false;
     }
 
 private:
+    // How many mounts the table holds on this mount point.
+    static int montari(const QString &montare)
+    {
+        const QString r = ruleaza(QStringLiteral("findmnt"),
+            { QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("TARGET"), montare });
+        return r.isEmpty() ? 0 : int(r.count(u'\n')) + 1;
+    }
+    // A mounted file system claims its block device exclusively, in every
+    // namespace, until its superblock goes.
+    static bool deviceLiber(const QString &dev)
+    {
+        const QByteArray d = QFile::encodeName(dev);
+        QDeadlineTimer t(60000);
+        while (!t.hasExpired()) {
+            const int fd = ::open(d.constData(), O_RDONLY | O_EXCL | O_CLOEXEC);
+            if (fd >= 0) {
+                ::close(fd);
+                return true;
+            }
+            QTest::qWait(50);
+        }
+        qWarning("%s stays claimed after its unmount", d.constData());
+        return false;
+    }
+    // A plain unmount, retried while the mount is still busy; a lazy one only
+    // as the last resort (the check after remounting then reports the fault).
+    static bool scoateMontarea(const QString &montare)
+    {
+        QDeadlineTimer t(30000);
+        while (montari(montare) > 0) {
+            if (t.hasExpired()) {
+                qWarning("%s stays busy; unmounted lazily", qPrintable(montare));
+                ruleaza(QStringLiteral("umount"), { QStringLiteral("-l"), montare });
+                return montari(montare) == 0;
+            }
+            if (::umount2(QFile::encodeName(montare).constData(), 0) != 0)
+                QTest::qWait(50);
+        }
+        return true;
+    }
+
     static QString script()
     {
         return qEnvironmentVariable("DRAVONA_TOOLS") + QStringLiteral("/discuri.sh");

@@ -84,7 +84,7 @@ void TstBackupScoatere::scosInTimpulCopieriiSiReluare()
     Backup::shared().porneste();
     const QString partial = X + QStringLiteral("/Scos/.m.bin.dravona-partial");
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 20000000, 30000);
-    m_discuri.omoara(m_pid);
+    QVERIFY(m_discuri.omoara(m_pid));
     QVERIFY(inr.asteaptaSfarsit(0, 20000));
     QCOMPARE(inr.ultima(), stare(false, true, 2, 305000000, 3, 1, 0, false));
     QCOMPARE(m_jurnal->noi(),
