@@ -91,8 +91,9 @@ montari_sub() {
 
 disc_montat() {
     # Asked of the mount table: a FUSE mount whose daemon died fails every
-    # stat, so mountpoint(1) would call it unmounted and leave it behind.
-    montari_sub "$1" | grep -qxF -- "$1"
+    # stat, so mountpoint(1) alone would call it unmounted and leave it
+    # behind; a live one it sees even when a table read raced a change.
+    montari_sub "$1" | grep -qxF -- "$1" || mountpoint -q -- "$1" 2>/dev/null
 }
 
 disc_demonteaza() {
