@@ -7,6 +7,7 @@
 #include "platform/tabel_montari.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,7 +27,14 @@ public:
         m_dir = m_tmp.path();
         qputenv("DRAVONA_TEST_LOOP_DIR", (m_dir + QStringLiteral("/img")).toLocal8Bit());
     }
-    ~FixturaDiscuri() { ruleaza({ QStringLiteral("curata"), m_dir }); }
+    ~FixturaDiscuri()
+    {
+        ruleaza({ QStringLiteral("curata"), m_dir });
+        // The script keeps the folder only while something is still mounted
+        // below it; removing it here would walk into that card.
+        if (QFileInfo::exists(m_dir))
+            m_tmp.setAutoRemove(false);
+    }
 
     QString dir() const { return m_dir; }
 

@@ -89,12 +89,23 @@ montari_sub() {
     done </proc/self/mountinfo | sort -r
 }
 
-disc_demonteaza() {
-    local mnt=$1
+disc_montat() {
     # Asked of the mount table: a FUSE mount whose daemon died fails every
-    # stat, so mountpoint(1) would call it unmounted and leave it behind.
-    montari_sub "$mnt" | grep -qxF -- "$mnt" || return 0
-    umount "$mnt" 2>/dev/null || fusermount -u "$mnt" 2>/dev/null || umount -l "$mnt" 2>/dev/null
+    # stat, so mountpoint(1) alone would call it unmounted and leave it
+    # behind; a live one it sees even when a table read raced a change.
+    montari_sub "$1" | grep -qxF -- "$1" || mountpoint -q -- "$1" 2>/dev/null
+}
+
+disc_demonteaza() {
+    local mnt=$1 i
+    # Until the table shows nothing there: a card remounted at its own place
+    # may sit on top of another mount of the same path, and one umount only
+    # takes the top one.
+    for i in 1 2 3 4 5 6 7 8 9 10; do
+        disc_montat "$mnt" || return 0
+        umount "$mnt" 2>/dev/null || fusermount -u "$mnt" 2>/dev/null || umount -l "$mnt" 2>/dev/null
+    done
+    ! disc_montat "$mnt"
 }
 
 disc_scoate() {
@@ -124,6 +135,19 @@ discuri_curata() {
             losetup -d "$loop" 2>/dev/null
         fi
     done
+    # Whatever is still mounted anywhere below (missed in a table read that
+    # raced with other tests' mounts, or mounted again meanwhile) goes before
+    # the folder does: rm -rf would otherwise walk into a live card.
+    local _ m
+    for _ in 1 2 3 4 5; do
+        montari_sub "$DISCURI_DIR" | grep -q . || break
+        montari_sub "$DISCURI_DIR" | while IFS= read -r m; do disc_demonteaza "$m"; done
+        sleep 0.2
+    done
+    if montari_sub "$DISCURI_DIR" | grep -q .; then
+        echo "discuri.sh: still mounted below $DISCURI_DIR, not removing it" >&2
+        return 1
+    fi
     rm -rf "$DISCURI_DIR"
 }
 
