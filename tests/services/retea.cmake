@@ -9,3 +9,6 @@ set_target_properties(tst_retea_avahi PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAK
 dravona_shtest(retea_avahi SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/retea_avahi.test.sh
     ENV TST_RETEA_AVAHI=$<TARGET_FILE:tst_retea_avahi> TIMEOUT 240)
 dravona_shtest(retea_montari SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/retea_montari.test.sh)
+# Its private mount namespace takes a copy of every mount present when it
+# starts, keeping other tests' cards alive (and busy) until it ends: run alone.
+set_tests_properties(retea_avahi PROPERTIES RUN_SERIAL TRUE)

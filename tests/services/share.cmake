@@ -7,3 +7,6 @@ set_target_properties(tst_share_gvfs PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE
 dravona_shtest(share_gvfs SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/share_gvfs.test.sh
     ENV TST_SHARE_GVFS=$<TARGET_FILE:tst_share_gvfs> TIMEOUT 240)
 dravona_qtest(tst_share_dialog SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_share_dialog.cpp LIBS dravona_controls)
+# Timed against GVfs's own limits (25 s, a silent server's ~20 s): run alone so
+# the load of the disk tests cannot stretch them.
+set_tests_properties(share_gvfs PROPERTIES RUN_SERIAL TRUE)
