@@ -225,10 +225,13 @@ void TstMemorie::documente()
         QVERIFY2(html.startsWith(QLatin1String("<!DOCTYPE html>")), n);
         QVERIFY2(html.contains(QLatin1String("<html lang=\"ro\">")), n);
         QVERIFY2(html.contains(QLatin1String("<meta charset=\"utf-8\">")), n);
+        QVERIFY2(html.contains(QLatin1String("href=\"stil.css\"")), n);
         QVERIFY2(html.contains(QLatin1String("<title>"))
                 && html.trimmed().endsWith(QLatin1String("</html>")),
             n);
     }
+    // The shared stylesheet ships beside the pages that link it.
+    QVERIFY(QFileInfo(dosar + QStringLiteral("stil.css")).isFile());
     QCOMPARE(Documente::urlDoc(QStringLiteral("nu-exista")), QString());
     QCOMPARE(Documente::urlDoc(QString()), QString());
     QCOMPARE(Documente::urlDoc(QStringLiteral("../Documentatie/index")), QString());
