@@ -15,7 +15,7 @@ build=${DRAVONA_BUILD_DIR:-$radacina/build}
 # through FUSE, daemons started by the tests, a virtual display.
 PACHETE=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools
+    qt6-base-dev qt6-base-dev-tools libxcb-shape0-dev
     libmount-dev libblkid-dev libudev-dev libssl-dev libglib2.0-dev
     libavahi-client-dev libavahi-glib-dev libarchive-dev
     fonts-inter fonts-dejavu-core

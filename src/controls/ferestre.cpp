@@ -2,10 +2,114 @@
 
 #include "controls/cadru.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
 #include <QResizeEvent>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace {
+
+xcb_connection_t *conexiuneX()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto *x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x ? x->connection() : nullptr;
+}
+
+QList<Fereastra *> &ferestre()
+{
+    static QList<Fereastra *> l;
+    return l;
+}
+
+// A press reaches an override-redirect window, but no window manager gives it
+// the keyboard: it takes the X input focus itself, at the press's own time,
+// before Qt handles the press (so whatever the press focuses gets the typing).
+class ApasareCuFocus : public QAbstractNativeEventFilter
+{
+public:
+    bool nativeEventFilter(const QByteArray &tip, void *mesaj, qintptr *) override
+    {
+        if (tip != "xcb_generic_event_t")
+            return false;
+        const auto *e = static_cast<const xcb_generic_event_t *>(mesaj);
+        if ((e->response_type & 0x7f) != XCB_BUTTON_PRESS)
+            return false;
+        const auto *b = reinterpret_cast<const xcb_button_press_event_t *>(e);
+        for (Fereastra *f : ferestre()) {
+            // winId() would create a native window: ask only created ones.
+            if (!f->testAttribute(Qt::WA_WState_Created) || xcb_window_t(f->winId()) != b->event)
+                continue;
+            xcb_connection_t *c = conexiuneX();
+            if (c && QGuiApplication::focusWindow() != f->windowHandle()) {
+                xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, b->event, b->time);
+                xcb_flush(c);
+            }
+            break;
+        }
+        return false;
+    }
+};
+
+void inregistreaza(Fereastra *f)
+{
+    static ApasareCuFocus filtru;
+    static bool instalat = false;
+    if (!instalat && conexiuneX()) {
+        qApp->installNativeEventFilter(&filtru);
+        instalat = true;
+    }
+    ferestre().append(f);
+}
+
+// A compositing manager holds the _NET_WM_CM_S<screen> selection.
+bool compozitorActiv(xcb_connection_t *c)
+{
+    static xcb_atom_t atom = XCB_ATOM_NONE;
+    if (atom == XCB_ATOM_NONE) {
+        char *gazda = nullptr;
+        int afisaj = 0, ecran = 0;
+        if (!xcb_parse_display(nullptr, &gazda, &afisaj, &ecran))
+            ecran = 0;
+        std::free(gazda);
+        const QByteArray nume = "_NET_WM_CM_S" + QByteArray::number(ecran);
+        xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, uint16_t(nume.size()), nume.constData()), nullptr);
+        if (!r)
+            return false;
+        atom = r->atom;
+        std::free(r);
+    }
+    xcb_get_selection_owner_reply_t *r
+        = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom), nullptr);
+    if (!r)
+        return false;
+    const bool da = r->owner != XCB_NONE;
+    std::free(r);
+    return da;
+}
+
+// The input shape alone: clicks pass outside it, the picture stays whole.
+void seteazaIntrare(xcb_connection_t *c, xcb_window_t w, const QRegion &r)
+{
+    if (r.isEmpty()) {
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, w, 0, 0, XCB_NONE);
+    } else {
+        QList<xcb_rectangle_t> d;
+        for (const QRect &q : r)
+            d.append({ int16_t(q.x()), int16_t(q.y()), uint16_t(q.width()), uint16_t(q.height()) });
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, w,
+            0, 0, uint32_t(d.size()), d.constData());
+    }
+    xcb_flush(c);
+}
 
 // What the panel's window and the gallery's share: a content view that fills
 // the window and resizes with it, and being made key.
@@ -53,6 +157,12 @@ Fereastra::Fereastra(const QRectF &cadru, QWidget *parinte)
     Cadru::seteazaFereastra(this);
     if (!cadru.isEmpty())
         seteazaCadru(cadru);
+    inregistreaza(this);
+}
+
+Fereastra::~Fereastra()
+{
+    ferestre().removeAll(this);
 }
 
 void Fereastra::seteazaCadru(const QRectF &c)
@@ -75,11 +185,74 @@ void Fereastra::seteazaContinut(QWidget *w)
 
 void Fereastra::seteazaForma(const QPainterPath &forma)
 {
+    urmaresteForma(nullptr);
     m_forma = forma;
-    if (forma.isEmpty())
-        clearMask();
-    else
-        setMask(QRegion(forma.toFillPolygon().toPolygon(), Qt::WindingFill));
+    aplicaForma();
+}
+
+void Fereastra::urmaresteForma(QWidget *capsula)
+{
+    if (m_capsula)
+        m_capsula->removeEventFilter(this);
+    m_capsula = capsula;
+    m_cheieForma.clear();
+    if (capsula) {
+        capsula->installEventFilter(this);
+        actualizeazaForma();
+    }
+}
+
+void Fereastra::actualizeazaForma()
+{
+    if (!m_capsula || !isAncestorOf(m_capsula))
+        return;
+    const QRect r(m_capsula->mapTo(this, QPoint(0, 0)), m_capsula->size());
+    const auto *v = qobject_cast<const Vedere *>(m_capsula.data());
+    const Aspect a = v ? v->aspect() : Aspect();
+    const bool intors = Cadru::intors(m_capsula);
+    // Recomputed only when something it is made of changed.
+    const QString cheie = QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                              .arg(r.x())
+                              .arg(r.y())
+                              .arg(r.width())
+                              .arg(r.height())
+                              .arg(a.raza)
+                              .arg(a.colturi)
+                              .arg(intors);
+    if (cheie == m_cheieForma)
+        return;
+    m_cheieForma = cheie;
+    m_forma = a.forma(QRectF(r), intors);
+    aplicaForma();
+}
+
+void Fereastra::aplicaForma()
+{
+    const QRegion regiune = m_forma.isEmpty()
+        ? QRegion()
+        : QRegion(m_forma.toFillPolygon().toPolygon(), Qt::WindingFill);
+    xcb_connection_t *c = testAttribute(Qt::WA_WState_Created) ? conexiuneX() : nullptr;
+    // Smooth only where a compositor blends an ARGB window; else the 1-bit
+    // mask keeps the corners from showing black.
+    const bool neted = c && !regiune.isEmpty() && windowHandle()
+        && windowHandle()->format().hasAlpha() && compozitorActiv(c);
+    if (m_aplicata && regiune == m_regiuneAplicata && neted == m_neted)
+        return;
+    if (neted) {
+        if (!mask().isEmpty())
+            clearMask();
+        seteazaIntrare(c, xcb_window_t(winId()), regiune);
+    } else {
+        if (c && m_neted)
+            seteazaIntrare(c, xcb_window_t(winId()), QRegion());
+        if (regiune.isEmpty())
+            clearMask();
+        else
+            setMask(regiune);
+    }
+    m_regiuneAplicata = regiune;
+    m_neted = neted;
+    m_aplicata = true;
 }
 
 void Fereastra::seteazaNivel(int nivel)
@@ -88,15 +261,62 @@ void Fereastra::seteazaNivel(int nivel)
     seteazaNivelFereastra(this, nivel > Nivel::Normal);
 }
 
+void Fereastra::ridica()
+{
+    if (m_nivel > Nivel::Normal && isVisible())
+        raise();
+}
+
 void Fereastra::faCheie()
 {
     faCheieFereastra(this);
+}
+
+bool Fereastra::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        Q_EMIT aDevenitCheie();
+        break;
+    case QEvent::WinIdChange:
+        // A new native window has none of the old one's shape.
+        m_aplicata = false;
+        break;
+    case QEvent::Show:
+        // The native window exists now: whether a compositor blends it is known.
+        m_aplicata = m_aplicata && testAttribute(Qt::WA_WState_Created) && m_neted;
+        aplicaForma();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+bool Fereastra::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == m_capsula) {
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ParentChange:
+        case QEvent::Show:
+        // A new radius or corners repaint it; the look is compared, not remade.
+        case QEvent::Paint:
+            actualizeazaForma();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void Fereastra::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     Cadru::dupaRedimensionare(this, e->oldSize());
+    actualizeazaForma();
 }
 
 PanouGalerie::PanouGalerie(const QRectF &cadru, QWidget *parinte)

@@ -209,14 +209,25 @@ void Inel::deseneaza(QPainter &p, const QSizeF &marime) const
     const QPointF c(marime.width() / 2, marime.height() / 2);
     const double r = std::min(marime.width(), marime.height()) / 2 - 5;
 
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    p.drawEllipse(c, r + 3, r + 3);
-
     const QRectF cerc(c.x() - r, c.y() - r, 2 * r, 2 * r);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.12f), 6));
-    p.drawEllipse(cerc);
+    // The disc and the track never change for a size: drawn once (stroking
+    // the wide antialiased track costs more than all the rest of a frame).
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QSize fundal = (marime * dpr).toSize();
+    if (m_fundal.size() != fundal || m_fundal.devicePixelRatio() != dpr) {
+        m_fundal = QImage(fundal, QImage::Format_ARGB32_Premultiplied);
+        m_fundal.setDevicePixelRatio(dpr);
+        m_fundal.fill(Qt::transparent);
+        QPainter f(&m_fundal);
+        f.setRenderHint(QPainter::Antialiasing);
+        f.setPen(Qt::NoPen);
+        f.setBrush(Qt::black);
+        f.drawEllipse(c, r + 3, r + 3);
+        f.setBrush(Qt::NoBrush);
+        f.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.12f), 6));
+        f.drawEllipse(cerc);
+    }
+    p.drawImage(QPointF(0, 0), m_fundal);
 
     // Short segments, each with its own opacity: the comet's tail fades.
     const int n = std::max(2, int(m_lung / 3.5));

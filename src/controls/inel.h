@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -83,6 +84,7 @@ private:
     double m_cA = 0.42;
     bool m_umpleaInainte = false;
     double m_ultim;
+    mutable QImage m_fundal;
     // Left the beat while hidden with something still moving.
     bool m_dinAscuns = false;
 };
