@@ -11,6 +11,9 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
+#include <QHash>
+
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -29,9 +32,113 @@ QList<Fereastra *> &ferestre()
     return l;
 }
 
+xcb_atom_t atomX(xcb_connection_t *c, const QByteArray &nume)
+{
+    static QHash<QByteArray, xcb_atom_t> atomi;
+    if (auto it = atomi.constFind(nume); it != atomi.constEnd())
+        return *it;
+    xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, uint16_t(nume.size()), nume.constData()), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    atomi.insert(nume, a);
+    return a;
+}
+
+// The child of the root that holds w (its frame, under a window manager).
+xcb_window_t deLaRadacina(xcb_connection_t *c, xcb_window_t w)
+{
+    for (int i = 0; i < 32 && w != XCB_NONE; ++i) {
+        xcb_query_tree_reply_t *r = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        if (!r)
+            return XCB_NONE;
+        const xcb_window_t parinte = r->parent, radacina = r->root;
+        std::free(r);
+        if (parinte == radacina || parinte == XCB_NONE)
+            return w;
+        w = parinte;
+    }
+    return XCB_NONE;
+}
+
+// At the normal level other windows may cover the panel. A window manager
+// raises the window it activates among its own windows only, which leaves an
+// override-redirect window above it: so when another window becomes active
+// and stays under a normal-level panel, the panel goes just under it (and
+// nowhere else, so windows that covered it still do).
+void subFereastraActiva(xcb_connection_t *c, xcb_window_t radacina)
+{
+    xcb_get_property_reply_t *r = xcb_get_property_reply(c,
+        xcb_get_property(c, 0, radacina, atomX(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    xcb_window_t activa = XCB_NONE;
+    if (r && xcb_get_property_value_length(r) >= 4)
+        activa = *static_cast<const xcb_window_t *>(xcb_get_property_value(r));
+    std::free(r);
+    if (activa == XCB_NONE)
+        return;
+    for (Fereastra *f : ferestre())
+        if (f->testAttribute(Qt::WA_WState_Created) && xcb_window_t(f->winId()) == activa)
+            return;
+    const xcb_window_t cadru = deLaRadacina(c, activa);
+    xcb_query_tree_reply_t *arbore = xcb_query_tree_reply(c, xcb_query_tree(c, radacina), nullptr);
+    if (!cadru || !arbore)
+        return std::free(arbore);
+    // Bottom to top.
+    const xcb_window_t *copii = xcb_query_tree_children(arbore);
+    const int n = xcb_query_tree_children_length(arbore);
+    const int locCadru = int(std::find(copii, copii + n, cadru) - copii);
+    for (Fereastra *f : ferestre()) {
+        if (f->nivel() > Nivel::Normal || !f->isVisible()
+            || !f->testAttribute(Qt::WA_WState_Created))
+            continue;
+        const xcb_window_t w = xcb_window_t(f->winId());
+        const int loc = int(std::find(copii, copii + n, w) - copii);
+        if (loc < n && locCadru < n && loc > locCadru) {
+            const uint32_t valori[] = { cadru, XCB_STACK_MODE_BELOW };
+            xcb_configure_window(
+                c, w, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, valori);
+        }
+    }
+    std::free(arbore);
+    xcb_flush(c);
+}
+
+// The opcode of the X input extension, through which Qt takes the pointer.
+uint8_t opcodXInput(xcb_connection_t *c)
+{
+    static int opcod = -1;
+    if (opcod < 0) {
+        static const char nume[] = "XInputExtension";
+        xcb_query_extension_reply_t *r
+            = xcb_query_extension_reply(c, xcb_query_extension(c, sizeof nume - 1, nume), nullptr);
+        opcod = r && r->present ? int(r->major_opcode) : 0;
+        std::free(r);
+    }
+    return uint8_t(opcod);
+}
+
+// The start of an XInput 2 device event, as the protocol lays it out.
+struct EvenimentXI2
+{
+    uint8_t response_type;
+    uint8_t extension;
+    uint16_t sequence;
+    uint32_t length;
+    uint16_t event_type;
+    uint16_t deviceid;
+    uint32_t time;
+    uint32_t detail;
+    uint32_t root;
+    uint32_t event;
+};
+constexpr uint16_t kXI2Apasare = 4; // XI_ButtonPress
+constexpr uint16_t kXI2Atingere = 18; // XI_TouchBegin
+
 // A press reaches an override-redirect window, but no window manager gives it
-// the keyboard: it takes the X input focus itself, at the press's own time,
-// before Qt handles the press (so whatever the press focuses gets the typing).
+// the keyboard, and Qt activates no window that bypasses the manager: it
+// takes the X input focus itself, at the press's own time, before Qt handles
+// the press (so whatever the press focuses gets the typing).
 class ApasareCuFocus : public QAbstractNativeEventFilter
 {
 public:
@@ -40,16 +147,37 @@ public:
         if (tip != "xcb_generic_event_t")
             return false;
         const auto *e = static_cast<const xcb_generic_event_t *>(mesaj);
-        if ((e->response_type & 0x7f) != XCB_BUTTON_PRESS)
+        xcb_window_t fereastra = XCB_NONE;
+        xcb_timestamp_t timp = XCB_CURRENT_TIME;
+        const uint8_t fel = e->response_type & 0x7f;
+        if (fel == XCB_BUTTON_PRESS) {
+            const auto *b = reinterpret_cast<const xcb_button_press_event_t *>(e);
+            fereastra = b->event;
+            timp = b->time;
+        } else if (fel == XCB_PROPERTY_NOTIFY) {
+            const auto *p = reinterpret_cast<const xcb_property_notify_event_t *>(e);
+            xcb_connection_t *c = conexiuneX();
+            if (c && p->atom == atomX(c, "_NET_ACTIVE_WINDOW"))
+                subFereastraActiva(c, p->window);
             return false;
-        const auto *b = reinterpret_cast<const xcb_button_press_event_t *>(e);
+        } else if (fel == XCB_GE_GENERIC) {
+            const auto *g = reinterpret_cast<const EvenimentXI2 *>(e);
+            xcb_connection_t *c = conexiuneX();
+            if (!c || g->extension != opcodXInput(c)
+                || (g->event_type != kXI2Apasare && g->event_type != kXI2Atingere))
+                return false;
+            fereastra = g->event;
+            timp = g->time;
+        } else {
+            return false;
+        }
         for (Fereastra *f : ferestre()) {
             // winId() would create a native window: ask only created ones.
-            if (!f->testAttribute(Qt::WA_WState_Created) || xcb_window_t(f->winId()) != b->event)
+            if (!f->testAttribute(Qt::WA_WState_Created) || xcb_window_t(f->winId()) != fereastra)
                 continue;
             xcb_connection_t *c = conexiuneX();
             if (c && QGuiApplication::focusWindow() != f->windowHandle()) {
-                xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, b->event, b->time);
+                xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, fereastra, timp);
                 xcb_flush(c);
             }
             break;
@@ -142,8 +270,12 @@ void seteazaNivelFereastra(QWidget *w, bool deasupra)
         // takes the change in place, and the widget is only told of it.
         w->overrideWindowFlags(f);
         n->setFlags(f);
-        if (deasupra && w->isVisible())
+        if (deasupra && w->isVisible()) {
             w->raise();
+            // Qt leaves the restack in its output buffer.
+            if (xcb_connection_t *c = conexiuneX())
+                xcb_flush(c);
+        }
     } else {
         w->setWindowFlags(f);
     }
@@ -263,8 +395,12 @@ void Fereastra::seteazaNivel(int nivel)
 
 void Fereastra::ridica()
 {
-    if (m_nivel > Nivel::Normal && isVisible())
-        raise();
+    if (m_nivel <= Nivel::Normal || !isVisible())
+        return;
+    raise();
+    // Qt leaves the restack in its output buffer.
+    if (xcb_connection_t *c = conexiuneX())
+        xcb_flush(c);
 }
 
 void Fereastra::faCheie()
