@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 
@@ -148,8 +149,11 @@ double cadruEstompare(int cadre)
 // Process CPU over secunde of the event loop, in percent of one core.
 double cpuPeste(double secunde)
 {
+    // A plain event loop: QTest::qWait would poll every 10 ms itself.
+    QEventLoop bucla;
+    QTimer::singleShot(int(secunde * 1000), &bucla, &QEventLoop::quit);
     const double c0 = cpuProces(), t0 = acum();
-    QTest::qWait(int(secunde * 1000));
+    bucla.exec();
     return (cpuProces() - c0) / (acum() - t0) * 100;
 }
 

@@ -419,9 +419,15 @@ bool Fereastra::event(QEvent *e)
         m_aplicata = false;
         break;
     case QEvent::Show:
-        // The native window exists now: whether a compositor blends it is known.
+        // The native window exists now: whether a compositor blends it is
+        // known. And a hidden capsule's frame changes reach no filter (Qt
+        // holds a hidden view's resize events back): take its frame now.
         m_aplicata = m_aplicata && testAttribute(Qt::WA_WState_Created) && m_neted;
-        aplicaForma();
+        m_cheieForma.clear();
+        if (m_capsula)
+            actualizeazaForma();
+        else
+            aplicaForma();
         break;
     default:
         break;
