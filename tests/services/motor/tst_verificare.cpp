@@ -205,7 +205,8 @@ void TstVerificare::amprenta_data()
                                 "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     QTest::newRow("mai multe citiri")
         << "sursă mare"
-        << QCryptographicHash::hash(test::octeti(marimeMare, 1), QCryptographicHash::Sha256).toHex();
+        << QCryptographicHash::hash(test::octeti(marimeMare, 1), QCryptographicHash::Sha256)
+               .toHex();
     // /proc refuses O_DIRECT at open: the plain-read path.
     QFile versiune(QStringLiteral("/proc/version"));
     QVERIFY(versiune.open(QIODevice::ReadOnly));
