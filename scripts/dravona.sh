@@ -23,11 +23,11 @@ PACHETE_PORNIRE=(
     exfatprogs exfat-fuse fusefat fuse3 dosfstools e2fsprogs util-linux eject
 )
 
-# What the tests add: images with partition tables, a virtual display, and the
-# daemons they start for themselves on private sockets and namespaces (D-Bus,
-# udisks2, polkit, Samba, GVfs, Avahi).
+# What the tests add: the formatting check, images with partition tables, a
+# virtual display, and the daemons they start for themselves on private
+# sockets and namespaces (D-Bus, udisks2, polkit, Samba, GVfs, Avahi).
 PACHETE_TESTE=(
-    fdisk strace procps iproute2 openssl time
+    clang-format fdisk strace procps iproute2 openssl time
     xvfb xdotool openbox xcompmgr
     dbus dbus-user-session udisks2 polkitd
     samba samba-common-bin smbclient gvfs gvfs-backends gvfs-fuse gvfs-daemons libglib2.0-bin
@@ -115,6 +115,7 @@ case ${1:-} in
             exit 1
         fi
         pachete_teste
+        bash "$radacina/scripts/format.sh" verifica
         construieste ON
         cd "$build"
         ctest --output-on-failure -j "$(nproc)" --timeout 900
