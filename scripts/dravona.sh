@@ -18,7 +18,7 @@ PACHETE_PORNIRE=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools
     libmount-dev libblkid-dev libudev-dev libssl-dev libglib2.0-dev
-    libavahi-client-dev libavahi-glib-dev
+    libavahi-client-dev libavahi-glib-dev libfontconfig-dev
     fonts-inter fonts-dejavu-core
     exfatprogs exfat-fuse fusefat fuse3 dosfstools e2fsprogs util-linux eject
 )
