@@ -1,0 +1,90 @@
+#pragma once
+
+// Real card and drive images for the Qt tests, made by tests/tools/discuri.sh
+// run as a command. Everything is unmounted and detached when the fixture
+// goes, also when a test fails, and by the script's guard when the test
+// process dies without running its destructors.
+
+#include "platform/tabel_montari.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+struct DiscTest
+{
+    QString loop; // /dev/loopN
+    QString cale; // mount point (for a partitioned image: where it would go)
+    QString nume() const { return loop.mid(5); }
+};
+
+class FixturaDiscuri
+{
+public:
+    FixturaDiscuri()
+    {
+        m_dir = m_tmp.path();
+        qputenv("DRAVONA_TEST_LOOP_DIR", (m_dir + QStringLiteral("/img")).toLocal8Bit());
+        ruleaza({ QStringLiteral("garda"), QString::number(::getpid()), m_dir });
+    }
+    ~FixturaDiscuri() { curata(); }
+
+    // Unmounts and detaches every image now.
+    void curata()
+    {
+        ruleaza({ QStringLiteral("curata"), m_dir });
+        // The script keeps the folder only while something is still mounted
+        // below it; removing it here would walk into that card.
+        if (QFileInfo::exists(m_dir))
+            m_tmp.setAutoRemove(false);
+    }
+
+    QString dir() const { return m_dir; }
+
+    // KIND: exfat | fat16 | fat32 | ext4; "" loop on failure.
+    DiscTest nou(const QString &fel, const QString &eticheta, const QString &marime,
+        bool partitionat = false)
+    {
+        QStringList a{ QStringLiteral("nou"), m_dir, fel, eticheta, marime };
+        if (partitionat)
+            a << QStringLiteral("partitioned");
+        const QString iesire = ruleaza(a).trimmed();
+        // "LOOP MOUNT": the mount point may hold spaces, the device does not.
+        const int sp = iesire.indexOf(QLatin1Char(' '));
+        if (!iesire.startsWith(QLatin1String("/dev/")) || sp < 0)
+            return {};
+        return { iesire.left(sp), iesire.mid(sp + 1) };
+    }
+
+    static QString script()
+    {
+        return qEnvironmentVariable("DRAVONA_TOOLS") + QStringLiteral("/discuri.sh");
+    }
+
+    static QString ruleaza(const QStringList &argumente)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral("/bin/bash"), QStringList{ script() } + argumente);
+        p.waitForFinished(120000);
+        return QString::fromLocal8Bit(p.readAllStandardOutput());
+    }
+
+    // A program run with an argument list; true on exit 0.
+    static bool program(const QString &exe, const QStringList &argumente)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(exe, argumente);
+        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit
+            && p.exitCode() == 0;
+    }
+
+private:
+    QTemporaryDir m_tmp{ QStringLiteral("/tmp/dravona-discuri.XXXXXX") };
+    QString m_dir;
+};
