@@ -68,6 +68,12 @@ xcb_window_t deLaRadacina(xcb_connection_t *c, xcb_window_t w)
 // nowhere else, so windows that covered it still do).
 void subFereastraActiva(xcb_connection_t *c, xcb_window_t radacina)
 {
+    // Nothing to ask the server while no panel is shown at the normal level.
+    if (std::none_of(ferestre().cbegin(), ferestre().cend(), [](const Fereastra *f) {
+            return f->nivel() <= Nivel::Normal && f->isVisible()
+                && f->testAttribute(Qt::WA_WState_Created);
+        }))
+        return;
     xcb_get_property_reply_t *r = xcb_get_property_reply(c,
         xcb_get_property(c, 0, radacina, atomX(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
         nullptr);
