@@ -169,3 +169,47 @@ EtichetaSpatiata *eticheta(
     e->seteazaText(text);
     return e;
 }
+
+EtichetaCompusa::EtichetaCompusa(QWidget *parinte)
+    : QWidget(parinte)
+{ }
+
+void EtichetaCompusa::seteazaText(const TextCompus &t)
+{
+    m_text = t;
+    updateGeometry();
+    update();
+}
+
+void EtichetaCompusa::seteazaAliniere(Qt::Alignment a)
+{
+    m_aliniere = a;
+    update();
+}
+
+QSize EtichetaCompusa::sizeHint() const
+{
+    const QSizeF m = m_text.marime();
+    return QSize(int(std::ceil(m.width() + 2 * kMargine)), int(std::ceil(m.height())));
+}
+
+void EtichetaCompusa::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipRect(rect());
+    const QRectF r = QRectF(rect()).adjusted(kMargine, 0, -kMargine, 0);
+    const double w = m_text.marime().width();
+    double x = r.left();
+    if (m_aliniere & Qt::AlignHCenter)
+        x += (r.width() - w) / 2;
+    else if (m_aliniere & Qt::AlignRight)
+        x += r.width() - w;
+    m_text.deseneaza(p, QRectF(x, r.top(), w, r.height()));
+}
+
+void EtichetaCompusa::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    Cadru::dupaRedimensionare(this, e->oldSize());
+}

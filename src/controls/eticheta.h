@@ -89,3 +89,27 @@ private:
 // at the tail.
 EtichetaSpatiata *eticheta(const QString &text, double marime, Greutate greutate,
     const QColor &culoare, QWidget *parinte = nullptr);
+
+// A static one-line label of several runs (TextCompus), drawn from the top of
+// its frame like EtichetaSpatiata, centred when its alignment says so.
+class EtichetaCompusa : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit EtichetaCompusa(QWidget *parinte = nullptr);
+
+    const TextCompus &textCompus() const { return m_text; }
+    void seteazaText(const TextCompus &t);
+    Qt::Alignment aliniere() const { return m_aliniere; }
+    void seteazaAliniere(Qt::Alignment a);
+    // The size that fits the text, as a label sized to fit.
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    TextCompus m_text;
+    Qt::Alignment m_aliniere = Qt::AlignLeft;
+};

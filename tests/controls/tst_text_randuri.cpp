@@ -2,6 +2,7 @@
 #include "controls/eticheta.h"
 #include "controls/sticla.h"
 #include "controls/text_atribuit.h"
+#include "controls/vedere.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void fontPostScript_data();
     void fontPostScript();
     void umbraFacutaOdata();
+    void bucatiPeAceeasiLinieDeBaza();
 };
 
 void TestTextRanduri::cifreFixeRezista_data()
@@ -304,6 +306,58 @@ void TestTextRanduri::umbraFacutaOdata()
     b.seteazaTitlu(textButon("START", 14, Qt::white));
     b.grab();
     QCOMPARE(umbreEstompate(), la0 + 3);
+}
+
+void TestTextRanduri::bucatiPeAceeasiLinieDeBaza()
+{
+    // The word mark: a larger orange pair, then white capitals, one baseline.
+    auto bucata = [](const QString &t, const QFont &f, const QColor &c, double kern) {
+        TextAtribuit x;
+        x.text = t;
+        x.font = f;
+        x.culoare = c;
+        x.kern = kern;
+        return x;
+    };
+    TextCompus semn;
+    semn.bucati = { bucata("d", fontSistem(25.5, Greutate::Heavy), Qt::red, 0),
+        bucata("r", fontSistem(25.5, Greutate::Heavy), Qt::red, 2.2),
+        bucata("AVONA", fontSistem(19, Greutate::Black), Qt::white, 2.2) };
+    QCOMPARE(semn.text(), QString("drAVONA"));
+    double suma = 0;
+    for (const TextAtribuit &b : semn.bucati)
+        suma += b.latime(b.text);
+    QCOMPARE(semn.marime().width(), suma);
+    QCOMPARE(semn.marime().height(), semn.bucati[0].inaltimeLinie()); // the tallest run
+
+    Vedere fundal(QRectF(0, 0, 200, 60));
+    fundal.seteazaFundal(QColor(Qt::black));
+    auto *e = new EtichetaCompusa(&fundal);
+    e->seteazaText(semn);
+    QCOMPARE(e->sizeHint().width(), int(std::ceil(suma + 4)));
+    e->resize(e->sizeHint());
+    const QImage img = fundal.grab().toImage();
+    // Lowest inked row of each colour: the same baseline ("d", "r" and the
+    // capitals have no descenders).
+    int josRosu = -1, josAlb = -1, stAlb = img.width();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.alpha() < 200)
+                continue;
+            if (c.red() > 200 && c.green() < 80)
+                josRosu = y;
+            else if (c.red() > 200 && c.green() > 200) {
+                josAlb = y;
+                stAlb = std::min(stAlb, x);
+            }
+        }
+    QVERIFY(josRosu > 0 && josAlb > 0);
+    QVERIFY2(
+        std::abs(josRosu - josAlb) <= 1, qPrintable(QString("%1 %2").arg(josRosu).arg(josAlb)));
+    // The capitals start after the pair and its spacing.
+    const double pereche = semn.bucati[0].latime("d") + semn.bucati[1].latime("r");
+    QVERIFY(stAlb >= int(pereche));
 }
 
 QTEST_MAIN(TestTextRanduri)
