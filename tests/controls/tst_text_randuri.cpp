@@ -12,13 +12,13 @@
 
 namespace {
 
-// Rows (top to bottom) that hold any ink of a light text on transparency.
+// Rows (top to bottom) that hold any ink of a light text on transparency or black.
 QList<int> randuriCuCerneala(const QImage &img)
 {
     QList<int> r;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            if (qAlpha(img.pixel(x, y)) > 60) {
+            if (qAlpha(img.pixel(x, y)) > 60 && qGray(img.pixel(x, y)) > 60) {
                 r << y;
                 break;
             }
@@ -194,13 +194,21 @@ void TestTextRanduri::inaltimeFixa()
     QCOMPARE(fix[1] - fix[0], 22);
     QVERIFY(std::abs(fix[0] - (liber[0] + (22 - natural))) <= 1);
 
-    // The label keeps the height through later changes.
-    EtichetaSpatiata e;
-    e.seteazaInaltimeLinie(22);
-    e.seteazaText("a\nb");
-    e.seteazaFont(fontSistem(12.5));
-    QCOMPARE(e.atribuit().inaltimeLinie(), 22.0);
-    QCOMPARE(e.sizeHint().height(), 44);
+    // A one-line label keeps the height through later changes and shows
+    // both lines, 22 apart.
+    Vedere fundal(QRectF(0, 0, 200, 60));
+    fundal.seteazaFundal(QColor(Qt::black));
+    auto *e = eticheta("", 13, Greutate::Regular, Qt::white);
+    e->setParent(&fundal);
+    e->seteazaInaltimeLinie(22);
+    e->seteazaText("Aa\nAa");
+    e->seteazaFont(fontSistem(12.5));
+    QCOMPARE(e->atribuit().inaltimeLinie(), 22.0);
+    QCOMPARE(e->sizeHint().height(), 44);
+    e->setGeometry(QRect(QPoint(0, 0), e->sizeHint()));
+    const QList<int> eticheta = inceputuriDeBloc(randuriCuCerneala(fundal.grab().toImage()));
+    QCOMPARE(eticheta.size(), 2);
+    QCOMPARE(eticheta[1] - eticheta[0], 22);
 }
 
 void TestTextRanduri::marimiFractionare_data()
