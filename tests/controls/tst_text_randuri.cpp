@@ -120,18 +120,31 @@ void TestTextRanduri::atribuitRamaneText()
     TextAtribuit t;
     t.text = "Restul au rămas pe card.\nLa următorul START se reia procesul.";
     t.font = fontSistem(12.5);
+    t.culoare = QColor(Qt::gray);
+    t.inaltimeFixa = 22;
+    t.umbra = Umbra{};
     e.seteazaAtribuit(t);
     QCOMPARE(e.text(), t.text);
     // Same words, so a repeated layout pass leaves the attributed text alone.
     QVERIFY(!e.schimbaText(t.text));
-    QCOMPARE(e.atribuit().font, t.font);
-    // A later look change re-renders the same words, not the older text.
-    e.seteazaCuloare(QColor(Qt::red));
-    QCOMPARE(e.atribuit().text, t.text);
+    QCOMPARE(e.atribuit(), t);
+    // A look change alters that attribute only: a copy of a trace set to its
+    // alignment keeps the trace's font, colour, line height and shadow.
     e.seteazaAliniere(Qt::AlignHCenter);
-    e.seteazaFont(fontSistem(13));
-    QCOMPARE(e.atribuit().text, t.text);
+    TextAtribuit asteptat = t;
+    asteptat.aliniere = Qt::AlignHCenter;
+    QCOMPARE(e.atribuit(), asteptat);
+    e.seteazaCuloare(QColor(Qt::red));
+    asteptat.culoare = Qt::red;
+    QCOMPARE(e.atribuit(), asteptat);
+    // A new text is rendered from the label's own settings.
+    e.seteazaText("alt text");
+    QCOMPARE(e.atribuit().text, QString("alt text"));
+    QCOMPARE(e.atribuit().font, fontSistem(13));
+    QCOMPARE(e.atribuit().inaltimeFixa, 0.0);
+    QVERIFY(!e.atribuit().umbra);
     QCOMPARE(e.atribuit().culoare, QColor(Qt::red));
+    QCOMPARE(e.atribuit().aliniere, Qt::Alignment(Qt::AlignHCenter));
 }
 
 void TestTextRanduri::rupereLaLinieNoua_data()
