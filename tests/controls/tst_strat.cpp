@@ -136,18 +136,22 @@ void TestStrat::decuparePictata_data()
 {
     QTest::addColumn<bool>("pePanza");
     QTest::addColumn<bool>("translucid");
+    QTest::addColumn<double>("alpha");
     // Drawn by a render of the tree, or through a shown window's own paint
     // passes; over an opaque parent, or over nothing, where the parts left
     // out must stay see-through.
-    QTest::newRow("grab, opaque parent") << false << false;
-    QTest::newRow("shown, opaque parent") << true << false;
-    QTest::newRow("grab, nothing behind") << false << true;
+    QTest::newRow("grab, opaque parent") << false << false << 1.0;
+    QTest::newRow("shown, opaque parent") << true << false << 1.0;
+    QTest::newRow("grab, nothing behind") << false << true << 1.0;
+    // Clipping and fading the same view, as the opening capsule does.
+    QTest::newRow("shown, at half alpha") << true << false << 0.5;
 }
 
 void TestStrat::decuparePictata()
 {
     QFETCH(bool, pePanza);
     QFETCH(bool, translucid);
+    QFETCH(double, alpha);
     const QColor fundal = translucid ? QColor(Qt::transparent) : QColor(0, 0, 255);
     Vedere f(QRectF(0, 0, 120, 120));
     f.setWindowFlag(Qt::FramelessWindowHint);
@@ -158,6 +162,7 @@ void TestStrat::decuparePictata()
     auto *cutie = new Vedere(QRectF(10, 10, 100, 100), &f);
     cutie->seteazaRaza(30);
     cutie->seteazaDecupeaza(true);
+    cutie->seteazaAlpha(alpha);
     auto *plin = new Vedere(QRectF(0, 0, 100, 100), cutie);
     plin->seteazaFundal(QColor(Qt::white));
     auto *mijloc = new Vedere(QRectF(40, 40, 20, 20), cutie);
@@ -174,21 +179,26 @@ void TestStrat::decuparePictata()
         // on the arc a blend of the two.
         QVERIFY2(img.pixelColor(11, 11) == fundal, cand);
         QVERIFY2(img.pixelColor(108, 108) == fundal, cand);
-        QVERIFY2(alb(img, 60, 11) && alb(img, 11, 60), cand);
+        // White, or half white over the blue.
+        const QColor interior = img.pixelColor(60, 11);
+        QVERIFY2(alpha == 1 ? alb(img, 60, 11) && alb(img, 11, 60)
+                            : std::abs(interior.red() - 128) < 4 && interior.blue() > 250,
+            cand);
         // 45 degrees along the arc of radius 30 from the corner's centre (40, 40).
         const QColor arc = img.pixelColor(18, 18);
-        QVERIFY2(arc != fundal && arc != QColor(Qt::white), cand);
+        QVERIFY2(arc != fundal && arc != interior, cand);
     };
     verifica("first paint");
-    // Painted, never through an offscreen effect.
-    QVERIFY(!cutie->graphicsEffect() && !plin->graphicsEffect());
+    // Painted, never through an offscreen effect (only the fade takes one).
+    QCOMPARE(Strat::existent(cutie) != nullptr, alpha < 1);
+    QVERIFY(!plin->graphicsEffect());
 
     // A child's change away from the corners repaints only there, and the
     // edge stays clipped.
     colturi.n = 0;
     mijloc->seteazaFundal(QColor(Qt::red));
     if (pePanza) {
-        QTRY_COMPARE(imagine().pixelColor(50, 50), QColor(Qt::red));
+        QTRY_VERIFY(imagine().pixelColor(50, 50).green() < 4);
         QCOMPARE(colturi.n, 1);
         verifica("after a child's update");
     }
@@ -197,7 +207,7 @@ void TestStrat::decuparePictata()
     nou->seteazaFundal(QColor(Qt::green));
     nou->show();
     plin->raise();
-    QTRY_VERIFY(alb(imagine(), 60, 11));
+    QTRY_VERIFY(imagine().pixelColor(60, 11).green() == imagine().pixelColor(60, 11).red());
     verifica("after a raise");
     // A flat clip (no radius) or none needs no edge at all.
     cutie->seteazaRaza(0);
