@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QPlatformSurfaceEvent>
 #include <QResizeEvent>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -24,6 +25,15 @@ xcb_connection_t *conexiuneX()
         return nullptr;
     auto *x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x ? x->connection() : nullptr;
+}
+
+// The X window now under w. Qt makes a new one when a window whose flags
+// changed is shown again, while QWidget::winId() keeps the first one's id;
+// the native window knows. None before it exists.
+xcb_window_t idX(const QWidget *w)
+{
+    const QWindow *n = w->windowHandle();
+    return w->testAttribute(Qt::WA_WState_Created) && n ? xcb_window_t(n->winId()) : XCB_NONE;
 }
 
 QList<Fereastra *> &ferestre()
@@ -66,6 +76,8 @@ xcb_window_t deLaRadacina(xcb_connection_t *c, xcb_window_t w)
 // override-redirect window above it: so when another window becomes active
 // and stays under a normal-level panel, the panel goes just under it (and
 // nowhere else, so windows that covered it still do).
+void subFereastra(xcb_connection_t *c, xcb_window_t radacina, xcb_window_t activa);
+
 void subFereastraActiva(xcb_connection_t *c, xcb_window_t radacina)
 {
     // Nothing to ask the server while no panel is shown at the normal level.
@@ -81,10 +93,16 @@ void subFereastraActiva(xcb_connection_t *c, xcb_window_t radacina)
     if (r && xcb_get_property_value_length(r) >= 4)
         activa = *static_cast<const xcb_window_t *>(xcb_get_property_value(r));
     std::free(r);
+    subFereastra(c, radacina, activa);
+}
+
+// The panels at the normal level that stand above activa go just under it.
+void subFereastra(xcb_connection_t *c, xcb_window_t radacina, xcb_window_t activa)
+{
     if (activa == XCB_NONE)
         return;
     for (Fereastra *f : ferestre())
-        if (f->testAttribute(Qt::WA_WState_Created) && xcb_window_t(f->winId()) == activa)
+        if (idX(f) == activa)
             return;
     const xcb_window_t cadru = deLaRadacina(c, activa);
     xcb_query_tree_reply_t *arbore = xcb_query_tree_reply(c, xcb_query_tree(c, radacina), nullptr);
@@ -98,7 +116,7 @@ void subFereastraActiva(xcb_connection_t *c, xcb_window_t radacina)
         if (f->nivel() > Nivel::Normal || !f->isVisible()
             || !f->testAttribute(Qt::WA_WState_Created))
             continue;
-        const xcb_window_t w = xcb_window_t(f->winId());
+        const xcb_window_t w = idX(f);
         const int loc = int(std::find(copii, copii + n, w) - copii);
         if (loc < n && locCadru < n && loc > locCadru) {
             const uint32_t valori[] = { cadru, XCB_STACK_MODE_BELOW };
@@ -108,6 +126,21 @@ void subFereastraActiva(xcb_connection_t *c, xcb_window_t radacina)
     }
     std::free(arbore);
     xcb_flush(c);
+}
+
+// The panel lost the keyboard to another window: a window manager has
+// activated and raised that one, among its own windows only.
+void dupaPierdereaFocusului()
+{
+    xcb_connection_t *c = conexiuneX();
+    if (!c)
+        return;
+    xcb_get_input_focus_reply_t *r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t focus = r ? r->focus : xcb_window_t(XCB_NONE);
+    std::free(r);
+    if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT)
+        return;
+    subFereastra(c, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, focus);
 }
 
 // The opcode of the X input extension, through which Qt takes the pointer.
@@ -178,8 +211,7 @@ public:
             return false;
         }
         for (Fereastra *f : ferestre()) {
-            // winId() would create a native window: ask only created ones.
-            if (!f->testAttribute(Qt::WA_WState_Created) || xcb_window_t(f->winId()) != fereastra)
+            if (idX(f) != fereastra)
                 continue;
             xcb_connection_t *c = conexiuneX();
             if (c && QGuiApplication::focusWindow() != f->windowHandle()) {
@@ -379,10 +411,10 @@ void Fereastra::aplicaForma()
     if (neted) {
         if (!mask().isEmpty())
             clearMask();
-        seteazaIntrare(c, xcb_window_t(winId()), regiune);
+        seteazaIntrare(c, idX(this), regiune);
     } else {
         if (c && m_neted)
-            seteazaIntrare(c, xcb_window_t(winId()), QRegion());
+            seteazaIntrare(c, idX(this), QRegion());
         if (regiune.isEmpty())
             clearMask();
         else
@@ -420,20 +452,30 @@ bool Fereastra::event(QEvent *e)
     case QEvent::WindowActivate:
         Q_EMIT aDevenitCheie();
         break;
+    case QEvent::WindowDeactivate:
+        if (m_nivel <= Nivel::Normal && isVisible())
+            dupaPierdereaFocusului();
+        break;
     case QEvent::WinIdChange:
         // A new native window has none of the old one's shape.
         m_aplicata = false;
         break;
     case QEvent::Show:
-        // The native window exists now: whether a compositor blends it is
-        // known. And a hidden capsule's frame changes reach no filter (Qt
-        // holds a hidden view's resize events back): take its frame now.
-        m_aplicata = m_aplicata && testAttribute(Qt::WA_WState_Created) && m_neted;
+        // The native window exists now, maybe a new one (Qt makes another
+        // when a window whose flags changed is shown again): whether a
+        // compositor blends it is known, and the shape goes on it afresh.
+        // A hidden capsule's frame changes reach no filter either (Qt holds
+        // a hidden view's resize events back): take its frame now.
+        m_aplicata = false;
         m_cheieForma.clear();
+        if (QWindow *n = windowHandle())
+            n->installEventFilter(this);
         if (m_capsula)
             actualizeazaForma();
         else
             aplicaForma();
+        // Mapped again, a window keeps the place in the stack it had.
+        ridica();
         break;
     default:
         break;
@@ -443,6 +485,19 @@ bool Fereastra::event(QEvent *e)
 
 bool Fereastra::eventFilter(QObject *o, QEvent *e)
 {
+    if (o == windowHandle() && e->type() == QEvent::Expose && m_neted && isVisible()) {
+        // Shown again, the window has lost the input shape set before it was
+        // mapped: set it once more.
+        m_aplicata = false;
+        aplicaForma();
+    }
+    if (o == windowHandle() && e->type() == QEvent::PlatformSurface
+        && static_cast<QPlatformSurfaceEvent *>(e)->surfaceEventType()
+            == QPlatformSurfaceEvent::SurfaceCreated) {
+        // A new native window: the shape goes on it.
+        m_aplicata = false;
+        aplicaForma();
+    }
     if (o == m_capsula) {
         switch (e->type()) {
         case QEvent::Move:

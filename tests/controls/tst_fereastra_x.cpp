@@ -159,7 +159,7 @@ void TestFereastraX::clicDaTastatura()
     // what is typed next lands in the field, not in the other program.
     clic(QPoint(100 + 100, 100 + 35));
     QTRY_COMPARE(cheie.count(), 1);
-    QTRY_COMPARE(focusX(), qulonglong(f.winId()));
+    QTRY_COMPARE(focusX(), qulonglong(f.windowHandle()->winId()));
     QTRY_VERIFY(camp->hasFocus());
     QCOMPARE(xdotool({ "type", "--delay", "20", "Card B" }), QString());
     QTRY_COMPARE(camp->text(), QString("Card B"));
@@ -207,6 +207,17 @@ void TestFereastraX::niveleleSeSuprapun()
     QTRY_COMPARE(tinta->apasari, 3);
     QCOMPARE(alt.clicuri(), clicuriAlt);
 
+    // Shown again at the high level after the other came to the front: above.
+    f.hide();
+    inFata(alt.fereastra(), parteaAltuia);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTest::qWait(100);
+    clicuriAlt = alt.clicuri();
+    clic(suprapunere);
+    QTRY_COMPARE(tinta->apasari, 4);
+    QCOMPARE(alt.clicuri(), clicuriAlt);
+
     // Back at the normal level, re-raising does nothing and the other window,
     // brought to the front, covers the panel again.
     f.seteazaNivel(Nivel::Normal);
@@ -216,7 +227,7 @@ void TestFereastraX::niveleleSeSuprapun()
     clicuriAlt = alt.clicuri();
     clic(suprapunere);
     QTRY_COMPARE(alt.clicuri(), clicuriAlt + 1);
-    QCOMPARE(tinta->apasari, 3);
+    QCOMPARE(tinta->apasari, 4);
 }
 
 void TestFereastraX::formaUrmaresteCapsula()
@@ -270,6 +281,19 @@ void TestFereastraX::formaUrmaresteCapsula()
         clicuriAlt += 2;
         QCOMPARE(tinta->apasari, apasari + 1);
     }
+
+    // Hidden, its level changed and shown again (Qt then makes a new native
+    // window): the shape is on the new one.
+    f.hide();
+    f.seteazaNivel(Nivel::Normal);
+    f.seteazaNivel(Nivel::Status + 1);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTest::qWait(200);
+    clic(QPoint(100 + 200, 100 + 230 + 10));
+    QTRY_COMPARE(alt.clicuri(), clicuriAlt + 1);
+    clic(QPoint(100 + 200, 100 + 100));
+    QTRY_VERIFY(tinta->apasari == 4);
 
     // The rounded corner on screen: blended where a compositor runs, black or
     // the window behind (nothing between) without one.
