@@ -1,5 +1,6 @@
 #include "controls/text_atribuit.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -289,4 +290,23 @@ QImage estompeaza(const QImage &sursa, double raza)
         }
     }
     return img;
+}
+
+std::optional<QFont> fontPostScript(const QString &numePostScript, double marime)
+{
+    // Family and style joined as PostScript names are: spaces dropped, a
+    // hyphen between ("Inter" + "Extra Bold" -> "Inter-ExtraBold").
+    auto faraSpatii = [](QString s) { return s.remove(QLatin1Char(' ')); };
+    for (const QString &familie : QFontDatabase::families()) {
+        for (const QString &stil : QFontDatabase::styles(familie)) {
+            if (faraSpatii(familie) + QLatin1Char('-') + faraSpatii(stil) != numePostScript)
+                continue;
+            QFont f = QFontDatabase::font(familie, stil, 12);
+            // A point size keeps the fraction; at 96 DPI a design point is 0.75 pt.
+            f.setPointSizeF(marime * 0.75);
+            f.setStyleStrategy(QFont::PreferAntialias);
+            return f;
+        }
+    }
+    return std::nullopt;
 }

@@ -68,3 +68,7 @@ struct TextAtribuit
 
 // Gaussian blur of an image's pixels (alpha included) with a design blur radius.
 QImage estompeaza(const QImage &img, double raza);
+
+// A face looked up by its PostScript name ("Inter-Black"), at a size in
+// design points; nothing when no installed face has that name.
+std::optional<QFont> fontPostScript(const QString &numePostScript, double marime);
