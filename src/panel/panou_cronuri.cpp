@@ -21,6 +21,7 @@ QTimer *inlocuieste(QPointer<QTimer> &loc, QObject *parinte, int ms)
     }
     auto *t = new QTimer(parinte);
     t->setSingleShot(true);
+    t->setTimerType(Qt::PreciseTimer);
     t->setInterval(ms);
     loc = t;
     return t;

@@ -33,6 +33,7 @@ void Panou::deschide()
     Cadru::seteaza(capsula, QRectF(40, 0, 600, menuH + latH));
     asaza(true);
     continut->seteazaAlpha(1);
+    actualizeazaForma();
     win->faCheie();
     programeazaAsteptarea();
 }
@@ -62,10 +63,12 @@ void Panou::inchide()
         asaza(false);
         Cadru::seteaza(semn, cadruSemn(pastilaW, false, true));
         pastila = true;
+        actualizeazaForma();
         win->show();
         win->raise();
     } else {
         Cadru::seteaza(capsula, QRectF(340 - pastilaW / 2, 0, pastilaW, menuH));
+        actualizeazaForma();
         win->hide();
         asaza(false);
     }
@@ -82,6 +85,7 @@ void Panou::arataPastila()
     Cadru::seteaza(semn, cadruSemn(pastilaW, false, true));
     continut->seteazaAlpha(0);
     Cadru::seteaza(capsula, QRectF(340 - pastilaW / 2, 0, pastilaW, menuH + 40));
+    actualizeazaForma();
     pastila = true;
 }
 

@@ -86,6 +86,7 @@ void Panou::mutaPe(const DescriereEcran &e)
         Cadru::seteaza(capsula, QRectF(340 - pastilaW / 2, 0, pastilaW, menuH));
         asaza(false);
     }
+    actualizeazaForma();
     QMetaObject::invokeMethod(
         this, [this] { actualizeazaOglinzi(); }, Qt::QueuedConnection);
 }

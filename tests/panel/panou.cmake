@@ -8,3 +8,5 @@ dravona_qtest(tst_panou_ecrane SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_ecrane.
     LIBS dravona_panou_test)
 dravona_qtest(tst_panou SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_panou.cpp
     ${CMAKE_CURRENT_FRAGMENT_DIR}/../controls/timp_test.h LIBS dravona_panou_test)
+target_compile_definitions(tst_panou PRIVATE PROJECT_VERSION_TEXT="${PROJECT_VERSION}"
+    PROJECT_BUILD_TEXT="${DRAVONA_BUILD}")
