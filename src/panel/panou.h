@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "panel/ecrane.h"
-#include "services/volum.h"
+#include "services/volume/volum.h"
 
 class Buton;
 class ButonMana;

@@ -4,7 +4,7 @@
 #include "panel/semn.h"
 
 #include "controls/cadru.h"
-#include "services/conf.h"
+#include "services/date/conf.h"
 
 #include <QLineEdit>
 

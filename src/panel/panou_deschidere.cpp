@@ -8,9 +8,9 @@
 #include "controls/ferestre.h"
 #include "controls/hover.h"
 #include "controls/strat.h"
-#include "services/conf.h"
-#include "services/date.h"
-#include "services/stare.h"
+#include "services/date/conf.h"
+#include "services/date/date.h"
+#include "services/date/stare.h"
 
 #include <QTimer>
 

@@ -6,7 +6,7 @@
 #include "controls/ferestre.h"
 #include "controls/hover.h"
 #include "controls/strat.h"
-#include "services/conf.h"
+#include "services/date/conf.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include "services/volum.h"
+#include "services/volume/volum.h"
 
 // Test-only stand-in for the card import flow's and the application shell's
 // operations on the panel: it answers as an empty, idle system would, unless

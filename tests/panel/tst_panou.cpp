@@ -21,13 +21,13 @@
 #include "controls/icon_mat.h"
 #include "controls/inel.h"
 #include "controls/paleta.h"
-#include "controls/vedere.h"
 #include "controls/timp_test.h"
+#include "controls/vedere.h"
 #include "dublura_flux.h"
 #include "panel/panou.h"
 #include "panel/semn.h"
-#include "services/conf.h"
-#include "services/date.h"
+#include "services/date/conf.h"
+#include "services/date/date.h"
 
 namespace {
 
@@ -298,7 +298,8 @@ void TstPanou::semnul()
     QCOMPARE(QFontInfo(r[2].font).styleName(), QStringLiteral("Black"));
     QCOMPARE(QFontInfo(r[0].font).styleName(), QStringLiteral("Extra Bold"));
     const QFontMetricsF a(r[2].font);
-    QCOMPARE(QFontMetricsF(r[2].font).height(), QFontMetricsF(fontPostScript("Inter-Black", 19).value()).height());
+    QCOMPARE(QFontMetricsF(r[2].font).height(),
+        QFontMetricsF(fontPostScript("Inter-Black", 19).value()).height());
     // Fractional sizes stay fractional: 19 x 1.333 is about 25.33, not 25.
     const double b = 19 * a.capHeight() / a.xHeight();
     QVERIFY(std::abs(b - 25.33) < 0.1);
@@ -368,22 +369,32 @@ void TstPanou::stiluri_data()
     const QColor alb(Qt::white);
     QColor alb50 = alb;
     alb50.setAlphaF(0.5f);
-    QTest::newRow("stareMare") << "stareMare" << "Aștept un card" << 22 << int(QFont::DemiBold)
-                               << alb;
-    QTest::newRow("stareMic") << "stareMic" << "" << 13 << int(QFont::Normal) << GRI();
-    QTest::newRow("stareMic3") << "stareMic3" << "" << 13 << int(QFont::Normal) << VERDE();
-    QTest::newRow("stareMic2") << "stareMic2" << "" << 13 << int(QFont::Normal) << GRI();
-    QTest::newRow("numeHard") << "numeHard" << "" << 12 << int(QFont::Normal) << GRI();
-    QTest::newRow("numeFolder") << "numeFolder" << "" << 12 << int(QFont::Normal) << GRI();
-    QTest::newRow("nota") << "nota" << "" << 13 << int(QFont::Normal) << ORANGE();
-    QTest::newRow("confirmare") << "confirmare" << "" << 13 << int(QFont::Normal) << GRI();
-    QTest::newRow("tCard") << "tCard" << "SELECȚIE CARD" << 11 << int(QFont::DemiBold) << ORANGE();
-    QTest::newRow("tHard") << "tHard" << "SELECȚIE HARD" << 11 << int(QFont::DemiBold) << ORANGE();
-    QTest::newRow("tFolder") << "tFolder" << "FOLDER DESTINAȚIE" << 11 << int(QFont::DemiBold)
-                             << ORANGE();
-    QTest::newRow("stVer") << "stVer" << "v. " PROJECT_VERSION_TEXT << 13 << int(QFont::Normal)
-                           << GRI();
-    QTest::newRow("stCopy") << "stCopy" << "© 2026 Volantiro" << 13 << int(QFont::Normal) << alb50;
+    QTest::newRow("stareMare") << "stareMare"
+                               << "Aștept un card" << 22 << int(QFont::DemiBold) << alb;
+    QTest::newRow("stareMic") << "stareMic"
+                              << "" << 13 << int(QFont::Normal) << GRI();
+    QTest::newRow("stareMic3") << "stareMic3"
+                               << "" << 13 << int(QFont::Normal) << VERDE();
+    QTest::newRow("stareMic2") << "stareMic2"
+                               << "" << 13 << int(QFont::Normal) << GRI();
+    QTest::newRow("numeHard") << "numeHard"
+                              << "" << 12 << int(QFont::Normal) << GRI();
+    QTest::newRow("numeFolder") << "numeFolder"
+                                << "" << 12 << int(QFont::Normal) << GRI();
+    QTest::newRow("nota") << "nota"
+                          << "" << 13 << int(QFont::Normal) << ORANGE();
+    QTest::newRow("confirmare") << "confirmare"
+                                << "" << 13 << int(QFont::Normal) << GRI();
+    QTest::newRow("tCard") << "tCard"
+                           << "SELECȚIE CARD" << 11 << int(QFont::DemiBold) << ORANGE();
+    QTest::newRow("tHard") << "tHard"
+                           << "SELECȚIE HARD" << 11 << int(QFont::DemiBold) << ORANGE();
+    QTest::newRow("tFolder") << "tFolder"
+                             << "FOLDER DESTINAȚIE" << 11 << int(QFont::DemiBold) << ORANGE();
+    QTest::newRow("stVer") << "stVer"
+                           << "v. " PROJECT_VERSION_TEXT << 13 << int(QFont::Normal) << GRI();
+    QTest::newRow("stCopy") << "stCopy"
+                            << "© 2026 Volantiro" << 13 << int(QFont::Normal) << alb50;
 }
 
 void TstPanou::stiluri()
@@ -393,7 +404,7 @@ void TstPanou::stiluri()
     QFETCH(int, px);
     QFETCH(int, greutate);
     QFETCH(QColor, culoare);
-    const QHash<QString, EtichetaSpatiata *> e { { "stareMare", p->stareMare },
+    const QHash<QString, EtichetaSpatiata *> e{ { "stareMare", p->stareMare },
         { "stareMic", p->stareMic }, { "stareMic3", p->stareMic3 }, { "stareMic2", p->stareMic2 },
         { "numeHard", p->numeHard }, { "numeFolder", p->numeFolder }, { "nota", p->nota },
         { "confirmare", p->confirmare }, { "tCard", p->tCard }, { "tHard", p->tHard },
@@ -520,7 +531,8 @@ void TstPanou::deschisCuBlocuri()
     // Views not framed yet keep Qt's default size; put them out of the way.
     for (QWidget *bloc : { static_cast<QWidget *>(p->blocSus), static_cast<QWidget *>(p->blocJos) })
         for (QWidget *c : copii(bloc))
-            if (Cadru::cadru(c).size() == QSizeF(640, 480) || Cadru::cadru(c).size() == QSizeF(100, 30))
+            if (Cadru::cadru(c).size() == QSizeF(640, 480)
+                || Cadru::cadru(c).size() == QSizeF(100, 30))
                 Cadru::seteaza(c, QRectF());
     Cadru::seteaza(p->blocSus, QRectF(0, h - 300, 600, 300));
     Cadru::seteaza(p->blocJos, QRectF(0, 0, 600, h - 300));
