@@ -40,6 +40,21 @@ QString textInfo(const char *cheie)
     return v.isString() ? v.toString() : QString();
 }
 
+// Views are made with an empty frame, labels at the size of their text, as
+// the layout pass expects to find them before it frames them.
+template <class T>
+T *gol(T *w)
+{
+    Cadru::seteaza(w, QRectF());
+    return w;
+}
+
+EtichetaSpatiata *potrivit(EtichetaSpatiata *e)
+{
+    Cadru::seteaza(e, QRectF(QPointF(), QSizeF(e->sizeHint())));
+    return e;
+}
+
 } // namespace
 
 Buton *Panou::pill(const QString &titlu, const QColor &fg, void (Panou::*actiune)())
@@ -52,7 +67,7 @@ Buton *Panou::pill(const QString &titlu, const QColor &fg, void (Panou::*actiune
 
 EtichetaSpatiata *Panou::sect(const QString &titlu)
 {
-    EtichetaSpatiata *e = eticheta(titlu.toUpper(), 11, Greutate::Semibold, ORANGE());
+    EtichetaSpatiata *e = potrivit(eticheta(titlu.toUpper(), 11, Greutate::Semibold, ORANGE()));
     Cadru::adauga(blocJos, e);
     return e;
 }
@@ -66,8 +81,8 @@ void Panou::construiesteContinut()
     icHard->seteazaFel(FelIcon::sd);
     icTinta->seteazaFel(FelIcon::hdd);
 
-    blocSus = new Vedere;
-    blocJos = new Vedere;
+    blocSus = gol(new Vedere);
+    blocJos = gol(new Vedere);
     Cadru::adauga(continut, blocJos);
     Cadru::adauga(continut, blocSus);
     Cadru::seteazaMasca(blocSus, Cadru::MargineJos);
@@ -75,7 +90,7 @@ void Panou::construiesteContinut()
     Cadru::seteazaMasca(blocJos, Cadru::Fix);
     blocJos->seteazaFundal(QColor(Qt::black));
 
-    numeHard = eticheta(QString(), 12, Greutate::Regular, GRI());
+    numeHard = potrivit(eticheta(QString(), 12, Greutate::Regular, GRI()));
     numeHard->seteazaAliniere(Qt::AlignHCenter);
     numeFolder = EtichetaSpatiata::cuInvelire();
     numeFolder->seteazaFont(fontSistem(12));
@@ -83,15 +98,16 @@ void Panou::construiesteContinut()
     numeFolder->seteazaAliniere(Qt::AlignHCenter);
     numeFolder->seteazaMaxLinii(2);
     numeFolder->seteazaSelectabil(false);
+    potrivit(numeFolder);
     Cadru::adauga(blocSus, icHard);
     Cadru::adauga(blocSus, icTinta);
     Cadru::adauga(blocSus, numeHard);
     Cadru::adauga(blocSus, numeFolder);
 
-    blocCard = new Vedere;
+    blocCard = gol(new Vedere);
     blocCard->hide();
     Cadru::adauga(blocJos, blocCard);
-    tCard = eticheta(QStringLiteral("SELECȚIE CARD"), 11, Greutate::Semibold, ORANGE());
+    tCard = potrivit(eticheta(QStringLiteral("SELECȚIE CARD"), 11, Greutate::Semibold, ORANGE()));
     Cadru::adauga(blocCard, tCard);
 
     // START: a plain 120 x 76 box with the button over all of it, in an orange glass.
@@ -110,10 +126,10 @@ void Panou::construiesteContinut()
 
     // The drive list: a frameless scroll area whose bars never show (the
     // wheel still scrolls it), a flipped document view and the row stack.
-    listaHard = new Vedere;
-    docHard = new DocLista;
+    listaHard = gol(new Vedere);
+    docHard = gol(new DocLista);
     Cadru::adauga(docHard, listaHard);
-    derulareHard = new QScrollArea;
+    derulareHard = gol(new QScrollArea);
     derulareHard->setFrameShape(QFrame::NoFrame);
     derulareHard->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     derulareHard->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -127,13 +143,13 @@ void Panou::construiesteContinut()
         [this] { actualizeazaMascaLista(); });
     Cadru::adauga(blocJos, derulareHard);
     for (int i = 0; i < 2; ++i) {
-        auto *banda = new Vedere;
+        auto *banda = gol(new Vedere);
         banda->seteazaAlpha(0);
         benziLista.append(banda);
         Cadru::adauga(blocJos, banda);
     }
 
-    sep1 = new Vedere;
+    sep1 = gol(new Vedere);
     sep1->seteazaFundal(alb(0.1));
     Cadru::adauga(blocJos, sep1);
     tFolder = sect(QStringLiteral("Folder destinație"));
@@ -186,6 +202,7 @@ void Panou::construiesteContinut()
     connect(btnCreeaza, &QAbstractButton::clicked, this, [this] { creeaza(); });
     creeazaCont = sticla(QRectF(476, 0, 96, 34), 17, std::nullopt, btnCreeaza, true);
     Cadru::adauga(blocJos, creeazaCont);
+    potrivit(confirmare);
     Cadru::adauga(blocJos, confirmare);
 
     // The ring goes directly above the destination icon, under the labels,
@@ -193,19 +210,22 @@ void Panou::construiesteContinut()
     Cadru::adauga(blocSus, startCont);
     inel = new Inel(QRectF(0, 0, 64, 64));
     Cadru::adauga(blocSus, inel, numeHard);
-    btnInelStart = new ButonMana;
+    btnInelStart = gol(new ButonMana);
     connect(btnInelStart, &QAbstractButton::clicked, this, [this] { apasaStart(); });
     btnInelStart->hide();
     Cadru::adauga(blocSus, btnInelStart);
-    stareMare = eticheta(QStringLiteral("Aștept un card"), 22, Greutate::Semibold, Qt::white);
-    stareMic = eticheta(QString(), 13, Greutate::Regular, GRI());
-    stareMic3 = eticheta(QString(), 13, Greutate::Regular, VERDE());
+    stareMare
+        = potrivit(eticheta(QStringLiteral("Aștept un card"), 22, Greutate::Semibold, Qt::white));
+    stareMic = potrivit(eticheta(QString(), 13, Greutate::Regular, GRI()));
+    stareMic3 = potrivit(eticheta(QString(), 13, Greutate::Regular, VERDE()));
     stareMic2 = EtichetaSpatiata::cuInvelire();
     stareMic2->seteazaFont(fontSistem(12.5));
     stareMic2->seteazaCuloare(GRI());
     stareMic2->seteazaAliniere(Qt::AlignHCenter);
     stareMic2->seteazaMaxLinii(2);
     stareMic2->seteazaSelectabil(false);
+    potrivit(stareMic2);
+    potrivit(nota);
     stareMic2->hide();
     stareMic3->hide();
     Cadru::adauga(blocSus, stareMare);
@@ -224,14 +244,16 @@ void Panou::construiesteContinut()
     Cadru::adauga(blocSus, bStopCont);
     ascundeButoane(true);
 
-    sep2 = new Vedere;
+    sep2 = gol(new Vedere);
     sep2->seteazaFundal(alb(0.12));
     Cadru::adauga(blocJos, sep2);
     stVer = eticheta(QStringLiteral("v. ") + textInfo("CFBundleShortVersionString"), 13,
         Greutate::Regular, GRI());
+    potrivit(stVer);
     stVer->setToolTip(QStringLiteral("build ") + textInfo("CFBundleVersion"));
     Cadru::adauga(blocJos, stVer);
-    stCopy = eticheta(QStringLiteral("© 2026 Volantiro"), 13, Greutate::Regular, alb(0.5));
+    stCopy
+        = potrivit(eticheta(QStringLiteral("© 2026 Volantiro"), 13, Greutate::Regular, alb(0.5)));
     Cadru::adauga(blocJos, stCopy);
 
     // The invisible close button; its key, Escape, is dispatched by the
@@ -241,14 +263,14 @@ void Panou::construiesteContinut()
     connect(escape, &QAbstractButton::clicked, this, [this] { inchide(); });
     Cadru::adauga(continut, escape);
 
-    btnSetari = new Buton;
+    btnSetari = gol(new Buton);
     btnSetari->seteazaSimbol(
         QStringLiteral("gearshape.fill"), 22, Greutate::Semibold, QStringLiteral("Setări"));
     btnSetari->seteazaCuloareSimbol(GRI());
     btnSetari->setToolTip(QStringLiteral("Setări: acces, pornire la login, modul de pornire"));
     connect(btnSetari, &QAbstractButton::clicked, this, [this] { deschideSetari(); });
     Cadru::adauga(blocJos, btnSetari);
-    txtSetari = new Buton;
+    txtSetari = gol(new Buton);
     TextAtribuit setariText;
     setariText.text = QStringLiteral("Setări");
     setariText.font = fontSistem(12.5);

@@ -528,12 +528,6 @@ void TstPanou::deschisCuBlocuri()
     QVERIFY(!p->setari);
     QVERIFY(QTest::qWaitForWindowExposed(p->win));
     const double h = p->menuH + p->latH;
-    // Views not framed yet keep Qt's default size; put them out of the way.
-    for (QWidget *bloc : { static_cast<QWidget *>(p->blocSus), static_cast<QWidget *>(p->blocJos) })
-        for (QWidget *c : copii(bloc))
-            if (Cadru::cadru(c).size() == QSizeF(640, 480)
-                || Cadru::cadru(c).size() == QSizeF(100, 30))
-                Cadru::seteaza(c, QRectF());
     Cadru::seteaza(p->blocSus, QRectF(0, h - 300, 600, 300));
     Cadru::seteaza(p->blocJos, QRectF(0, 0, 600, h - 300));
     Cadru::seteaza(p->stareMare, QRectF(150, 150, 300, 30));
