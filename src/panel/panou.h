@@ -319,6 +319,8 @@ private:
     void programeazaEcranele();
     void actualizeazaForma();
 
+    // The invisible button whose key is Escape.
+    Buton *m_escape = nullptr;
     bool m_ancoraSus = false;
     bool m_ecraneProgramate = false;
     // A double click whose press the monitor swallowed is swallowed too.

@@ -137,14 +137,6 @@ bool lasaClicul(QWidget *w)
         || qobject_cast<QLineEdit *>(w);
 }
 
-bool ascunsCuParinti(const QWidget *w)
-{
-    for (; w; w = w->parentWidget())
-        if (w->isHidden() && !w->isWindow())
-            return true;
-    return false;
-}
-
 } // namespace
 
 bool Panou::monitor(QEvent *e)
@@ -220,13 +212,11 @@ bool Panou::eventFilter(QObject *o, QEvent *e)
         }
         // Return and Escape are the keys of "Alege" and of the invisible
         // close button; a shortcut would fire before the monitor saw them.
-        const int k = static_cast<QKeyEvent *>(e)->key();
-        if ((k == Qt::Key_Return || k == Qt::Key_Enter) && btnCreeaza
-            && !ascunsCuParinti(btnCreeaza)) {
+        if (btnCreeaza->potriveste(t)) {
             creeaza();
             return true;
         }
-        if (k == Qt::Key_Escape) {
+        if (m_escape->potriveste(t)) {
             inchide();
             return true;
         }

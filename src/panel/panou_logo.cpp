@@ -19,32 +19,41 @@ void Semn::seteazaRulari(const QList<TextAtribuit> &r)
     update();
 }
 
+namespace {
+
+// Above the baseline, in design points: the font's share of its line,
+// scaled to the line height that the text draws with (fractional sizes kept).
+double urcare(const TextAtribuit &t)
+{
+    const QFontMetricsF m(t.font);
+    return m.lineSpacing() > 0 ? t.inaltimeLinie() * m.ascent() / m.lineSpacing() : 0;
+}
+
+} // namespace
+
 QSizeF Semn::marimePotrivita() const
 {
-    double w = 0, urcare = 0, coborare = 0;
+    double w = 0, sus = 0, jos = 0;
     for (const TextAtribuit &t : m_rulari) {
-        const QFontMetricsF m(t.fontEfectiv());
-        w += m.horizontalAdvance(t.text);
-        urcare = std::max(urcare, m.ascent());
-        coborare = std::max(coborare, m.descent());
+        w += t.latime(t.text);
+        sus = std::max(sus, urcare(t));
+        jos = std::max(jos, t.inaltimeLinie() - urcare(t));
     }
-    return QSizeF(std::ceil(w), std::ceil(urcare + coborare));
+    return QSizeF(std::ceil(w), std::ceil(sus + jos));
 }
 
 void Semn::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    double urcare = 0;
+    double sus = 0;
     for (const TextAtribuit &t : m_rulari)
-        urcare = std::max(urcare, QFontMetricsF(t.fontEfectiv()).ascent());
+        sus = std::max(sus, urcare(t));
+    // One baseline for all runs.
     double x = 0;
     for (const TextAtribuit &t : m_rulari) {
-        const QFont f = t.fontEfectiv();
-        p.setFont(f);
-        p.setPen(t.culoare);
-        p.drawText(QPointF(x, urcare), t.text);
-        x += QFontMetricsF(f).horizontalAdvance(t.text);
+        const double w = t.latime(t.text);
+        t.deseneaza(p, QRectF(x, sus - urcare(t), w + 1, t.inaltimeLinie()));
+        x += w;
     }
 }
 

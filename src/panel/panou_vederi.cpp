@@ -4,6 +4,7 @@
 #include "controls/cadru.h"
 #include "controls/eticheta.h"
 #include "controls/ferestre.h"
+#include "controls/gradient.h"
 #include "controls/hover.h"
 #include "controls/icon_mat.h"
 #include "controls/inel.h"
@@ -142,8 +143,15 @@ void Panou::construiesteContinut()
     connect(derulareHard->verticalScrollBar(), &QScrollBar::valueChanged, this,
         [this] { actualizeazaMascaLista(); });
     Cadru::adauga(blocJos, derulareHard);
+    // Band 0 is black at its top edge, band 1 at its bottom edge; both clear
+    // towards the list.
     for (int i = 0; i < 2; ++i) {
-        auto *banda = gol(new Vedere);
+        auto *banda = gol(new Gradient);
+        banda->seteazaCulori({ QColor(Qt::black), QColor(0, 0, 0, 0) });
+        if (i == 0)
+            banda->seteazaPuncte(QPointF(0.5, 0), QPointF(0.5, 1));
+        else
+            banda->seteazaPuncte(QPointF(0.5, 1), QPointF(0.5, 0));
         banda->seteazaAlpha(0);
         benziLista.append(banda);
         Cadru::adauga(blocJos, banda);
@@ -199,6 +207,7 @@ void Panou::construiesteContinut()
     btnCreeaza = new Buton;
     btnCreeaza->seteazaTitlu(
         textButon(QStringLiteral("Alege"), 13, Greutate::Semibold, Qt::white, 0.3));
+    btnCreeaza->seteazaTasta(Qt::Key_Return);
     connect(btnCreeaza, &QAbstractButton::clicked, this, [this] { creeaza(); });
     creeazaCont = sticla(QRectF(476, 0, 96, 34), 17, std::nullopt, btnCreeaza, true);
     Cadru::adauga(blocJos, creeazaCont);
@@ -216,6 +225,8 @@ void Panou::construiesteContinut()
     Cadru::adauga(blocSus, btnInelStart);
     stareMare
         = potrivit(eticheta(QStringLiteral("Aștept un card"), 22, Greutate::Semibold, Qt::white));
+    stareMare->seteazaCifreFixe(true);
+    potrivit(stareMare);
     stareMic = potrivit(eticheta(QString(), 13, Greutate::Regular, GRI()));
     stareMic3 = potrivit(eticheta(QString(), 13, Greutate::Regular, VERDE()));
     stareMic2 = EtichetaSpatiata::cuInvelire();
@@ -259,7 +270,8 @@ void Panou::construiesteContinut()
     // The invisible close button; its key, Escape, is dispatched by the
     // panel's event filter.
     auto *escape = new Buton(QRectF(0, 0, 0, 0));
-    escape->setObjectName(QStringLiteral("escape"));
+    escape->seteazaTasta(Qt::Key_Escape);
+    m_escape = escape;
     connect(escape, &QAbstractButton::clicked, this, [this] { inchide(); });
     Cadru::adauga(continut, escape);
 

@@ -29,6 +29,8 @@
 #include "services/date/conf.h"
 #include "services/date/date.h"
 
+Q_DECLARE_METATYPE(Greutate)
+
 namespace {
 
 // Displays described by the test: a built-in one with a notch, listed after
@@ -303,8 +305,11 @@ void TstPanou::semnul()
     // Fractional sizes stay fractional: 19 x 1.333 is about 25.33, not 25.
     const double b = 19 * a.capHeight() / a.xHeight();
     QVERIFY(std::abs(b - 25.33) < 0.1);
-    QCOMPARE(QFontInfo(r[0].font).pixelSize(), qRound(b));
-    QVERIFY(std::abs(r[0].font.pointSizeF() / r[2].font.pointSizeF() - b / 19) < 0.01);
+    QFont bExact = r[0].font;
+    seteazaMarime(bExact, b);
+    QCOMPARE(r[0].font.pointSizeF(), bExact.pointSizeF());
+    QVERIFY(r[0].font.pixelSize() <= 0);
+    QCOMPARE(r[2].font.pixelSize(), 19);
 
     // The label is sized to fit the three runs.
     const QSizeF m = p->semn->marimePotrivita();
@@ -362,47 +367,47 @@ void TstPanou::stiluri_data()
 {
     QTest::addColumn<QString>("vedere");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("px");
-    QTest::addColumn<int>("greutate");
+    QTest::addColumn<double>("marime");
+    QTest::addColumn<Greutate>("greutate");
     QTest::addColumn<QColor>("culoare");
 
     const QColor alb(Qt::white);
     QColor alb50 = alb;
     alb50.setAlphaF(0.5f);
     QTest::newRow("stareMare") << "stareMare"
-                               << "Aștept un card" << 22 << int(QFont::DemiBold) << alb;
+                               << "Aștept un card" << 22.0 << Greutate::Semibold << alb;
     QTest::newRow("stareMic") << "stareMic"
-                              << "" << 13 << int(QFont::Normal) << GRI();
+                              << "" << 13.0 << Greutate::Regular << GRI();
     QTest::newRow("stareMic3") << "stareMic3"
-                               << "" << 13 << int(QFont::Normal) << VERDE();
+                               << "" << 13.0 << Greutate::Regular << VERDE();
     QTest::newRow("stareMic2") << "stareMic2"
-                               << "" << 13 << int(QFont::Normal) << GRI();
+                               << "" << 12.5 << Greutate::Regular << GRI();
     QTest::newRow("numeHard") << "numeHard"
-                              << "" << 12 << int(QFont::Normal) << GRI();
+                              << "" << 12.0 << Greutate::Regular << GRI();
     QTest::newRow("numeFolder") << "numeFolder"
-                                << "" << 12 << int(QFont::Normal) << GRI();
+                                << "" << 12.0 << Greutate::Regular << GRI();
     QTest::newRow("nota") << "nota"
-                          << "" << 13 << int(QFont::Normal) << ORANGE();
+                          << "" << 12.5 << Greutate::Regular << ORANGE();
     QTest::newRow("confirmare") << "confirmare"
-                                << "" << 13 << int(QFont::Normal) << GRI();
+                                << "" << 13.0 << Greutate::Regular << GRI();
     QTest::newRow("tCard") << "tCard"
-                           << "SELECȚIE CARD" << 11 << int(QFont::DemiBold) << ORANGE();
+                           << "SELECȚIE CARD" << 11.0 << Greutate::Semibold << ORANGE();
     QTest::newRow("tHard") << "tHard"
-                           << "SELECȚIE HARD" << 11 << int(QFont::DemiBold) << ORANGE();
+                           << "SELECȚIE HARD" << 11.0 << Greutate::Semibold << ORANGE();
     QTest::newRow("tFolder") << "tFolder"
-                             << "FOLDER DESTINAȚIE" << 11 << int(QFont::DemiBold) << ORANGE();
+                             << "FOLDER DESTINAȚIE" << 11.0 << Greutate::Semibold << ORANGE();
     QTest::newRow("stVer") << "stVer"
-                           << "v. " PROJECT_VERSION_TEXT << 13 << int(QFont::Normal) << GRI();
+                           << "v. " PROJECT_VERSION_TEXT << 13.0 << Greutate::Regular << GRI();
     QTest::newRow("stCopy") << "stCopy"
-                            << "© 2026 Volantiro" << 13 << int(QFont::Normal) << alb50;
+                            << "© 2026 Volantiro" << 13.0 << Greutate::Regular << alb50;
 }
 
 void TstPanou::stiluri()
 {
     QFETCH(QString, vedere);
     QFETCH(QString, text);
-    QFETCH(int, px);
-    QFETCH(int, greutate);
+    QFETCH(double, marime);
+    QFETCH(Greutate, greutate);
     QFETCH(QColor, culoare);
     const QHash<QString, EtichetaSpatiata *> e{ { "stareMare", p->stareMare },
         { "stareMic", p->stareMic }, { "stareMic3", p->stareMic3 }, { "stareMic2", p->stareMic2 },
@@ -412,8 +417,7 @@ void TstPanou::stiluri()
     EtichetaSpatiata *l = e.value(vedere);
     QVERIFY(l);
     QCOMPARE(l->text(), text);
-    QCOMPARE(l->fontul()->pixelSize(), px);
-    QCOMPARE(int(l->fontul()->weight()), greutate);
+    QCOMPARE(*l->fontul(), fontSistem(marime, greutate));
     QCOMPARE(*l->culoare(), culoare);
 }
 

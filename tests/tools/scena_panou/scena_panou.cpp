@@ -127,7 +127,7 @@ int main(int argc, char **argv)
     double timp = 0, urmatorul = pasFilm;
     int numar = 0;
     for (int i = 0; i < 60 * 30; ++i) {
-        if (Animatie::active() == 0 && i > 0 && (pasFilm <= 0 || timp >= urmatorul))
+        if (Animatie::active() == 0 && i > 0 && (pasFilm <= 0 || numar > 0))
             break;
         ceas.avanseaza(cadru);
         timp += cadru;
