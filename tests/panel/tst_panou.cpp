@@ -100,6 +100,7 @@ private Q_SLOTS:
     void peEcranulIntern();
     void mutaPeAltEcran();
     void ecranulMouseului();
+    void schimbarileDeEcranSeAduna();
     void cardH_data();
     void cardH();
     void pastilaActiva();
@@ -251,6 +252,26 @@ void TstPanou::ecranulMouseului()
     QCOMPARE(Panou::ecranMouse().id, 3u);
     furnizor->pozitie = QPointF(-5, -5);
     QCOMPARE(Panou::ecranMouse().id, 3u);
+}
+
+// Several display changes in a row reach the panel as one queued call,
+// which places the open panel again (one layout pass).
+void TstPanou::schimbarileDeEcranSeAduna()
+{
+    p->deschis = true;
+    QCoreApplication::processEvents();
+    const int inainte = Dublura::apeluri().listaCuFantoma;
+    QScreen *s = QGuiApplication::primaryScreen();
+    Q_EMIT s->geometryChanged(s->geometry());
+    Q_EMIT s->availableGeometryChanged(s->availableGeometry());
+    Q_EMIT qApp->primaryScreenChanged(s);
+    QCOMPARE(Dublura::apeluri().listaCuFantoma, inainte);
+    QCoreApplication::processEvents();
+    QCOMPARE(Dublura::apeluri().listaCuFantoma, inainte + 1);
+    QCOMPARE(p->capsula->geometry(), QRect(40, 0, 600, 60 + 700));
+    Q_EMIT s->geometryChanged(s->geometry());
+    QCoreApplication::processEvents();
+    QCOMPARE(Dublura::apeluri().listaCuFantoma, inainte + 2);
 }
 
 void TstPanou::cardH_data()
