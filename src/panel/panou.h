@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 #include "panel/ecrane.h"
@@ -256,6 +257,10 @@ public:
     void asezaAcum();
     void lipesteSemnul();
     void ascundeButoane(bool ascunde);
+    // The open capsule's height, from its model frame to la, on the clock;
+    // ease-in-out cubic when moale, else ease-out cubic.
+    void animeazaInaltime(
+        double la, double durata, bool moale = true, std::function<void()> gata = {});
 
     // Opening and closing (panou_deschidere.cpp).
     void deschide();
