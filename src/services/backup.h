@@ -1,6 +1,7 @@
 #pragma once
 
-#include "services/backup_fir.h"
+#include "platform/coada_seriala.h"
+#include "platform/descriptor.h"
 #include "services/coada_backup.h"
 
 #include <QByteArray>
@@ -115,12 +116,13 @@ private:
     void proceseaza();
     bool importInCurs() const;
     static void jurnal(const QString &mesaj);
-    // A copy in two steps: the bytes into the partial file, then, once a
-    // group of partial files has been synced, the checks and the rename.
+    // A copy in two steps: the bytes into the partial file, whose descriptor
+    // stays open while its write-back runs and the next files are copied;
+    // then the flush of its data, the checks and the rename.
     std::optional<Eroare> copiaza(const QByteArray &sursa, const QByteArray &tinta,
-        const QByteArray &partial, const QByteArray &B);
-    std::optional<Eroare> finalizeaza(const QByteArray &sursa, const QByteArray &tinta,
-        const QByteArray &partial, qint64 marime, bool verifica);
+        const QByteArray &partial, const QByteArray &B, Descriptor &scris);
+    std::optional<Eroare> finalizeaza(Descriptor &scris, const QByteArray &sursa,
+        const QByteArray &tinta, const QByteArray &partial, qint64 marime, bool verifica);
     bool cerutOprire();
     void inchideRularea();
     bool asteaptaOprire(double secunde);
@@ -141,12 +143,12 @@ private:
     static bool identice(const QByteArray &a, const QByteArray &b);
     static QByteArray numePartial(const QByteArray &tinta);
     static bool creeazaDosare(const QByteArray &cale);
-    static int redenumesteFaraInlocuire(const QByteArray &din, const QByteArray &in);
-    static bool faDurabil(const QByteArray &B, const QSet<QByteArray> &dosare);
-    static int sincronizeaza(const QByteArray &B);
+    // disc was opened on the drive before the job's first write, so its
+    // syncfs also reports write-back errors recorded since then.
+    static bool faDurabil(const Descriptor &disc, const QSet<QByteArray> &dosare);
 
     Stare m_stare;
-    FirSerial m_coada;
+    CoadaSeriala m_coada;
     QObject *m_principal = nullptr; // lives on the main thread; target of every post
     std::mutex m_lacat;
     std::condition_variable m_trezire; // wakes the import wait on a stop request
