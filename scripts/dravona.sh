@@ -20,6 +20,7 @@ PACHETE=(
     libavahi-client-dev libavahi-glib-dev libarchive-dev
     fonts-inter fonts-dejavu-core
     libbenchmark-dev
+    libfuse3-dev
     xvfb xauth imagemagick xdotool openbox xcompmgr
     dbus dbus-user-session udisks2 polkitd
     exfatprogs exfat-fuse fusefat fuse3 dosfstools mtools e2fsprogs fdisk util-linux

@@ -11,6 +11,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 
@@ -121,8 +122,10 @@ private:
     // then the flush of its data, the checks and the rename.
     std::optional<Eroare> copiaza(const QByteArray &sursa, const QByteArray &tinta,
         const QByteArray &partial, const QByteArray &B, Descriptor &scris);
-    std::optional<Eroare> finalizeaza(Descriptor &scris, const QByteArray &sursa,
-        const QByteArray &tinta, const QByteArray &partial, qint64 marime, bool verifica);
+    static std::future<int> porniFlush(const Descriptor &scris);
+    std::optional<Eroare> finalizeaza(Descriptor &scris, std::future<int> &flush,
+        const QByteArray &sursa, const QByteArray &tinta, const QByteArray &partial, qint64 marime,
+        bool verifica);
     bool cerutOprire();
     void inchideRularea();
     bool asteaptaOprire(double secunde);

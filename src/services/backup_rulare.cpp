@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -193,14 +194,25 @@ std::optional<Backup::Eroare> Backup::copiaza(const QByteArray &sursa, const QBy
     return std::nullopt;
 }
 
-std::optional<Backup::Eroare> Backup::finalizeaza(Descriptor &scris, const QByteArray &sursa,
-    const QByteArray &tinta, const QByteArray &partial, qint64 listat, bool verifica)
+std::future<int> Backup::porniFlush(const Descriptor &scris)
+{
+    // On a thread of its own, so the flushes of the files in the window run
+    // side by side: the file system answers them with one journal commit and
+    // the block layer merges their cache flushes, where one after the other
+    // each would cost a flush of the drive's cache. A new thread keeps the
+    // worker's nice and I/O priority.
+    const int fd = scris.fd();
+    return std::async(std::launch::async, [fd] { return ::fdatasync(fd) == 0 ? 0 : errno; });
+}
+
+std::optional<Backup::Eroare> Backup::finalizeaza(Descriptor &scris, std::future<int> &flush,
+    const QByteArray &sursa, const QByteArray &tinta, const QByteArray &partial, qint64 listat,
+    bool verifica)
 {
     // The copy counts only once its data is on the disk: the flush reports
     // every write-back error of this file, which a later sync of the whole
     // drive may no longer see (and FUSE or network file systems never pass on).
-    if (::fdatasync(scris.fd()) != 0) {
-        const int e = errno;
+    if (const int e = flush.get()) {
         scris.inchide();
         return Eroare{ Eroare::Posix, e };
     }
@@ -321,6 +333,7 @@ void Backup::proceseaza()
         QByteArray tinta;
         QByteArray partial;
         Descriptor scris;
+        std::future<int> flush; // the fdatasync of scris, under way
     };
     std::deque<InCurs> inCurs;
     qint64 octetiInCurs = 0;
@@ -329,6 +342,9 @@ void Backup::proceseaza()
 
     const auto renunta = [&] {
         for (InCurs &a : inCurs) {
+            // The descriptor is closed only once its flush let go of it.
+            if (a.flush.valid())
+                a.flush.wait();
             a.scris.inchide();
             if (peDisc(a.partial, B))
                 ::unlink(a.partial.constData());
@@ -410,8 +426,8 @@ void Backup::proceseaza()
             inCurs.pop_front();
             const Fisier &f = l.fis[a.fisier];
             octetiInCurs -= f.marime;
-            const std::optional<Eroare> e
-                = finalizeaza(a.scris, l.src + '/' + f.rel, a.tinta, a.partial, f.marime, verifica);
+            const std::optional<Eroare> e = finalizeaza(
+                a.scris, a.flush, l.src + '/' + f.rel, a.tinta, a.partial, f.marime, verifica);
             if (e && esec(f, a.partial, *e))
                 return true;
             if (!e)
@@ -500,7 +516,8 @@ void Backup::proceseaza()
                 procesat(f);
                 continue;
             }
-            inCurs.push_back({ i, *tinta, partial, std::move(scris) });
+            std::future<int> flush = porniFlush(scris);
+            inCurs.push_back({ i, *tinta, partial, std::move(scris), std::move(flush) });
             octetiInCurs += f.marime;
             while (inCurs.size() > fisiereInCurs || octetiInCurs >= octetiMaxInCurs) {
                 if (confirmaPrimul())
