@@ -146,9 +146,10 @@ private:
     static bool identice(const QByteArray &a, const QByteArray &b);
     static QByteArray numePartial(const QByteArray &tinta);
     static bool creeazaDosare(const QByteArray &cale);
-    // disc was opened on the drive before the job's first write, so its
-    // syncfs also reports write-back errors recorded since then.
-    static bool faDurabil(const Descriptor &disc, const QSet<QByteArray> &dosare);
+    // 0, or the errno of the folder flush or drive sync that failed. disc was
+    // opened on the drive before the job's first write, so its syncfs also
+    // reports write-back errors recorded since then.
+    static int faDurabil(const Descriptor &disc, const QSet<QByteArray> &dosare);
 
     Stare m_stare;
     CoadaSeriala m_coada;

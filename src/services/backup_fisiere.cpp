@@ -290,7 +290,7 @@ bool Backup::creeazaDosare(const QByteArray &cale)
     return ::stat(c.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool Backup::faDurabil(const Descriptor &disc, const QSet<QByteArray> &dosare)
+int Backup::faDurabil(const Descriptor &disc, const QSet<QByteArray> &dosare)
 {
     // The files were flushed before their rename; the renames themselves live
     // in the folders. Only when those are on the disk may an entry leave the
@@ -298,9 +298,11 @@ bool Backup::faDurabil(const Descriptor &disc, const QSet<QByteArray> &dosare)
     for (const QByteArray &d : dosare) {
         Descriptor f(::open(d.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!f)
-            return false;
+            return errno;
         if (::fsync(f.fd()) != 0 && errno != EINVAL && errno != ENOSYS && errno != EROFS)
-            return false;
+            return errno;
     }
-    return disc && ::syncfs(disc.fd()) == 0;
+    if (!disc)
+        return EIO;
+    return ::syncfs(disc.fd()) == 0 ? 0 : errno;
 }

@@ -392,6 +392,7 @@ void Backup::proceseaza()
         creeazaDosare(l.dst);
         curataPartiale(l.dst);
         qint64 esecuri = 0;
+        qint64 copiate = 0;
         QSet<QByteArray> dosare;
 
         // After a failed copy: true when the run ended.
@@ -430,8 +431,10 @@ void Backup::proceseaza()
                 a.scris, a.flush, l.src + '/' + f.rel, a.tinta, a.partial, f.marime, verifica);
             if (e && esec(f, a.partial, *e))
                 return true;
-            if (!e)
+            if (!e) {
                 dosare.insert(dosarulPartial(a.tinta));
+                ++copiate;
+            }
             procesat(f);
             return false;
         };
@@ -526,10 +529,18 @@ void Backup::proceseaza()
         }
         if (confirmaTot())
             return;
-        if (esecuri == 0 && faDurabil(disc, dosare)) {
-            scoate(l.drive, l.folder);
-            jurnal(QStringLiteral("gata: ") + l.folder);
+        if (esecuri > 0)
+            continue;
+        if (const int e = faDurabil(disc, dosare)) {
+            // The copies are flushed but their names may not be: they count
+            // as failed, and the folder stays queued.
+            s.esuate += copiate;
+            jurnal(QStringLiteral("ESUAT ") + l.folder + QStringLiteral(": ")
+                + Eroare{ Eroare::Posix, e }.text());
+            continue;
         }
+        scoate(l.drive, l.folder);
+        jurnal(QStringLiteral("gata: ") + l.folder);
     }
 
     Stare f = s;

@@ -137,7 +137,8 @@ public:
     // A folder's view through a FUSE daemon of the test's own, mounted below
     // the fixture's folder (so its cleanup unmounts it) and kept in the
     // foreground, so the test knows its PID. Returns the mount path.
-    QString pornesteFuse(const QString &program, const QString &dosar, const QString &nume)
+    QString pornesteFuse(const QString &program, const QString &dosar, const QString &nume,
+        const QStringList &optiuni = {})
     {
         const QString montare = m_dir + u'/' + nume;
         if (!QDir().mkpath(montare))
@@ -145,8 +146,9 @@ public:
         qint64 pid = 0;
         QProcess p;
         p.setProgram(program);
-        p.setArguments({ dosar, montare, QStringLiteral("-f"), QStringLiteral("-o"),
-            QStringLiteral("fsname=") + nume });
+        p.setArguments(optiuni
+            + QStringList{ dosar, montare, QStringLiteral("-f"), QStringLiteral("-o"),
+                QStringLiteral("fsname=") + nume });
         p.setStandardOutputFile(QProcess::nullDevice());
         p.startDetached(&pid);
         if (pid <= 0)

@@ -18,6 +18,7 @@ private Q_SLOTS:
     void cleanupTestCase();
 
     void flushulEsuatEsteEsecul();
+    void dosarulNeconfirmatRamaneInCoada();
     void elibereazaNuAsteaptaCopiileNeconfirmate();
 
 private:
@@ -26,6 +27,8 @@ private:
     QString B; // ext4
     QString E; // a folder on ext4, seen through a FUSE view whose fsync fails
     QString dosarE;
+    QString F; // the same, where only the flush of a folder fails
+    QString dosarF;
     Jurnal *m_jurnal = nullptr;
 };
 
@@ -41,6 +44,11 @@ void TstBackupConfirmare::initTestCase()
     E = m_discuri.pornesteFuse(
         qEnvironmentVariable("DRAVONA_DISC_FARA_FSYNC"), dosarE, QStringLiteral("faraFsync"));
     QVERIFY(!E.isEmpty());
+    dosarF = d + QStringLiteral("/dosare");
+    QVERIFY(QDir().mkpath(dosarF));
+    F = m_discuri.pornesteFuse(qEnvironmentVariable("DRAVONA_DISC_FARA_FSYNC"), dosarF,
+        QStringLiteral("faraFsyncDosar"), { QStringLiteral("--dosare") });
+    QVERIFY(!F.isEmpty());
     m_jurnal = new Jurnal;
     Backup::shared().ritm.dupaEsec = 0.1;
 }
@@ -82,6 +90,26 @@ void TstBackupConfirmare::flushulEsuatEsteEsecul()
     QVERIFY(!QFileInfo::exists(dosarE + QStringLiteral("/Eio/a.jpg")));
     QVERIFY(!QFileInfo::exists(dosarE + QStringLiteral("/Eio/sub/b.raw")));
     QCOMPARE(partiale(dosarE), QStringList());
+}
+
+void TstBackupConfirmare::dosarulNeconfirmatRamaneInCoada()
+{
+    // The files flush, the folder holding their new names does not: the
+    // folder is not done, and the run must not say it is.
+    QVERIFY(scrie(S + QStringLiteral("/EioDosar/a.jpg"), octeti(1000, 'a')));
+    QVERIFY(scrie(S + QStringLiteral("/EioDosar/b.jpg"), octeti(2000, 'b')));
+    configureaza(F);
+    CoadaBackup::scrie({ { S, QStringLiteral("EioDosar") } });
+
+    Inregistrare inr;
+    QVERIFY(inr.ruleaza());
+    QCOMPARE(inr.ultima(), stare(false, false, 0, 0, 2, 2, 2, false));
+    QCOMPARE(m_jurnal->noi(),
+        QStringList({ QStringLiteral("BACKUP: pornit: 2 fișiere -> ") + F,
+            QStringLiteral("BACKUP: ESUAT EioDosar: ") + QString::fromLocal8Bit(std::strerror(EIO)),
+            QStringLiteral("BACKUP: terminat, 2 fișiere AU ESUAT (rămân în coadă)") }));
+    QCOMPARE(Backup::intrari(), QList<IntrareCoada>({ { S, QStringLiteral("EioDosar") } }));
+    QCOMPARE(citeste(dosarF + QStringLiteral("/EioDosar/a.jpg")), octeti(1000, 'a'));
 }
 
 void TstBackupConfirmare::elibereazaNuAsteaptaCopiileNeconfirmate()

@@ -1,8 +1,10 @@
 // A drive whose writes land but whose flushes fail: a FUSE file system that
 // passes every call through to a folder and answers fsync and fdatasync with
-// EIO, as a failing disk or a broken network share does. Test code only.
+// EIO, as a failing disk or a broken network share does. With --dosare the
+// files flush and only the flush of a folder (its entries, the renames into
+// it) fails. Test code only.
 //
-//   disc_fara_fsync FOLDER MOUNTPOINT [-f] [fuse options]
+//   disc_fara_fsync [--dosare] FOLDER MOUNTPOINT [-f] [fuse options]
 #define FUSE_USE_VERSION 31
 #include <fuse3/fuse.h>
 
@@ -171,17 +173,29 @@ int elibereaza(const char *, fuse_file_info *fi)
 }
 
 // The fault: the data was accepted, but it never reaches the disk.
-int sincronizeaza(const char *, int, fuse_file_info *)
+int esueaza(const char *, int, fuse_file_info *)
 {
     return -EIO;
+}
+
+int sincronizeaza(const char *, int doarDate, fuse_file_info *fi)
+{
+    return rezultat(doarDate ? ::fdatasync(int(fi->fh)) : ::fsync(int(fi->fh)));
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    const bool doarDosare = argc > 1 && std::strcmp(argv[1], "--dosare") == 0;
+    if (doarDosare) {
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "folosire: %s DOSAR MONTARE [-f] [optiuni fuse]\n", argv[0]);
+        std::fprintf(
+            stderr, "folosire: %s [--dosare] DOSAR MONTARE [-f] [optiuni fuse]\n", argv[0]);
         return 2;
     }
     char *real = ::realpath(argv[1], nullptr);
@@ -212,7 +226,9 @@ int main(int argc, char **argv)
     op.write = scrie;
     op.statfs = spatiu;
     op.release = elibereaza;
-    op.fsync = sincronizeaza;
+    op.fsync = doarDosare ? sincronizeaza : esueaza;
+    if (doarDosare)
+        op.fsyncdir = esueaza;
 
     std::vector<char *> a;
     a.push_back(argv[0]);
