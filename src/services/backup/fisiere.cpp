@@ -174,10 +174,39 @@ std::optional<QByteArray> Backup::destinatie(
     }
 }
 
+namespace {
+
+// The mount that holds a path (symlinks followed), from one statx: checked
+// before every file, where reading the mount table each time would cost more
+// than copying a small file. None when the kernel does not say; nothing at
+// the path gives a mount that is no root and has id 0.
+struct Montare
+{
+    quint64 id = 0;
+    bool radacina = false;
+};
+
+std::optional<Montare> montareaLui(const QByteArray &cale)
+{
+    struct statx sx;
+    if (::statx(AT_FDCWD, cale.constData(), AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_MNT_ID, &sx)
+        != 0)
+        return errno == ENOSYS ? std::nullopt : std::optional<Montare>(Montare{});
+    if (!(sx.stx_mask & STATX_MNT_ID) || !(sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT))
+        return std::nullopt;
+    return Montare{ sx.stx_mnt_id, (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0 };
+}
+
+} // namespace
+
 bool Backup::montat(const QByteArray &cale)
 {
+    if (cale.isEmpty())
+        return false;
+    if (const std::optional<Montare> m = montareaLui(cale))
+        return m->radacina;
     struct stat st;
-    if (cale.isEmpty() || ::stat(cale.constData(), &st) != 0)
+    if (::stat(cale.constData(), &st) != 0)
         return false;
     return TabelMontari::eRadacina(QFile::decodeName(cale));
 }
@@ -190,14 +219,19 @@ bool Backup::peDisc(const QByteArray &cale, const QByteArray &radacina)
     struct stat st;
     while (::stat(c.constData(), &st) != 0 && c != "/")
         c = parinte(c);
-    // Resolved, so a symlinked folder that points off the drive is off it.
+    // Resolved (statx and realpath follow symlinks), so a symlinked folder
+    // that points off the drive is off it.
+    const std::optional<Montare> vol = montareaLui(radacina);
+    const std::optional<Montare> aici = vol ? montareaLui(c) : std::nullopt;
+    if (vol && aici)
+        return vol->radacina && aici->id == vol->id;
     char *real = ::realpath(c.constData(), nullptr);
     if (!real)
         return false;
     const QString r = QFile::decodeName(real);
     std::free(real);
-    const QString vol = TabelMontari::radacinaPentru(r);
-    return !vol.isEmpty() && vol == TabelMontari::curata(QFile::decodeName(radacina));
+    const QString v = TabelMontari::radacinaPentru(r);
+    return !v.isEmpty() && v == TabelMontari::curata(QFile::decodeName(radacina));
 }
 
 std::optional<qint64> Backup::marime(const QByteArray &cale)
