@@ -18,6 +18,7 @@
 #include <deque>
 #include <future>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include <fcntl.h>
@@ -172,11 +173,13 @@ std::optional<Backup::Eroare> Backup::copiaza(const QByteArray &sursa, const QBy
         // The chunk before must be on its way out by then: at most two chunks
         // are ever in flight, which keeps a stop (and the unlink of a large
         // partial file) quick, and the pages already written are let go.
+        constexpr off_t inZbor = 2 * bucata;
         ::sync_file_range(dst.fd(), scrisPanaAcum, n, SYNC_FILE_RANGE_WRITE);
-        if (scrisPanaAcum > 0) {
-            ::sync_file_range(dst.fd(), scrisPanaAcum - bucata, bucata,
+        if (scrisPanaAcum >= inZbor - bucata) {
+            const off_t vechi = scrisPanaAcum - (inZbor - bucata);
+            ::sync_file_range(dst.fd(), vechi, bucata,
                 SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-            ::posix_fadvise(dst.fd(), scrisPanaAcum - bucata, bucata, POSIX_FADV_DONTNEED);
+            ::posix_fadvise(dst.fd(), vechi, bucata, POSIX_FADV_DONTNEED);
         }
         scrisPanaAcum += n;
     }
@@ -202,7 +205,15 @@ std::future<int> Backup::porniFlush(const Descriptor &scris)
     // each would cost a flush of the drive's cache. A new thread keeps the
     // worker's nice and I/O priority.
     const int fd = scris.fd();
-    return std::async(std::launch::async, [fd] { return ::fdatasync(fd) == 0 ? 0 : errno; });
+    const auto flush = [fd] { return ::fdatasync(fd) == 0 ? 0 : errno; };
+    try {
+        return std::async(std::launch::async, flush);
+    } catch (const std::system_error &) {
+        // No thread to be had: the flush then runs here, one after the other.
+        std::promise<int> gata;
+        gata.set_value(flush());
+        return gata.get_future();
+    }
 }
 
 std::optional<Backup::Eroare> Backup::finalizeaza(Descriptor &scris, std::future<int> &flush,
@@ -337,7 +348,7 @@ void Backup::proceseaza()
     };
     std::deque<InCurs> inCurs;
     qint64 octetiInCurs = 0;
-    constexpr std::size_t fisiereInCurs = 16;
+    constexpr std::size_t fisiereInCurs = 32;
     constexpr qint64 octetiMaxInCurs = 64 * 1048576;
 
     const auto renunta = [&] {
