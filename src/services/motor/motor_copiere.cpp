@@ -1,6 +1,11 @@
 #include "services/motor/motor_copiere.h"
 
+#include "platform/descriptor.h"
+#include "platform/tabel_montari.h"
+#include "services/date/conf.h"
+
 #include "services/motor/motor_cereri.h"
+#include <QFile>
 
 #include <cerrno>
 #include <cmath>
@@ -9,6 +14,8 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -28,7 +35,11 @@ void laSemnal(int)
 // time, and a record is never split (it is below PIPE_BUF).
 constexpr size_t kRaspuns = 64;
 
-void raspunde(std::initializer_list<std::string_view> campuri)
+// A record may be followed by a name of the length its last word gives: the
+// two go out in one write (a name is at most 255 bytes, the whole stays below
+// PIPE_BUF), so the script never waits between them.
+void raspunde(std::initializer_list<std::string_view> campuri, std::string_view nume = {},
+    bool cuNume = false)
 {
     std::string r;
     for (const std::string_view c : campuri) {
@@ -36,8 +47,13 @@ void raspunde(std::initializer_list<std::string_view> campuri)
             r.push_back(' ');
         r.append(c);
     }
+    if (cuNume) {
+        r.push_back(' ');
+        r.append(std::to_string(nume.size()));
+    }
     r.resize(kRaspuns - 1, ' ');
     r.push_back('\n');
+    r.append(nume);
     for (;;) {
         const ssize_t n = ::write(1, r.data(), r.size());
         if (n < 0 && errno == EINTR && !motorlucru::oprit)
@@ -85,8 +101,12 @@ std::string candidat(const std::string &baza, int n)
 
 enum class Loc { Liber, Potrivit, Ocupat, Eroare };
 
+// Files proven bad that could not be deleted: never present.
+using Respinse = std::set<std::pair<dev_t, ino_t>>;
+
 // The rule by which the panel counts a card file as already there.
-Loc cerceteaza(int dir, const std::string &nume, off_t marime, const timespec &mtime, int *err)
+Loc cerceteaza(int dir, const std::string &nume, off_t marime, const timespec &mtime,
+    const Respinse &respinse, int *err)
 {
     struct stat st;
     if (::fstatat(dir, nume.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -95,26 +115,12 @@ Loc cerceteaza(int dir, const std::string &nume, off_t marime, const timespec &m
         *err = errno;
         return Loc::Eroare;
     }
+    if (respinse.count({ st.st_dev, st.st_ino }))
+        return Loc::Ocupat;
     if (S_ISREG(st.st_mode) && st.st_size == marime
         && std::fabs(secunde(st.st_mtim) - secunde(mtime)) < 1.0)
         return Loc::Potrivit;
     return Loc::Ocupat;
-}
-
-// Some FUSE file systems answer EINVAL to RENAME_NOREPLACE even when the
-// target is free; then the name must still be free just before the rename.
-int redenumesteFaraInlocuire(int dir, const std::string &din, const std::string &in)
-{
-    if (::renameat2(dir, din.c_str(), dir, in.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return errno;
-    struct stat st;
-    if (::fstatat(dir, in.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-        return EEXIST;
-    if (errno != ENOENT)
-        return errno;
-    return ::renameat(dir, din.c_str(), dir, in.c_str()) == 0 ? 0 : errno;
 }
 
 // Local block file systems whose syncfs writes and flushes everything.
@@ -136,7 +142,7 @@ struct Copie
     std::string idx;
     std::string baza; // the card file's name
     std::string partial;
-    int fd = -1;
+    std::shared_ptr<Descriptor> fd;
     off_t marime = 0;
     timespec mtime{};
 };
@@ -149,20 +155,22 @@ public:
     void tinta(const std::string &dir, const std::string &comanda)
     {
         renunta();
-        if (m_dir >= 0)
-            ::close(m_dir);
         m_caleDir = dir;
         m_comanda = comanda;
         m_amanat = false;
-        m_dir = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (m_dir < 0) {
-            raspunde({"ERR", nr(errno)});
+        // Opened before the first write of the import: its syncfs then
+        // reports every write-back error of our files.
+        m_dir = Descriptor(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!m_dir || ::fstat(m_dir.fd(), &m_stDir) != 0) {
+            raspunde({ "ERR", nr(errno) });
+            m_dir = Descriptor();
             return;
         }
-        ::fstat(m_dir, &m_stDir);
-        struct statfs sf{};
-        m_syncfsAjunge = ::fstatfs(m_dir, &sf) == 0 && syncfsAjunge(sf.f_type);
-        raspunde({"OK"});
+        struct statfs sf
+        {
+        };
+        m_syncfsAjunge = ::fstatfs(m_dir.fd(), &sf) == 0 && syncfsAjunge(sf.f_type);
+        raspunde({ "OK" });
     }
 
     // The script sends requests ahead of the replies; the command file is
@@ -175,24 +183,22 @@ public:
             m_amanat = cuvant == "pauza" || cuvant == "stop";
         }
         if (m_amanat) {
-            raspunde({"AMANAT"});
+            raspunde({ "AMANAT" });
             return;
         }
-        if (m_dir < 0) {
-            raspunde({"ERR", nr(EBADF), "destinatie"});
+        if (!m_dir) {
+            raspunde({ "ERR", nr(EBADF), "destinatie" });
             return;
         }
-        const int src = ::open(sursa.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (src < 0) {
-            raspunde({"ERR", nr(errno), "sursa"});
+        Descriptor src(::open(sursa.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!src) {
+            raspunde({ "ERR", nr(errno), "sursa" });
             return;
         }
         struct stat st;
-        const int errStat = ::fstat(src, &st) == 0 ? 0 : errno;
+        const int errStat = ::fstat(src.fd(), &st) == 0 ? 0 : errno;
         if (errStat != 0 || !S_ISREG(st.st_mode)) {
-            const int e = errStat != 0 ? errStat : EINVAL;
-            ::close(src);
-            raspunde({"ERR", nr(e), "sursa"});
+            raspunde({ "ERR", nr(errStat != 0 ? errStat : EINVAL), "sursa" });
             return;
         }
         Copie c;
@@ -205,15 +211,13 @@ public:
         for (int n = 1;; ++n) {
             int err = 0;
             const std::string nume = candidat(c.baza, n);
-            const Loc l = cerceteaza(m_dir, nume, c.marime, c.mtime, &err);
+            const Loc l = cerceteaza(m_dir.fd(), nume, c.marime, c.mtime, m_respinse, &err);
             if (l == Loc::Potrivit) {
-                ::close(src);
-                raspunde({"PREZENT", nr(n)});
+                raspunde({ "PREZENT" }, nume, true);
                 return;
             }
             if (l == Loc::Eroare) {
-                ::close(src);
-                raspunde({"ERR", nr(err), "destinatie"});
+                raspunde({ "ERR", nr(err), "destinatie" });
                 return;
             }
             if (l == Loc::Liber)
@@ -221,40 +225,42 @@ public:
         }
 
         c.partial = ".dravona-" + nr(::getpid()) + "-" + nr(++m_secv) + ".dravona-partial";
-        c.fd = ::openat(m_dir, c.partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (c.fd < 0 && errno == EEXIST) {
+        const auto deschide = [&] {
+            return std::make_shared<Descriptor>(::openat(
+                m_dir.fd(), c.partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        };
+        c.fd = deschide();
+        if (!*c.fd && errno == EEXIST) {
             // Left by a worker that was killed; only one engine runs at a time.
-            ::unlinkat(m_dir, c.partial.c_str(), 0);
-            c.fd = ::openat(m_dir, c.partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
+            c.fd = deschide();
         }
-        if (c.fd < 0) {
-            const int e = errno;
-            ::close(src);
-            raspunde({"ERR", nr(e), "destinatie"});
+        if (!*c.fd) {
+            raspunde({ "ERR", nr(errno), "destinatie" });
             return;
         }
         int err = 0;
         const char *loc = "sursa";
-        const off_t copiat = transfera(src, st.st_dev, c.fd, &err, &loc);
-        ::close(src);
+        const off_t copiat = transfera(src.fd(), st.st_dev, c.fd->fd(), &err, &loc);
+        src.inchide(); // a read-only descriptor: its close says nothing of the copy
         if (err == 0 && copiat != c.marime) {
             err = EIO; // the source changed size under us
             loc = "sursa";
         }
-        timespec t[2] = {st.st_atim, st.st_mtim};
-        if (err == 0 && ::futimens(c.fd, t) != 0) {
+        timespec t[2] = { st.st_atim, st.st_mtim };
+        if (err == 0 && ::futimens(c.fd->fd(), t) != 0) {
             err = errno;
             loc = "destinatie";
         }
         if (err != 0 || motorlucru::oprit) {
-            ::close(c.fd);
-            ::unlinkat(m_dir, c.partial.c_str(), 0);
+            c.fd.reset();
+            ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
             if (!motorlucru::oprit)
-                raspunde({"ERR", nr(err), loc});
+                raspunde({ "ERR", nr(err), loc });
             return;
         }
         m_lot.push_back(c);
-        raspunde({"COPIAT", nr(copiat), timp(c.mtime)});
+        raspunde({ "COPIAT", nr(copiat), timp(c.mtime) });
     }
 
     // On a local file system one syncfs makes the whole batch durable at the
@@ -266,23 +272,23 @@ public:
     // after the data is on the drive.
     void incheie()
     {
-        int errFs = ::syncfs(m_dir) == 0 ? 0 : errno;
+        int errFs = ::syncfs(m_dir.fd()) == 0 ? 0 : errno;
         if (errFs == 0)
             errFs = aceeasiTinta();
         std::vector<std::pair<Copie, int>> puse;
         for (Copie &c : m_lot) {
             int err = errFs;
-            if (err == 0 && !m_syncfsAjunge && ::fsync(c.fd) != 0)
+            if (err == 0 && !m_syncfsAjunge && ::fsync(c.fd->fd()) != 0)
                 err = errno;
             struct stat st;
-            if (err == 0 && (::fstat(c.fd, &st) != 0 || st.st_size != c.marime))
+            if (err == 0 && (::fstat(c.fd->fd(), &st) != 0 || st.st_size != c.marime))
                 err = EIO;
-            if (::close(c.fd) != 0 && err == 0)
-                err = errno;
-            c.fd = -1;
+            if (const int e = c.fd->inchide(); e != 0 && err == 0)
+                err = e;
+            c.fd.reset();
             if (err != 0) {
-                ::unlinkat(m_dir, c.partial.c_str(), 0);
-                raspunde({"ERR", c.idx, nr(err), "destinatie"});
+                ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
+                raspunde({ "ERR", c.idx, nr(err), "destinatie" });
                 continue;
             }
             // Rename first and look only on a clash: the name is free for
@@ -291,7 +297,8 @@ public:
             for (int n = 1, incercari = 0; err == 0 && pus == 0 && incercari < 100000;
                  ++incercari) {
                 const std::string nume = candidat(c.baza, n);
-                const int r = redenumesteFaraInlocuire(m_dir, c.partial, nume);
+                const int r = redenumesteFaraInlocuire(
+                    m_dir.fd(), c.partial.c_str(), m_dir.fd(), nume.c_str());
                 if (r == 0) {
                     pus = n;
                     break;
@@ -300,10 +307,10 @@ public:
                     err = r;
                     break;
                 }
-                const Loc l = cerceteaza(m_dir, nume, c.marime, c.mtime, &err);
+                const Loc l = cerceteaza(m_dir.fd(), nume, c.marime, c.mtime, m_respinse, &err);
                 if (l == Loc::Potrivit) {
-                    ::unlinkat(m_dir, c.partial.c_str(), 0);
-                    raspunde({"PREZENT", c.idx, nr(n)});
+                    ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
+                    raspunde({ "PREZENT", c.idx }, nume, true);
                     break;
                 }
                 if (l == Loc::Ocupat)
@@ -312,24 +319,24 @@ public:
             if (pus != 0) {
                 puse.emplace_back(c, pus);
             } else if (err != 0) {
-                ::unlinkat(m_dir, c.partial.c_str(), 0);
-                raspunde({"ERR", c.idx, nr(err), "destinatie"});
+                ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
+                raspunde({ "ERR", c.idx, nr(err), "destinatie" });
             }
         }
         m_lot.clear();
         if (!puse.empty()) {
             // The new names are durable only once the folder is.
-            const int errDir = ::fsync(m_dir) == 0 ? 0 : errno;
+            const int errDir = ::fsync(m_dir.fd()) == 0 ? 0 : errno;
             for (const auto &[c, n] : puse) {
                 if (errDir == 0) {
-                    raspunde({"GATA", c.idx, nr(n)});
+                    raspunde({ "GATA", c.idx }, candidat(c.baza, n), true);
                 } else {
-                    ::unlinkat(m_dir, candidat(c.baza, n).c_str(), 0);
-                    raspunde({"ERR", c.idx, nr(errDir), "destinatie"});
+                    ::unlinkat(m_dir.fd(), candidat(c.baza, n).c_str(), 0);
+                    raspunde({ "ERR", c.idx, nr(errDir), "destinatie" });
                 }
             }
         }
-        raspunde({"SFARSIT"});
+        raspunde({ "SFARSIT" });
     }
 
     void reia() { m_amanat = false; }
@@ -339,11 +346,37 @@ public:
     void renunta()
     {
         for (Copie &c : m_lot) {
-            if (c.fd >= 0)
-                ::close(c.fd);
-            ::unlinkat(m_dir, c.partial.c_str(), 0);
+            c.fd.reset();
+            ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
         }
         m_lot.clear();
+    }
+
+    // A copy proven bad. Deleted; when that fails, renamed aside under a
+    // hidden name that no card file can have; when that fails too, the
+    // caller keeps its path and gives it back with X on every later run.
+    void sterge(const std::string &cale)
+    {
+        if (::unlink(cale.c_str()) == 0) {
+            raspunde({ "OK" });
+            return;
+        }
+        const int e = errno;
+        const size_t bara = cale.rfind('/');
+        const std::string dosar = bara == std::string::npos ? "." : cale.substr(0, bara + 1);
+        const std::string deoparte = ".dravona-respins-" + nr(::getpid()) + "-" + nr(++m_secv);
+        const std::string tinta = dosar + deoparte;
+        if (redenumesteFaraInlocuire(AT_FDCWD, cale.c_str(), AT_FDCWD, tinta.c_str()) == 0)
+            raspunde({ "DEPARTE", nr(e), deoparte });
+        else
+            raspunde({ "ERR", nr(e) });
+    }
+
+    void respinge(const std::string &cale)
+    {
+        struct stat st;
+        if (::lstat(cale.c_str(), &st) == 0)
+            m_respinse.insert({ st.st_dev, st.st_ino });
     }
 
 private:
@@ -364,8 +397,8 @@ private:
             if (!faraKernel) {
                 n = ::copy_file_range(src, nullptr, dst, nullptr, 8 << 20, 0);
                 if (n < 0 && total == 0
-                    && (errno == EXDEV || errno == EINVAL || errno == ENOSYS
-                        || errno == EOPNOTSUPP || errno == EBADF)) {
+                    && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP
+                        || errno == EBADF)) {
                     faraKernel = true; // different file systems: plain reads
                     m_devFaraKernel = devSursa;
                     continue;
@@ -375,10 +408,10 @@ private:
                         continue;
                     // copy_file_range does not say which side failed.
                     *err = errno;
-                    *loc = errno == ENOSPC || errno == EDQUOT || errno == EROFS
-                                    || errno == ENOTCONN || errno == ENODEV
-                            ? "destinatie"
-                            : "sursa";
+                    *loc = errno == ENOSPC || errno == EDQUOT || errno == EROFS || errno == ENOTCONN
+                            || errno == ENODEV
+                        ? "destinatie"
+                        : "sursa";
                     return total;
                 }
             } else {
@@ -405,7 +438,7 @@ private:
                 }
             }
             if (n == 0) {
-                    return total;
+                return total;
             }
             total += n;
             // Write-back starts now, beside the reading, instead of all at
@@ -417,7 +450,7 @@ private:
             const double t = monoton();
             if (t - raportat >= 1.0) {
                 raportat = t;
-                raspunde({"P", nr(total)});
+                raspunde({ "P", nr(total) });
             }
         }
     }
@@ -438,12 +471,11 @@ private:
     {
         if (m_comanda.empty())
             return {};
-        const int fd = ::open(m_comanda.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
+        const Descriptor fd(::open(m_comanda.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!fd)
             return {};
         char b[64];
-        const ssize_t n = ::read(fd, b, sizeof b);
-        ::close(fd);
+        const ssize_t n = ::read(fd.fd(), b, sizeof b);
         if (n <= 0)
             return {};
         std::string_view v(b, size_t(n));
@@ -455,24 +487,81 @@ private:
         return std::string(v);
     }
 
-    int m_dir = -1;
+    Descriptor m_dir;
+    Respinse m_respinse;
     dev_t m_devFaraKernel = dev_t(-1);
     std::string m_comanda;
     bool m_amanat = false;
     bool m_syncfsAjunge = false;
     std::string m_caleDir;
-    struct stat m_stDir{};
+    struct stat m_stDir
+    {
+    };
     std::vector<Copie> m_lot;
     std::vector<char> m_buf; // kept: zeroing a fresh one per photo costs more than the copy
     long long m_secv = 0;
 };
 
+// Fields for the script, each ended by a NUL; one write at the end.
+class Campuri
+{
+public:
+    void pune(std::string_view c)
+    {
+        // A NUL inside would shift every later field.
+        m_text.append(c.substr(0, c.find('\0')));
+        m_text.push_back('\0');
+    }
+    void pune(const QString &c) { pune(QFile::encodeName(c).toStdString()); }
+    int trimite() const
+    {
+        for (size_t scris = 0; scris < m_text.size();) {
+            const ssize_t n = ::write(1, m_text.data() + scris, m_text.size() - scris);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return 1;
+            scris += size_t(n);
+        }
+        return 0;
+    }
+
+private:
+    std::string m_text;
+};
+
+// The engine's settings as Conf reads them: drive, folder, VERIFICARE,
+// AUTO_EJECT.
+int configurare(const char *fisier)
+{
+    const QString f = QFile::decodeName(fisier);
+    const Conf::Tinta t = Conf::citeste(f);
+    Campuri c;
+    c.pune(t.drive);
+    c.pune(t.folder);
+    c.pune(Conf::get(QStringLiteral("VERIFICARE"), QStringLiteral("nu"), f));
+    c.pune(Conf::get(QStringLiteral("AUTO_EJECT"), QString(), f));
+    return c.trimite();
+}
+
+// The mount table, decoded: target, type and source of each mount.
+int montari()
+{
+    Campuri c;
+    for (const TabelMontari::Octeti &m : TabelMontari::citesteOcteti()) {
+        c.pune(m.tinta);
+        c.pune(m.fstype);
+        c.pune(m.sursa);
+    }
+    return c.trimite();
+}
+
 void rezultat(int err)
 {
     if (err == 0)
-        raspunde({"OK"});
+        raspunde({ "OK" });
     else
-        raspunde({"ERR", nr(err)});
+        raspunde({ "ERR", nr(err) });
 }
 
 } // namespace
@@ -481,11 +570,17 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
 {
     if (argc < 2 || std::strcmp(argv[1], "--copiere-motor") != 0)
         return std::nullopt;
+    if (argc >= 4 && std::strcmp(argv[2], "conf") == 0)
+        return configurare(argv[3]);
+    if (argc >= 3 && std::strcmp(argv[2], "montari") == 0)
+        return montari();
 
-    struct sigaction sa{};
+    struct sigaction sa
+    {
+    };
     sa.sa_handler = laSemnal; // no SA_RESTART: a blocked read must return
     ::sigemptyset(&sa.sa_mask);
-    for (const int s : {SIGTERM, SIGINT, SIGHUP})
+    for (const int s : { SIGTERM, SIGINT, SIGHUP })
         ::sigaction(s, &sa, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
 
@@ -494,7 +589,7 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
     sigset_t semnale;
     sigset_t vechi;
     ::sigemptyset(&semnale);
-    for (const int s : {SIGTERM, SIGINT, SIGHUP})
+    for (const int s : { SIGTERM, SIGINT, SIGHUP })
         ::sigaddset(&semnale, s);
     ::pthread_sigmask(SIG_BLOCK, &semnale, &vechi);
     motorlucru::Scriitor scriitor;
@@ -512,7 +607,9 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
         } else if (c.op == "F") {
             lucru.incheie();
         } else if (c.op == "D") {
-            rezultat(::unlink(c.a.c_str()) == 0 ? 0 : errno);
+            lucru.sterge(c.a);
+        } else if (c.op == "X") {
+            lucru.respinge(c.a);
         } else if (c.op == "L") {
             rezultat(::symlink(c.a.c_str(), c.b.c_str()) == 0 ? 0 : errno);
         }
