@@ -543,16 +543,19 @@ fi
 
 # -------------------------------------------------------------- copying ----
 
-LOT=() LOT_OCTETI=0 LOT_DE_LA=$EPOCHSECONDS
-NUME=() MTIME=() PUSE=()
-MORT=0 ZBOR_CUR=0
+# The worker copies the whole list in batches (see its header); this loop only
+# counts what it reports and keeps the status fresh.
+NUME=() MTIME=() PUSE=() ZBURAT=()
+MORT=0 ZBOR_CUR=0 PAUZAT=0 LISTA_GATA=0
 
-# During a long file or a long sync: the status stays fresh (the backup takes
-# a working state older than 900 s for a dead engine) and a stop shows at once.
+# While a file, a sync or a pause lasts: the status stays fresh (the backup
+# takes a working state older than 900 s for a dead engine) and a stop shows
+# at once.
 in_zbor() {
     local cuvant=running
     citeste_comanda
     [[ $CMD == stop ]] && OPRIT=1
+    ((PAUZAT)) && cuvant=paused
     ((OPRIT)) && cuvant=stopping
     if ((EPOCHSECONDS - ULTIMA_STARE >= 1)); then
         stare "$cuvant" "$DONE" "$TOTAL" "$((BYTES_DONE + ZBOR + ZBOR_CUR))"
@@ -567,15 +570,13 @@ citeste_nume() { # LEN
     IFS= read -r -N "$1" -t "$LIMITA" -u "$AJ_OUT" NUMELE && ((${#NUMELE} == $1))
 }
 
-# The worker's next reply into R while it works on a file or a batch;
-# false when it is gone.
+# The worker's next reply into R; false when it is gone or silent for LIMITA
+# seconds. It speaks at least once a second while it moves, so no timeout can
+# fall inside a record (bash would lose the rest of what it had buffered).
 urmatorul() {
-    local rc bucata linie= de_la=$EPOCHSECONDS t=5
-    ((LIMITA < t)) && t=$LIMITA
+    local rc bucata linie=
     while :; do
-        # A timeout can fall inside a record: read keeps what it had taken,
-        # and the rest comes with the next read.
-        if IFS= read -r -N $((64 - ${#linie})) -t "$t" -u "$AJ_OUT" bucata; then
+        if IFS= read -r -N $((64 - ${#linie})) -t "$LIMITA" -u "$AJ_OUT" bucata; then
             linie+=$bucata
             ((${#linie} == 64)) || break
             R=($linie)
@@ -586,15 +587,11 @@ urmatorul() {
         else
             rc=$? # (after "fi" it would be the if's own 0)
         fi
-        linie+=$bucata
-        ((rc > 128)) || break
-        [[ -n $bucata ]] && de_la=$EPOCHSECONDS
-        if ((EPOCHSECONDS - de_la >= LIMITA)); then
+        if ((rc > 128)); then
             BLOCAT=1
             jurnal "Copierea nu a mai raspuns de $LIMITA s; importul se opreste"
-            break
         fi
-        in_zbor
+        break
     done
     MORT=1
     return 1
@@ -622,167 +619,92 @@ data_creare() {
     fi
 }
 
-# The reply to the oldest request in flight, file $1. AMANAT=1: the
-# worker found "pauza" or "stop" in the command file before that file and
-# copied nothing; it answers so for every later request until it is resumed.
-primeste() {
-    local i=$1
-    AMANAT=0
-    while urmatorul; do
-        case ${R[0]} in
-            P)
-                ZBOR_CUR=${R[1]}
-                in_zbor
-                continue
-                ;;
-            PREZENT)
-                NUME[i]=$NUMELE
-                ((DONE += 1, PREZENTE += 1, BYTES_DONE += MARIMI[i]))
-                ;;
-            COPIAT)
-                MTIME[i]=${R[2]}
-                LOT+=("$i")
-                ((LOT_OCTETI += MARIMI[i], ZBOR += MARIMI[i]))
-                ;;
-            ERR) esec "$i" "${R[1]}" "${R[2]}" ;;
-            AMANAT) AMANAT=1 ;;
-            *) MORT=1 ;;
-        esac
-        ZBOR_CUR=0
-        ((INAINTE -= MARIMI[i]))
-        return 0
-    done
-    return 1
+# A file copied but not yet durable leaves the bytes in flight.
+aterizat() {
+    if [[ -n ${ZBURAT[$1]-} ]]; then
+        unset 'ZBURAT[$1]'
+        ((ZBOR -= MARIMI[$1])) || :
+    fi
 }
 
-# Requests go out ahead of the replies, so the worker never waits for this
-# script between two small files; a window of files and of bytes keeps a
-# stop or a pause close to the file where it was asked for.
-TRIMIS=0 PRIMIT=0 INAINTE=0 AMANAT=0
-trimite() {
-    while ((TRIMIS < TOTAL && TRIMIS - PRIMIT < 32 &&
-        (TRIMIS == PRIMIT || INAINTE < 33554432))); do
-        if ! cere C "$TRIMIS" "${SURSE[TRIMIS]}"; then
+# One reply of the list; false when the loop must end.
+primeste() {
+    local i=${R[1]-}
+    case ${R[0]} in
+        P)
+            ZBOR_CUR=${R[2]}
+            in_zbor
+            return 0
+            ;;
+        V)
+            in_zbor
+            return 0
+            ;;
+        COPIAT)
+            MTIME[i]=${R[3]}
+            ZBURAT[i]=1
+            ((ZBOR += MARIMI[i]))
+            ;;
+        GATA)
+            aterizat "$i"
+            NUME[i]=$NUMELE
+            PUSE+=("$i")
+            ((DONE += 1, COPIATE += 1, BYTES_DONE += MARIMI[i]))
+            data_creare "$i"
+            ;;
+        PREZENT)
+            aterizat "$i"
+            NUME[i]=$NUMELE
+            ((DONE += 1, PREZENTE += 1, BYTES_DONE += MARIMI[i]))
+            ;;
+        ERR)
+            aterizat "$i"
+            esec "$i" "${R[2]}" "${R[3]}"
+            ((HARD_SCOS)) && return 1
+            ;;
+        DURABIL) ;;
+        PAUZA)
+            PAUZAT=1
+            stare paused
+            ;;
+        CONTINUA)
+            PAUZAT=0
+            stare running
+            ;;
+        STOP) OPRIT=1 ;;
+        SFARSIT)
+            LISTA_GATA=1
+            return 1
+            ;;
+        *)
             MORT=1
             return 1
-        fi
-        ((INAINTE += MARIMI[TRIMIS], TRIMIS += 1))
-    done
+            ;;
+    esac
+    ZBOR_CUR=0
+    return 0
 }
 
-# Takes every reply still due. Files the worker put off are sent again later.
-goleste() {
-    local amanat=-1
-    while ((PRIMIT < TRIMIS)); do
-        primeste "$PRIMIT" || return 1
-        ((AMANAT && amanat < 0)) && amanat=$PRIMIT
-        ((PRIMIT += 1))
-    done
-    if ((amanat >= 0)); then
-        PRIMIT=$amanat TRIMIS=$amanat INAINTE=0
-    fi
-    AMANAT=0
-}
-
-# Files count as done only here, once the worker has their data and their
-# names on the drive.
-incheie_lot() {
-    ((${#LOT[@]})) || return 0
-    local i
-    if ! cere F; then
-        MORT=1
-        return
-    fi
-    while urmatorul; do
-        [[ ${R[0]} == SFARSIT ]] && break
-        i=${R[1]}
-        ((ZBOR -= MARIMI[i]))
-        case ${R[0]} in
-            GATA)
-                NUME[i]=$NUMELE
-                PUSE+=("$i")
-                ((DONE += 1, COPIATE += 1, BYTES_DONE += MARIMI[i]))
-                data_creare "$i"
-                ;;
-            PREZENT)
-                NUME[i]=$NUMELE
-                ((DONE += 1, PREZENTE += 1, BYTES_DONE += MARIMI[i]))
-                ;;
-            ERR)
-                esec "$i" "${R[2]}" "${R[3]}"
-                ;;
-            *)
-                MORT=1
-                break
-                ;;
-        esac
-    done
-    LOT=() LOT_OCTETI=0 LOT_DE_LA=$EPOCHSECONDS
-}
-
-pauza() {
-    local ultima=0
-    while :; do
-        citeste_comanda
-        [[ $CMD == pauza ]] || break
-        if ((EPOCHSECONDS - ultima >= 2)); then
-            stare paused
-            ultima=$EPOCHSECONDS
+if { ((TOTAL == 0)) || printf 'A\0%s\0' "${SURSE[@]}" >&"$AJ_IN"; } 2>/dev/null && cere K; then
+    while urmatorul && primeste; do
+        # After every file, but no more than ten times a second: its readers
+        # look twice a second at most.
+        acum=${EPOCHREALTIME/./}
+        if ((acum - ULTIMA_STARE_US >= 100000)); then
+            if ((OPRIT)); then
+                stare stopping
+            elif ((PAUZAT)); then
+                stare paused
+            else
+                stare running
+            fi
+            ULTIMA_STARE_US=$acum
         fi
-        sleep 0.5
     done
-    if [[ $CMD == stop ]]; then
-        OPRIT=1
-        return 1
-    fi
-    stare running
-}
-
-# Batches bound how long a copied file waits to become durable and how much
-# unwritten data the page cache holds.
-while ((PRIMIT < TOTAL)); do
-    trimite || break
-    primeste "$PRIMIT" || break
-    ((HARD_SCOS || MORT)) && break
-    if [[ $AMANAT == 1 ]]; then
-        # The worker stopped before this file and put off the rest of the
-        # window; the command decides what follows.
-        la=$PRIMIT
-        ((PRIMIT += 1))
-        goleste || break
-        PRIMIT=$la TRIMIS=$la INAINTE=0
-        citeste_comanda
-        if [[ $CMD == stop ]]; then
-            OPRIT=1
-            break
-        fi
-        if [[ $CMD == pauza ]]; then
-            incheie_lot
-            ((HARD_SCOS || MORT)) && break
-            pauza || break
-        fi
-        cere R || MORT=1
-        continue
-    fi
-    ((PRIMIT += 1))
-    ((HARD_SCOS || MORT || OPRIT)) && break
-    if ((${#LOT[@]} >= 2000 || LOT_OCTETI >= 1073741824 || EPOCHSECONDS - LOT_DE_LA >= 5)); then
-        goleste || break
-        incheie_lot
-        ((HARD_SCOS || MORT)) && break
-    fi
-    # After every file, but no more than ten times a second: its readers look
-    # twice a second at most.
-    acum=${EPOCHREALTIME/./}
-    if ((acum - ULTIMA_STARE_US >= 100000)); then
-        stare running
-        ULTIMA_STARE_US=$acum
-    fi
-done
-# A stop seen during a file leaves the rest of the window to answer.
-((HARD_SCOS || MORT)) || goleste || MORT=1
+fi
+((LISTA_GATA || HARD_SCOS)) || MORT=1
+ZBOR=0 ZBOR_CUR=0
 ((OPRIT && !HARD_SCOS && !MORT)) && stare stopping
-((HARD_SCOS || MORT)) || incheie_lot
 
 # ---------------------------------------------------------- verifying ----
 

@@ -7,19 +7,25 @@
 #include "services/motor/motor_cereri.h"
 #include <QFile>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -38,6 +44,9 @@ constexpr size_t kRaspuns = 64;
 // A record may be followed by a name of the length its last word gives: the
 // two go out in one write (a name is at most 255 bytes, the whole stays below
 // PIPE_BUF), so the script never waits between them.
+// The main thread and the pulse both answer; a record goes out whole.
+std::mutex g_iesire;
+
 void raspunde(std::initializer_list<std::string_view> campuri, std::string_view nume = {},
     bool cuNume = false)
 {
@@ -54,6 +63,7 @@ void raspunde(std::initializer_list<std::string_view> campuri, std::string_view 
     r.resize(kRaspuns - 1, ' ');
     r.push_back('\n');
     r.append(nume);
+    const std::lock_guard<std::mutex> l(g_iesire);
     for (;;) {
         const ssize_t n = ::write(1, r.data(), r.size());
         if (n < 0 && errno == EINTR && !motorlucru::oprit)
@@ -87,6 +97,61 @@ double monoton()
     ::clock_gettime(CLOCK_MONOTONIC, &t);
     return secunde(t);
 }
+
+// While a list is copied the script hears from us at least once a second:
+// progress, results, or the pulse's "V". The pulse speaks only while the main
+// thread moves (it marks every step); stuck in a system call of a dead drive
+// for longer than the limit, it goes quiet and the script ends the import.
+// The script therefore never needs a short read timeout, which could cut a
+// record in two.
+std::atomic<bool> g_inLista{ false };
+std::atomic<double> g_pas{ 0 };
+
+void pas()
+{
+    g_pas = monoton();
+}
+
+double limita()
+{
+    const char *v = std::getenv("DRAVONA_LIMITA_LUCRATOR");
+    const double s = v ? std::atof(v) : 0;
+    return s > 0 ? s : 120;
+}
+
+class Puls
+{
+public:
+    Puls()
+        : m_limita(limita())
+        , m_fir([this] { bucla(); })
+    { }
+    ~Puls()
+    {
+        {
+            const std::lock_guard<std::mutex> l(m_lacat);
+            m_gata = true;
+        }
+        m_cv.notify_one();
+        m_fir.join();
+    }
+
+private:
+    void bucla()
+    {
+        std::unique_lock<std::mutex> l(m_lacat);
+        while (!m_cv.wait_for(l, std::chrono::seconds(1), [this] { return m_gata; })) {
+            if (g_inLista && monoton() - g_pas < m_limita && !motorlucru::oprit)
+                raspunde({ "V" });
+        }
+    }
+
+    double m_limita;
+    std::mutex m_lacat;
+    std::condition_variable m_cv;
+    bool m_gata = false;
+    std::thread m_fir;
+};
 
 // base__2.ext, base__3.ext...; the extension is what follows the last dot.
 std::string candidat(const std::string &baza, int n)
@@ -157,7 +222,6 @@ public:
         renunta();
         m_caleDir = dir;
         m_comanda = comanda;
-        m_amanat = false;
         // Opened before the first write of the import: its syncfs then
         // reports every write-back error of our files.
         m_dir = Descriptor(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -173,32 +237,66 @@ public:
         raspunde({ "OK" });
     }
 
-    // The script sends requests ahead of the replies; the command file is
-    // read here, before every file, so a pause or a stop still lands on the
-    // file boundary where it was asked for.
+    void adauga(std::string sursa) { m_surse.push_back(std::move(sursa)); }
+
+    // The whole card: every file of the list, in order, in batches. The
+    // command file is read before every file, so a pause or a stop lands on
+    // the file boundary where it was asked for; the batch copied so far is
+    // made durable and named first. Batches bound how long a copied file
+    // waits to become durable and how much unwritten data the page cache
+    // holds.
+    void lista()
+    {
+        std::vector<std::string> surse;
+        surse.swap(m_surse);
+        pas();
+        g_inLista = true;
+        for (size_t i = 0; i < surse.size() && !motorlucru::oprit && !motorlucru::intrareInchisa;
+             ++i) {
+            pas();
+            std::string cuvant = comanda();
+            if (cuvant == "pauza" || cuvant == "stop") {
+                incheie();
+                if (cuvant == "pauza") {
+                    raspunde({ "PAUZA" });
+                    cuvant = asteaptaPauza();
+                    if (motorlucru::oprit)
+                        break;
+                    if (cuvant != "stop")
+                        raspunde({ "CONTINUA" });
+                }
+                if (cuvant == "stop") {
+                    raspunde({ "STOP" });
+                    break;
+                }
+            }
+            copiaza(nr(long(i)), surse[i]);
+            if (m_lot.size() >= 2000 || m_lotOcteti >= (off_t(1) << 30)
+                || monoton() - m_lotDeLa >= 5.0)
+                incheie();
+        }
+        if (!motorlucru::oprit) {
+            incheie();
+            raspunde({ "SFARSIT" });
+        }
+        g_inLista = false;
+    }
+
     void copiaza(const std::string &idx, const std::string &sursa)
     {
-        if (!m_amanat) {
-            const std::string cuvant = comanda();
-            m_amanat = cuvant == "pauza" || cuvant == "stop";
-        }
-        if (m_amanat) {
-            raspunde({ "AMANAT" });
-            return;
-        }
         if (!m_dir) {
-            raspunde({ "ERR", nr(EBADF), "destinatie" });
+            raspunde({ "ERR", idx, nr(EBADF), "destinatie" });
             return;
         }
         Descriptor src(::open(sursa.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         if (!src) {
-            raspunde({ "ERR", nr(errno), "sursa" });
+            raspunde({ "ERR", idx, nr(errno), "sursa" });
             return;
         }
         struct stat st;
         const int errStat = ::fstat(src.fd(), &st) == 0 ? 0 : errno;
         if (errStat != 0 || !S_ISREG(st.st_mode)) {
-            raspunde({ "ERR", nr(errStat != 0 ? errStat : EINVAL), "sursa" });
+            raspunde({ "ERR", idx, nr(errStat != 0 ? errStat : EINVAL), "sursa" });
             return;
         }
         Copie c;
@@ -213,11 +311,11 @@ public:
             const std::string nume = candidat(c.baza, n);
             const Loc l = cerceteaza(m_dir.fd(), nume, c.marime, c.mtime, m_respinse, &err);
             if (l == Loc::Potrivit) {
-                raspunde({ "PREZENT" }, nume, true);
+                raspunde({ "PREZENT", idx }, nume, true);
                 return;
             }
             if (l == Loc::Eroare) {
-                raspunde({ "ERR", nr(err), "destinatie" });
+                raspunde({ "ERR", idx, nr(err), "destinatie" });
                 return;
             }
             if (l == Loc::Liber)
@@ -236,12 +334,12 @@ public:
             c.fd = deschide();
         }
         if (!*c.fd) {
-            raspunde({ "ERR", nr(errno), "destinatie" });
+            raspunde({ "ERR", idx, nr(errno), "destinatie" });
             return;
         }
         int err = 0;
         const char *loc = "sursa";
-        const off_t copiat = transfera(src.fd(), st.st_dev, c.fd->fd(), &err, &loc);
+        const off_t copiat = transfera(idx, src.fd(), st.st_dev, c.fd->fd(), &err, &loc);
         src.inchide(); // a read-only descriptor: its close says nothing of the copy
         if (err == 0 && copiat != c.marime) {
             err = EIO; // the source changed size under us
@@ -256,11 +354,14 @@ public:
             c.fd.reset();
             ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
             if (!motorlucru::oprit)
-                raspunde({ "ERR", nr(err), loc });
+                raspunde({ "ERR", idx, nr(err), loc });
             return;
         }
+        if (m_lot.empty())
+            m_lotDeLa = monoton();
         m_lot.push_back(c);
-        raspunde({ "COPIAT", nr(copiat), timp(c.mtime) });
+        m_lotOcteti += copiat;
+        raspunde({ "COPIAT", idx, nr(copiat), timp(c.mtime) });
     }
 
     // On a local file system one syncfs makes the whole batch durable at the
@@ -272,11 +373,14 @@ public:
     // after the data is on the drive.
     void incheie()
     {
+        if (m_lot.empty())
+            return;
         int errFs = ::syncfs(m_dir.fd()) == 0 ? 0 : errno;
         if (errFs == 0)
             errFs = aceeasiTinta();
         std::vector<std::pair<Copie, int>> puse;
         for (Copie &c : m_lot) {
+            pas();
             int err = errFs;
             if (err == 0 && !m_syncfsAjunge && ::fsync(c.fd->fd()) != 0)
                 err = errno;
@@ -324,6 +428,7 @@ public:
             }
         }
         m_lot.clear();
+        m_lotOcteti = 0;
         if (!puse.empty()) {
             // The new names are durable only once the folder is.
             const int errDir = ::fsync(m_dir.fd()) == 0 ? 0 : errno;
@@ -336,10 +441,8 @@ public:
                 }
             }
         }
-        raspunde({ "SFARSIT" });
+        raspunde({ "DURABIL" });
     }
-
-    void reia() { m_amanat = false; }
 
     // Removes every partial file not yet named (the one being written is
     // removed by copiaza itself when a signal cuts it short).
@@ -380,7 +483,23 @@ public:
     }
 
 private:
-    off_t transfera(int src, dev_t devSursa, int dst, int *err, const char **loc)
+    // Polls the command file while it says "pauza"; the word that ended it.
+    std::string asteaptaPauza()
+    {
+        std::string cuvant = comanda();
+        while (cuvant == "pauza" && !motorlucru::oprit && !motorlucru::intrareInchisa) {
+            timespec t{ 0, 400000000 };
+            ::nanosleep(&t, nullptr);
+            pas();
+            cuvant = comanda();
+        }
+        if (motorlucru::intrareInchisa)
+            motorlucru::oprit = 1; // the engine is gone: nobody will resume
+        return cuvant;
+    }
+
+    off_t transfera(
+        const std::string &idx, int src, dev_t devSursa, int dst, int *err, const char **loc)
     {
         ::posix_fadvise(src, 0, 0, POSIX_FADV_SEQUENTIAL);
         off_t total = 0;
@@ -441,6 +560,7 @@ private:
                 return total;
             }
             total += n;
+            pas();
             // Write-back starts now, beside the reading, instead of all at
             // the batch's sync; only a hint: fsync decides.
             if (total - scriereDeLa >= (8 << 20)) {
@@ -450,7 +570,7 @@ private:
             const double t = monoton();
             if (t - raportat >= 1.0) {
                 raportat = t;
-                raspunde({ "P", nr(total) });
+                raspunde({ "P", idx, nr(total) });
             }
         }
     }
@@ -491,13 +611,15 @@ private:
     Respinse m_respinse;
     dev_t m_devFaraKernel = dev_t(-1);
     std::string m_comanda;
-    bool m_amanat = false;
     bool m_syncfsAjunge = false;
     std::string m_caleDir;
     struct stat m_stDir
     {
     };
     std::vector<Copie> m_lot;
+    off_t m_lotOcteti = 0;
+    double m_lotDeLa = 0;
+    std::vector<std::string> m_surse;
     std::vector<char> m_buf; // kept: zeroing a fresh one per photo costs more than the copy
     long long m_secv = 0;
 };
@@ -594,18 +716,17 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
     ::pthread_sigmask(SIG_BLOCK, &semnale, &vechi);
     motorlucru::Scriitor scriitor;
     motorlucru::Cereri cereri(&scriitor);
+    Puls puls;
     ::pthread_sigmask(SIG_SETMASK, &vechi, nullptr);
     Lucrator lucru;
     motorlucru::Cerere c;
     while (!motorlucru::oprit && cereri.urmatoarea(&c)) {
         if (c.op == "T") {
             lucru.tinta(c.a, c.b);
-        } else if (c.op == "R") {
-            lucru.reia();
-        } else if (c.op == "C") {
-            lucru.copiaza(c.a, c.b);
-        } else if (c.op == "F") {
-            lucru.incheie();
+        } else if (c.op == "A") {
+            lucru.adauga(std::move(c.a));
+        } else if (c.op == "K") {
+            lucru.lista();
         } else if (c.op == "D") {
             lucru.sterge(c.a);
         } else if (c.op == "X") {

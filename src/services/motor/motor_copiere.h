@@ -16,17 +16,20 @@
 //                                                               -> OK | ERR errno
 //   X path                a copy proven bad that could not be deleted: never
 //                         count it as present (no reply)
-//   C idx src             copy src into a hidden partial file in the folder:
-//                         P bytes (progress, repeated), then
-//                         PREZENT L name | COPIAT bytes mtime | ERR errno loc
-//                         (loc: "sursa" or "destinatie") | AMANAT: the command
-//                         file said "pauza" or "stop" before this file, and
-//                         every C is answered so until R
-//   R                     go on after AMANAT (no reply)
-//   F                     make the copied batch durable and give each file its
-//                         name, never replacing one: per file
-//                         GATA idx L name | PREZENT idx L name | ERR idx errno loc,
-//                         then SFARSIT
+//   A src                 add a card file to the list (no reply)
+//   K                     copy the list into the folder, in order and in
+//                         batches. Per file idx (0-based, list order):
+//                           P idx bytes         progress of a long file (1/s)
+//                           PREZENT idx L name  already there, not copied
+//                           COPIAT idx bytes mtime  in a hidden partial file
+//                           ERR idx errno loc   failed ("sursa"/"destinatie")
+//                         and at the end of each batch, once its data is on
+//                         the drive, per copied file
+//                           GATA idx L name | PREZENT idx L name | ERR idx ...
+//                         then DURABIL. The command file is read before every
+//                         file: "pauza" makes the batch durable, then PAUZA,
+//                         V every 2 s while it lasts, CONTINUA; "stop" makes
+//                         the batch durable, then STOP. Last: SFARSIT.
 //   W path text           write a small file atomically (no reply)
 //   D path                delete a bad copy -> OK | DEPARTE errno name (renamed
 //                         aside in its folder) | ERR errno
