@@ -52,6 +52,7 @@ COMANDA=$DATE_DIR/import.comanda
 COADA=$DATE_DIR/backup.coada
 LACAT_COADA=$DATE_DIR/backup.coada.lock
 LISTA=$DATE_DIR/import.verifica
+REZULTATE=$DATE_DIR/import.rezultate
 RESPINSE=$DATE_DIR/import.respinse
 LEGATURI=$DATE_DIR/import.legaturi
 BIN=${DRAVONA_BIN:-}
@@ -212,6 +213,7 @@ subtitle=$SUBTITLU
     [[ -n $FINAL ]] && text+="final=$FINAL"$'\n'
     scrie_fisier "$STARE" "$text"
     ULTIMA_STARE=$EPOCHSECONDS
+    ULTIMA_STARE_US=${EPOCHREALTIME/./}
 }
 
 mesaj() {
@@ -545,29 +547,21 @@ fi
 
 # The worker copies the whole list in batches (see its header); this loop only
 # counts what it reports and keeps the status fresh.
-NUME=() MTIME=() PUSE=() ZBURAT=()
-MORT=0 ZBOR_CUR=0 PAUZAT=0 LISTA_GATA=0
+NUME=() MTIME=() PUSE=()
+MORT=0 PAUZAT=0 LISTA_GATA=0
 
-# While a file, a sync or a pause lasts: the status stays fresh (the backup
-# takes a working state older than 900 s for a dead engine) and a stop shows
-# at once.
+# On the worker's counts and pulses: the status after every file, but no more
+# than ten times a second (its readers look twice a second at most), and at
+# least once a second during a long file, a sync or a pause (the backup takes
+# a working state older than 900 s for a dead engine); a stop shows at once.
 in_zbor() {
-    local cuvant=running
+    local cuvant=running acum=${EPOCHREALTIME/./}
+    ((acum - ULTIMA_STARE_US >= 100000)) || return 0
     citeste_comanda
     [[ $CMD == stop ]] && OPRIT=1
     ((PAUZAT)) && cuvant=paused
     ((OPRIT)) && cuvant=stopping
-    if ((EPOCHSECONDS - ULTIMA_STARE >= 1)); then
-        stare "$cuvant" "$DONE" "$TOTAL" "$((BYTES_DONE + ZBOR + ZBOR_CUR))"
-    fi
-}
-
-# The name that follows a reply, LEN bytes, into NUMELE.
-NUMELE=
-citeste_nume() { # LEN
-    NUMELE=
-    [[ $1 =~ ^[0-9]+$ ]] && (($1 > 0)) || return 1
-    IFS= read -r -N "$1" -t "$LIMITA" -u "$AJ_OUT" NUMELE && ((${#NUMELE} == $1))
+    stare "$cuvant" "$DONE" "$TOTAL" "$((BYTES_DONE + ZBOR))"
 }
 
 # The worker's next reply into R; false when it is gone or silent for LIMITA
@@ -580,9 +574,6 @@ urmatorul() {
             linie+=$bucata
             ((${#linie} == 64)) || break
             R=($linie)
-            case ${R[0]} in
-                PREZENT | GATA) citeste_nume "${R[${#R[@]} - 1]}" || break ;;
-            esac
             return 0
         else
             rc=$? # (after "fi" it would be the if's own 0)
@@ -619,50 +610,19 @@ data_creare() {
     fi
 }
 
-# A file copied but not yet durable leaves the bytes in flight.
-aterizat() {
-    if [[ -n ${ZBURAT[$1]-} ]]; then
-        unset 'ZBURAT[$1]'
-        ((ZBOR -= MARIMI[$1])) || :
-    fi
-}
-
 # One reply of the list; false when the loop must end.
 primeste() {
-    local i=${R[1]-}
     case ${R[0]} in
-        P)
-            ZBOR_CUR=${R[2]}
+        N)
+            # Counts of files placed (durable and named) or found present.
+            DONE=${R[1]} COPIATE=${R[2]} PREZENTE=${R[3]} BYTES_DONE=${R[4]} ZBOR=${R[5]}
             in_zbor
-            return 0
             ;;
-        V)
-            in_zbor
-            return 0
-            ;;
-        COPIAT)
-            MTIME[i]=${R[3]}
-            ZBURAT[i]=1
-            ((ZBOR += MARIMI[i]))
-            ;;
-        GATA)
-            aterizat "$i"
-            NUME[i]=$NUMELE
-            PUSE+=("$i")
-            ((DONE += 1, COPIATE += 1, BYTES_DONE += MARIMI[i]))
-            data_creare "$i"
-            ;;
-        PREZENT)
-            aterizat "$i"
-            NUME[i]=$NUMELE
-            ((DONE += 1, PREZENTE += 1, BYTES_DONE += MARIMI[i]))
-            ;;
+        V) in_zbor ;;
         ERR)
-            aterizat "$i"
-            esec "$i" "${R[2]}" "${R[3]}"
+            esec "${R[1]}" "${R[2]}" "${R[3]}"
             ((HARD_SCOS)) && return 1
             ;;
-        DURABIL) ;;
         PAUZA)
             PAUZAT=1
             stare paused
@@ -674,6 +634,7 @@ primeste() {
         STOP) OPRIT=1 ;;
         SFARSIT)
             LISTA_GATA=1
+            ERR_REZ=${R[1]-x}
             return 1
             ;;
         *)
@@ -681,29 +642,43 @@ primeste() {
             return 1
             ;;
     esac
-    ZBOR_CUR=0
     return 0
 }
 
-if { ((TOTAL == 0)) || printf 'A\0%s\0' "${SURSE[@]}" >&"$AJ_IN"; } 2>/dev/null && cere K; then
-    while urmatorul && primeste; do
-        # After every file, but no more than ten times a second: its readers
-        # look twice a second at most.
-        acum=${EPOCHREALTIME/./}
-        if ((acum - ULTIMA_STARE_US >= 100000)); then
-            if ((OPRIT)); then
-                stare stopping
-            elif ((PAUZAT)); then
-                stare paused
-            else
-                stare running
-            fi
-            ULTIMA_STARE_US=$acum
+# The names of the files placed or found present, from the worker's results
+# file (NUL-separated: index, G or P, name, modification time).
+rezultate() {
+    local r=() k i
+    [[ -f $REZULTATE ]] && mapfile -d '' -t r <"$REZULTATE"
+    for ((k = 0; k + 3 < ${#r[@]}; k += 4)); do
+        i=${r[k]}
+        NUME[i]=${r[k + 2]}
+        if [[ ${r[k + 1]} == G ]]; then
+            PUSE+=("$i")
+            MTIME[i]=${r[k + 3]}
         fi
+    done
+    rm -f -- "$REZULTATE" 2>/dev/null
+    # Every file counted must have its name, or it could not be verified.
+    if ((LISTA_GATA && (ERR_REZ != 0 || ${#r[@]} != 4 * (COPIATE + PREZENTE)))); then
+        jurnal "Rezultatele copierii nu s-au putut citi (cod $ERR_REZ)"
+        MORT=1
+    fi
+    for i in "${PUSE[@]}"; do
+        data_creare "$i"
+    done
+}
+
+ERR_REZ=0
+if { ((TOTAL == 0)) || printf 'A\0%s\0' "${SURSE[@]}" >&"$AJ_IN"; } 2>/dev/null &&
+    cere K "$REZULTATE"; then
+    while urmatorul && primeste; do
+        :
     done
 fi
 ((LISTA_GATA || HARD_SCOS)) || MORT=1
-ZBOR=0 ZBOR_CUR=0
+ZBOR=0
+rezultate
 ((OPRIT && !HARD_SCOS && !MORT)) && stare stopping
 
 # ---------------------------------------------------------- verifying ----

@@ -245,10 +245,16 @@ public:
     // made durable and named first. Batches bound how long a copied file
     // waits to become durable and how much unwritten data the page cache
     // holds.
-    void lista()
+    void lista(const std::string &rezultate)
     {
         std::vector<std::string> surse;
         surse.swap(m_surse);
+        m_rez
+            = Descriptor(::open(rezultate.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        m_errRez = m_rez ? 0 : errno;
+        m_textRez.clear();
+        m_gata = m_prezente = 0;
+        m_octetiGata = m_octetiZbor = m_curent = 0;
         pas();
         g_inLista = true;
         for (size_t i = 0; i < surse.size() && !motorlucru::oprit && !motorlucru::intrareInchisa;
@@ -257,6 +263,7 @@ public:
             std::string cuvant = comanda();
             if (cuvant == "pauza" || cuvant == "stop") {
                 incheie();
+                progres(true);
                 if (cuvant == "pauza") {
                     raspunde({ "PAUZA" });
                     cuvant = asteaptaPauza();
@@ -277,7 +284,9 @@ public:
         }
         if (!motorlucru::oprit) {
             incheie();
-            raspunde({ "SFARSIT" });
+            scrieRezultate();
+            progres(true);
+            raspunde({ "SFARSIT", nr(m_errRez) });
         }
         g_inLista = false;
     }
@@ -311,7 +320,7 @@ public:
             const std::string nume = candidat(c.baza, n);
             const Loc l = cerceteaza(m_dir.fd(), nume, c.marime, c.mtime, m_respinse, &err);
             if (l == Loc::Potrivit) {
-                raspunde({ "PREZENT", idx }, nume, true);
+                prezent(idx, nume, c.marime);
                 return;
             }
             if (l == Loc::Eroare) {
@@ -339,7 +348,7 @@ public:
         }
         int err = 0;
         const char *loc = "sursa";
-        const off_t copiat = transfera(idx, src.fd(), st.st_dev, c.fd->fd(), &err, &loc);
+        const off_t copiat = transfera(src.fd(), st.st_dev, c.fd->fd(), &err, &loc);
         src.inchide(); // a read-only descriptor: its close says nothing of the copy
         if (err == 0 && copiat != c.marime) {
             err = EIO; // the source changed size under us
@@ -361,7 +370,9 @@ public:
             m_lotDeLa = monoton();
         m_lot.push_back(c);
         m_lotOcteti += copiat;
-        raspunde({ "COPIAT", idx, nr(copiat), timp(c.mtime) });
+        m_octetiZbor += copiat;
+        m_curent = 0;
+        progres(false);
     }
 
     // On a local file system one syncfs makes the whole batch durable at the
@@ -392,6 +403,7 @@ public:
             c.fd.reset();
             if (err != 0) {
                 ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
+                m_octetiZbor -= c.marime;
                 raspunde({ "ERR", c.idx, nr(err), "destinatie" });
                 continue;
             }
@@ -414,7 +426,8 @@ public:
                 const Loc l = cerceteaza(m_dir.fd(), nume, c.marime, c.mtime, m_respinse, &err);
                 if (l == Loc::Potrivit) {
                     ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
-                    raspunde({ "PREZENT", c.idx }, nume, true);
+                    m_octetiZbor -= c.marime;
+                    prezent(c.idx, nume, c.marime);
                     break;
                 }
                 if (l == Loc::Ocupat)
@@ -424,6 +437,7 @@ public:
                 puse.emplace_back(c, pus);
             } else if (err != 0) {
                 ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
+                m_octetiZbor -= c.marime;
                 raspunde({ "ERR", c.idx, nr(err), "destinatie" });
             }
         }
@@ -433,15 +447,19 @@ public:
             // The new names are durable only once the folder is.
             const int errDir = ::fsync(m_dir.fd()) == 0 ? 0 : errno;
             for (const auto &[c, n] : puse) {
+                m_octetiZbor -= c.marime;
                 if (errDir == 0) {
-                    raspunde({ "GATA", c.idx }, candidat(c.baza, n), true);
+                    ++m_gata;
+                    m_octetiGata += c.marime;
+                    rezultat(c.idx, "G", candidat(c.baza, n), timp(c.mtime));
                 } else {
                     ::unlinkat(m_dir.fd(), candidat(c.baza, n).c_str(), 0);
                     raspunde({ "ERR", c.idx, nr(errDir), "destinatie" });
                 }
             }
         }
-        raspunde({ "DURABIL" });
+        scrieRezultate();
+        progres(true);
     }
 
     // Removes every partial file not yet named (the one being written is
@@ -475,6 +493,53 @@ public:
             raspunde({ "ERR", nr(e) });
     }
 
+    // Counts for the script's status: N done copied present bytes_done
+    // bytes_in_flight, at most ten times a second unless forced.
+    void progres(bool forta)
+    {
+        const double t = monoton();
+        if (!forta && t - m_ultimN < 0.1)
+            return;
+        m_ultimN = t;
+        raspunde({ "N", nr(m_gata + m_prezente), nr(m_gata), nr(m_prezente), nr(m_octetiGata),
+            nr(m_octetiZbor + m_curent) });
+    }
+
+    void prezent(const std::string &idx, const std::string &nume, off_t marime)
+    {
+        ++m_prezente;
+        m_octetiGata += marime;
+        rezultat(idx, "P", nume, "");
+        progres(false);
+    }
+
+    // Names go to the results file, not the pipe: the script reads them in
+    // one piece at the end instead of a byte at a time.
+    void rezultat(
+        const std::string &idx, const char *fel, const std::string &nume, const std::string &mtime)
+    {
+        for (const std::string_view c : { std::string_view(idx), std::string_view(fel),
+                 std::string_view(nume), std::string_view(mtime) }) {
+            m_textRez.append(c);
+            m_textRez.push_back('\0');
+        }
+    }
+
+    void scrieRezultate()
+    {
+        for (size_t scris = 0; m_rez && m_errRez == 0 && scris < m_textRez.size();) {
+            const ssize_t n
+                = ::write(m_rez.fd(), m_textRez.data() + scris, m_textRez.size() - scris);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                m_errRez = n < 0 ? errno : EIO;
+            else
+                scris += size_t(n);
+        }
+        m_textRez.clear();
+    }
+
     void respinge(const std::string &cale)
     {
         struct stat st;
@@ -498,8 +563,7 @@ private:
         return cuvant;
     }
 
-    off_t transfera(
-        const std::string &idx, int src, dev_t devSursa, int dst, int *err, const char **loc)
+    off_t transfera(int src, dev_t devSursa, int dst, int *err, const char **loc)
     {
         ::posix_fadvise(src, 0, 0, POSIX_FADV_SEQUENTIAL);
         off_t total = 0;
@@ -557,6 +621,10 @@ private:
                 }
             }
             if (n == 0) {
+                // The rest of the file, however small, goes to the drive now:
+                // the batch's sync then finds little left to write.
+                if (total > scriereDeLa)
+                    ::sync_file_range(dst, scriereDeLa, total - scriereDeLa, SYNC_FILE_RANGE_WRITE);
                 return total;
             }
             total += n;
@@ -567,10 +635,11 @@ private:
                 ::sync_file_range(dst, scriereDeLa, total - scriereDeLa, SYNC_FILE_RANGE_WRITE);
                 scriereDeLa = total;
             }
+            m_curent = total;
             const double t = monoton();
             if (t - raportat >= 1.0) {
                 raportat = t;
-                raspunde({ "P", idx, nr(total) });
+                progres(true);
             }
         }
     }
@@ -620,6 +689,15 @@ private:
     off_t m_lotOcteti = 0;
     double m_lotDeLa = 0;
     std::vector<std::string> m_surse;
+    Descriptor m_rez;
+    int m_errRez = 0;
+    std::string m_textRez;
+    long long m_gata = 0;
+    long long m_prezente = 0;
+    off_t m_octetiGata = 0;
+    off_t m_octetiZbor = 0;
+    off_t m_curent = 0;
+    double m_ultimN = 0;
     std::vector<char> m_buf; // kept: zeroing a fresh one per photo costs more than the copy
     long long m_secv = 0;
 };
@@ -726,7 +804,7 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
         } else if (c.op == "A") {
             lucru.adauga(std::move(c.a));
         } else if (c.op == "K") {
-            lucru.lista();
+            lucru.lista(c.a);
         } else if (c.op == "D") {
             lucru.sterge(c.a);
         } else if (c.op == "X") {
