@@ -53,6 +53,7 @@ COADA=$DATE_DIR/backup.coada
 LACAT_COADA=$DATE_DIR/backup.coada.lock
 LISTA=$DATE_DIR/import.verifica
 REZULTATE=$DATE_DIR/import.rezultate
+LISTA_CARD=$DATE_DIR/import.card
 RESPINSE=$DATE_DIR/import.respinse
 LEGATURI=$DATE_DIR/import.legaturi
 BIN=${DRAVONA_BIN:-}
@@ -509,21 +510,25 @@ jurnal "Import pornit: $CARD -> $TINTA (verificare $VERIFICARE)"
 # The card's regular files, hidden ones and hidden folders left out, symbolic
 # links not followed; sorted so clashing names get their numbers the same way
 # on every run.
+# Through a file: bash reads a pipe a byte at a time, a file in blocks.
 SURSE=() MARIMI=()
-exec {lista}< <(
+citire=0
+(
     set -o pipefail
     find "$CARD" -mindepth 1 -name '.*' -prune -o -type f -printf '%p\t%s\0' 2>/dev/null | sort -z
-)
-citire=$!
-while IFS= read -r -d '' -u "$lista" rec; do
+) >"$LISTA_CARD" 2>/dev/null || citire=1
+recs=()
+[[ -f $LISTA_CARD ]] && mapfile -d '' -t recs <"$LISTA_CARD"
+rm -f -- "$LISTA_CARD" 2>/dev/null
+for rec in "${recs[@]}"; do
     SURSE+=("${rec%$'\t'*}")
     MARIMI+=("${rec##*$'\t'}")
     ((BYTES_TOTAL += ${rec##*$'\t'}))
 done
-exec {lista}<&-
+recs=()
 # A folder of the card that could not be read hides files nobody would know
 # were left behind: the import cannot end as a success.
-if ! wait "$citire"; then
+if ((citire)); then
     CITIRE_ESUATA=1
     jurnal "Cardul nu s-a putut citi complet: $CARD"
 fi
