@@ -573,22 +573,17 @@ in_zbor() {
 # seconds. It speaks at least once a second while it moves, so no timeout can
 # fall inside a record (bash would lose the rest of what it had buffered).
 urmatorul() {
-    local rc bucata linie=
-    while :; do
-        if IFS= read -r -N $((64 - ${#linie})) -t "$LIMITA" -u "$AJ_OUT" bucata; then
-            linie+=$bucata
-            ((${#linie} == 64)) || break
+    local linie
+    R=()
+    if IFS= read -r -N 64 -t "$LIMITA" -u "$AJ_OUT" linie; then
+        if ((${#linie} == 64)); then
             R=($linie)
             return 0
-        else
-            rc=$? # (after "fi" it would be the if's own 0)
         fi
-        if ((rc > 128)); then
-            BLOCAT=1
-            jurnal "Copierea nu a mai raspuns de $LIMITA s; importul se opreste"
-        fi
-        break
-    done
+    elif (($? > 128)); then
+        BLOCAT=1
+        jurnal "Copierea nu a mai raspuns de $LIMITA s; importul se opreste"
+    fi
     MORT=1
     return 1
 }

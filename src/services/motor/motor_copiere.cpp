@@ -41,14 +41,10 @@ void laSemnal(int)
 // time, and a record is never split (it is below PIPE_BUF).
 constexpr size_t kRaspuns = 64;
 
-// A record may be followed by a name of the length its last word gives: the
-// two go out in one write (a name is at most 255 bytes, the whole stays below
-// PIPE_BUF), so the script never waits between them.
 // The main thread and the pulse both answer; a record goes out whole.
 std::mutex g_iesire;
 
-void raspunde(std::initializer_list<std::string_view> campuri, std::string_view nume = {},
-    bool cuNume = false)
+void raspunde(std::initializer_list<std::string_view> campuri)
 {
     std::string r;
     for (const std::string_view c : campuri) {
@@ -56,13 +52,8 @@ void raspunde(std::initializer_list<std::string_view> campuri, std::string_view 
             r.push_back(' ');
         r.append(c);
     }
-    if (cuNume) {
-        r.push_back(' ');
-        r.append(std::to_string(nume.size()));
-    }
     r.resize(kRaspuns - 1, ' ');
     r.push_back('\n');
-    r.append(nume);
     const std::lock_guard<std::mutex> l(g_iesire);
     for (;;) {
         const ssize_t n = ::write(1, r.data(), r.size());

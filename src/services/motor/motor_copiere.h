@@ -8,28 +8,32 @@
 //
 // Requests on stdin are NUL-terminated fields. Replies on stdout are fixed
 // 64-byte records of space-separated words ending in a line feed (bash reads
-// one in a single read). A reply that names a file on the drive ends with the
-// name's length L and is followed at once by the L bytes of the name (the
-// card file's own, or base__n.ext for the n-th of clashing names).
+// one in a single read).
 //
 //   T dir comanda         destination folder and the import's command file
 //                                                               -> OK | ERR errno
 //   X path                a copy proven bad that could not be deleted: never
 //                         count it as present (no reply)
 //   A src                 add a card file to the list (no reply)
-//   K                     copy the list into the folder, in order and in
-//                         batches. Per file idx (0-based, list order):
-//                           P idx bytes         progress of a long file (1/s)
-//                           PREZENT idx L name  already there, not copied
-//                           COPIAT idx bytes mtime  in a hidden partial file
-//                           ERR idx errno loc   failed ("sursa"/"destinatie")
-//                         and at the end of each batch, once its data is on
-//                         the drive, per copied file
-//                           GATA idx L name | PREZENT idx L name | ERR idx ...
-//                         then DURABIL. The command file is read before every
-//                         file: "pauza" makes the batch durable, then PAUZA,
-//                         V every 2 s while it lasts, CONTINUA; "stop" makes
-//                         the batch durable, then STOP. Last: SFARSIT.
+//   K rezultate           copy the list into the folder, in order and in
+//                         batches; file idx is its 0-based place in the list.
+//                           N done copied present bytes_done bytes_in_flight
+//                                      counts, after a file (at most 10/s), at
+//                                      every batch's end and each second of a
+//                                      long file
+//                           V          alive (each second while it moves)
+//                           ERR idx errno loc   the file failed ("sursa" or
+//                                      "destinatie"); nothing of it is left
+//                           PAUZA, CONTINUA, STOP: the command file said
+//                                      "pauza" or "stop" before a file; the
+//                                      batch so far is made durable first
+//                           SFARSIT err  the end; err is 0 when every result
+//                                      reached the results file
+//                         A file counts as done once its data and its name are
+//                         on the drive; then "idx\0G\0name\0mtime\0" (copied)
+//                         or "idx\0P\0name\0\0" (already there) goes to the
+//                         results file, the name being the card file's own or
+//                         base__n.ext for the n-th of clashing names.
 //   W path text           write a small file atomically (no reply)
 //   D path                delete a bad copy -> OK | DEPARTE errno name (renamed
 //                         aside in its folder) | ERR errno
