@@ -254,6 +254,7 @@ public:
             std::string cuvant = comanda();
             if (cuvant == "pauza" || cuvant == "stop") {
                 incheie();
+                asteaptaLot();
                 progres(true);
                 if (cuvant == "pauza") {
                     raspunde({ "PAUZA" });
@@ -273,8 +274,9 @@ public:
                 || monoton() - m_lotDeLa >= 5.0)
                 incheie();
         }
+        incheie();
+        asteaptaLot();
         if (!motorlucru::oprit) {
-            incheie();
             scrieRezultate();
             progres(true);
             raspunde({ "SFARSIT", nr(m_errRez) });
@@ -373,15 +375,42 @@ public:
     // batch is trusted. FUSE and network file systems keep data in their
     // daemon or server until each file is fsync'ed. Names are given only
     // after the data is on the drive.
+    // Hands the batch to a thread of its own that makes it durable and names
+    // it while the next batch is copied; one batch is in that hand at most.
     void incheie()
     {
+        asteaptaLot();
         if (m_lot.empty())
             return;
+        m_deIncheiat.swap(m_lot);
+        m_lot.clear();
+        m_lotOcteti = 0;
+        // The signals belong to the main thread (see ruleaza).
+        sigset_t toate;
+        sigset_t vechi;
+        ::sigfillset(&toate);
+        ::pthread_sigmask(SIG_BLOCK, &toate, &vechi);
+        m_firLot = std::thread([this] { incheieLot(); });
+        ::pthread_sigmask(SIG_SETMASK, &vechi, nullptr);
+    }
+
+    void asteaptaLot()
+    {
+        if (m_firLot.joinable())
+            m_firLot.join();
+    }
+
+    void incheieLot()
+    {
         int errFs = ::syncfs(m_dir.fd()) == 0 ? 0 : errno;
+        // The batch copied while the last sync ran may have had its error
+        // reported to that sync, never to this one.
+        if (m_urmatorSuspect.exchange(errFs != 0) && errFs == 0)
+            errFs = EIO;
         if (errFs == 0)
             errFs = aceeasiTinta();
         std::vector<std::pair<Copie, int>> puse;
-        for (Copie &c : m_lot) {
+        for (Copie &c : m_deIncheiat) {
             pas();
             int err = errFs;
             if (err == 0 && !m_syncfsAjunge && ::fsync(c.fd->fd()) != 0)
@@ -432,8 +461,7 @@ public:
                 raspunde({ "ERR", c.idx, nr(err), "destinatie" });
             }
         }
-        m_lot.clear();
-        m_lotOcteti = 0;
+        m_deIncheiat.clear();
         if (!puse.empty()) {
             // The new names are durable only once the folder is.
             const int errDir = ::fsync(m_dir.fd()) == 0 ? 0 : errno;
@@ -457,6 +485,7 @@ public:
     // removed by copiaza itself when a signal cuts it short).
     void renunta()
     {
+        asteaptaLot();
         for (Copie &c : m_lot) {
             c.fd.reset();
             ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
@@ -488,6 +517,7 @@ public:
     // bytes_in_flight, at most ten times a second unless forced.
     void progres(bool forta)
     {
+        const std::lock_guard<std::mutex> l(m_mx);
         const double t = monoton();
         if (!forta && t - m_ultimN < 0.1)
             return;
@@ -509,6 +539,7 @@ public:
     void rezultat(
         const std::string &idx, const char *fel, const std::string &nume, const std::string &mtime)
     {
+        const std::lock_guard<std::mutex> l(m_mx);
         for (const std::string_view c : { std::string_view(idx), std::string_view(fel),
                  std::string_view(nume), std::string_view(mtime) }) {
             m_textRez.append(c);
@@ -518,6 +549,7 @@ public:
 
     void scrieRezultate()
     {
+        const std::lock_guard<std::mutex> l(m_mx);
         for (size_t scris = 0; m_rez && m_errRez == 0 && scris < m_textRez.size();) {
             const ssize_t n
                 = ::write(m_rez.fd(), m_textRez.data() + scris, m_textRez.size() - scris);
@@ -683,12 +715,17 @@ private:
     Descriptor m_rez;
     int m_errRez = 0;
     std::string m_textRez;
-    long long m_gata = 0;
-    long long m_prezente = 0;
-    off_t m_octetiGata = 0;
-    off_t m_octetiZbor = 0;
-    off_t m_curent = 0;
+    // Shared with the batch thread.
+    std::atomic<long long> m_gata{ 0 };
+    std::atomic<long long> m_prezente{ 0 };
+    std::atomic<long long> m_octetiGata{ 0 };
+    std::atomic<long long> m_octetiZbor{ 0 };
+    std::atomic<long long> m_curent{ 0 };
+    std::mutex m_mx; // the results text, the last N
     double m_ultimN = 0;
+    std::vector<Copie> m_deIncheiat;
+    std::thread m_firLot;
+    std::atomic<bool> m_urmatorSuspect{ false };
     std::vector<char> m_buf; // kept: zeroing a fresh one per photo costs more than the copy
     long long m_secv = 0;
 };
