@@ -5,11 +5,14 @@
 #   card-import.sh [--card MOUNT_PATH]
 #
 # It meets the program only through files in the data directory
-# ($DRAVONA_DATE): config.conf (read, never sourced), import.stare and
-# import.mesaj (written atomically), import.comanda (read before every file),
-# backup.coada (appended under its lock) and jurnal.log. The per-file work is
-# done by one long-lived worker, "$DRAVONA_BIN" --copiere-motor: a process per
-# file would cost more than copying a small photo.
+# ($DRAVONA_DATE): config.conf (never sourced), import.stare and import.mesaj
+# (written atomically), import.comanda (read before every file), backup.coada
+# (appended under its lock) and jurnal.log. The program's own rules do the
+# rest: "$DRAVONA_BIN" --copiere-motor reads the settings and the mount table
+# for this script, and as one long-lived worker copies the card's list (names
+# on the drive, files already there, batches, pause and stop); this script
+# keeps the lock, the refusals, the status, the messages, the queue line, the
+# log, the verification and the eject.
 
 # Names are bytes: no locale may reinterpret them. Dates keep the user's zone.
 export LC_ALL=C

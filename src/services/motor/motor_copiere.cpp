@@ -274,7 +274,9 @@ public:
                 || monoton() - m_lotDeLa >= 5.0)
                 incheie();
         }
-        incheie();
+        // Cut short by a signal, the batch in hand is left for renunta.
+        if (!motorlucru::oprit)
+            incheie();
         asteaptaLot();
         if (!motorlucru::oprit) {
             scrieRezultate();

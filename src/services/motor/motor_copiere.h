@@ -42,7 +42,8 @@
 // A file already in the folder under its name, or under one of the names
 // base__2.ext, base__3.ext... given to clashing files, with the same size and a
 // modification time less than 1.0 s apart, is PREZENT and is not copied again.
-// End of input or a termination signal removes every partial file left.
+// End of input or a termination signal removes every partial file left (a
+// batch already being made durable is finished first).
 //
 // Two one-shot modes print NUL-terminated fields for the script, so that it
 // applies the program's own rules instead of copies of them:
