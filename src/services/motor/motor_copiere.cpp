@@ -624,7 +624,7 @@ private:
                 }
             } else {
                 if (buf.empty())
-                    buf.resize(1 << 20);
+                    buf.resize(128 << 10); // as cp: read and write meet in the CPU cache
                 n = ::read(src, buf.data(), buf.size());
                 if (n < 0) {
                     if (errno == EINTR)
