@@ -1,13 +1,11 @@
 #include "services/date/conf.h"
 
+#include "platform/utilizator.h"
 #include "services/date/date.h"
 #include "services/date/fisier_atomic.h"
 
 #include <QFile>
 #include <QStringList>
-
-#include <pwd.h>
-#include <unistd.h>
 
 #include <vector>
 
@@ -81,10 +79,10 @@ bool pastreazaStricat()
 }
 
 // Lines for get and citeste: empty lines dropped, a trailing CR tolerated.
-bool liniiDeCitit(QStringList *linii)
+bool liniiDeCitit(const QString &fisier, QStringList *linii)
 {
     bool ok = false;
-    const QString text = citesteUtf8(CONF(), &ok);
+    const QString text = citesteUtf8(fisier, &ok);
     if (!ok)
         return false;
     *linii = text.split(u'\n', Qt::SkipEmptyParts);
@@ -191,8 +189,13 @@ QString Conf::valoare(const QString &linie)
 
 QString Conf::get(const QString &cheie, const QString &implicit)
 {
+    return get(cheie, implicit, CONF());
+}
+
+QString Conf::get(const QString &cheie, const QString &implicit, const QString &fisier)
+{
     QStringList linii;
-    if (!liniiDeCitit(&linii))
+    if (!liniiDeCitit(fisier, &linii))
         return implicit;
     for (const QString &l : std::as_const(linii)) {
         if (potriveste(l, cheie)) {
@@ -205,25 +208,21 @@ QString Conf::get(const QString &cheie, const QString &implicit)
 
 QString Conf::driveImplicit()
 {
-    static const QString v = [] {
-        QString user;
-        std::vector<char> buf(16384);
-        passwd pw{};
-        passwd *rez = nullptr;
-        if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &rez) == 0 && rez && rez->pw_name)
-            user = QFile::decodeName(rez->pw_name);
-        if (user.isEmpty())
-            user = qEnvironmentVariable("USER");
-        return QStringLiteral("/media/") + user + QStringLiteral("/1TB");
-    }();
+    static const QString v
+        = QStringLiteral("/media/") + Utilizator::nume() + QStringLiteral("/1TB");
     return v;
 }
 
 Conf::Tinta Conf::citeste()
 {
+    return citeste(CONF());
+}
+
+Conf::Tinta Conf::citeste(const QString &fisier)
+{
     Tinta t{ driveImplicit(), QString() };
     QStringList linii;
-    if (!liniiDeCitit(&linii))
+    if (!liniiDeCitit(fisier, &linii))
         return t;
     for (const QString &l : std::as_const(linii)) {
         if (potriveste(l, QStringLiteral("DEST_DRIVE")))

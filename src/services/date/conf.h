@@ -24,6 +24,10 @@ public:
     // DEST_DRIVE and DEST_FOLDER; the last line of each wins. A missing drive
     // line reads as /media/$USER/1TB, a missing folder line as "".
     static Tinta citeste();
+    // The same two readings of another file (the import engine's, named by
+    // its data directory).
+    static QString get(const QString &cheie, const QString &implicit, const QString &fisier);
+    static Tinta citeste(const QString &fisier);
     // Stores KEY="value". Returns false, writing nothing, for a value that
     // cannot be sourced safely (line feed, carriage return, NUL), when a file
     // that is not UTF-8 could not be kept aside as config.conf.stricat first,
