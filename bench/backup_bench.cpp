@@ -5,10 +5,10 @@
 //   backup_bench uita DIR                    drop DIR's files from the page cache
 //   backup_bench oglinda DRIVE FOLDER B      seconds to mirror DRIVE/FOLDER onto B
 //   backup_bench oprire DRIVE FOLDER B N     ms from elibereaza to its callback, N times
-#include "services/backup.h"
-#include "services/coada_backup.h"
-#include "services/conf.h"
-#include "services/date.h"
+#include "services/backup/backup.h"
+#include "services/backup/coada.h"
+#include "services/date/conf.h"
+#include "services/date/date.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,8 +5,8 @@
 #include "platform/monitor_discuri.h"
 #include "platform/monitor_montari.h"
 #include "platform/spatiu_volum.h"
-#include "services/carduri.h"
-#include "services/volume_externe.h"
+#include "services/volume/carduri.h"
+#include "services/volume/volume_externe.h"
 
 #include <QCoreApplication>
 #include <QDir>

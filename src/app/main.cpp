@@ -1,6 +1,6 @@
 #include "app/pornire.h"
-#include "services/motor_copiere.h"
-#include "services/verificare.h"
+#include "services/motor/motor_copiere.h"
+#include "services/motor/verificare.h"
 
 int main(int argc, char **argv)
 {

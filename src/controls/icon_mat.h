@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/suport.h"
+#include "services/volume/suport.h"
 
 #include <QColor>
 #include <QPainterPath>

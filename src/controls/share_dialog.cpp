@@ -1,6 +1,6 @@
 #include "controls/share_dialog.h"
 
-#include "services/share.h"
+#include "services/retea/share.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,4 +1,4 @@
-#include "services/fixtura_discuri.h"
+#include "tools/fixtura_discuri.h"
 
 #include "platform/monitor_discuri.h"
 #include "platform/monitor_montari.h"

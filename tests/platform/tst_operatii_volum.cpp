@@ -1,4 +1,4 @@
-#include "services/fixtura_discuri.h"
+#include "tools/fixtura_discuri.h"
 
 #include "platform/disc_bloc.h"
 #include "platform/operatii_volum.h"

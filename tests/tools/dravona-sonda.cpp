@@ -10,11 +10,11 @@
 //   dravona-sonda jurnal MESSAGE | jurnal-daca-exista MESSAGE
 //   dravona-sonda coada                      DRIVE<tab>FOLDER lines
 //   dravona-sonda coada-scoate DRIVE FOLDER [TIMES]
-#include "services/coada_backup.h"
-#include "services/conf.h"
-#include "services/date.h"
-#include "services/jurnal.h"
-#include "services/stare.h"
+#include "services/backup/coada.h"
+#include "services/date/conf.h"
+#include "services/date/date.h"
+#include "services/date/jurnal.h"
+#include "services/date/stare.h"
 
 #include <QCoreApplication>
 #include <QStringList>

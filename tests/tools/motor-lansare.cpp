@@ -3,9 +3,9 @@
 // into it (DRAVONA_BIN names this executable). Test code only.
 //
 //   motor-lansare [ARG...]     prints the engine's pid
-#include "services/motor.h"
-#include "services/motor_copiere.h"
-#include "services/verificare.h"
+#include "services/motor/motor.h"
+#include "services/motor/motor_copiere.h"
+#include "services/motor/verificare.h"
 
 #include <QCoreApplication>
 

@@ -5,9 +5,9 @@
 //   volume disc NUME -> whole disk, medium present, kind, media
 // Fields are separated by tabs.
 #include "platform/disc_bloc.h"
-#include "services/carduri.h"
-#include "services/coada_discuri.h"
-#include "services/volume_externe.h"
+#include "services/volume/carduri.h"
+#include "services/volume/coada_discuri.h"
+#include "services/volume/volume_externe.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

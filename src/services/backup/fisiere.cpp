@@ -1,0 +1,368 @@
+// Backup engine: the layout on the backup drive and the file operations a run
+// relies on. Paths are native byte strings, so a name the card wrote in any
+// encoding is copied under exactly that name.
+#include "services/backup/backup.h"
+
+#include "platform/tabel_montari.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 bucata = 8388608;
+const QByteArray sufixPartial = QByteArrayLiteral(".dravona-partial");
+
+struct Fd
+{
+    int fd = -1;
+    explicit Fd(int f = -1)
+        : fd(f)
+    { }
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+};
+
+struct Dosar
+{
+    DIR *d = nullptr;
+    explicit Dosar(int fd)
+        : d(fd >= 0 ? ::fdopendir(fd) : nullptr)
+    {
+        if (!d && fd >= 0)
+            ::close(fd);
+    }
+    ~Dosar()
+    {
+        if (d)
+            ::closedir(d);
+    }
+    Dosar(const Dosar &) = delete;
+    Dosar &operator=(const Dosar &) = delete;
+};
+
+int deschideDosar(int parinte, const char *nume)
+{
+    // O_NOFOLLOW: a symlinked folder is never entered, so a walk cannot leave
+    // the tree it was given or loop.
+    return ::openat(parinte, nume, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+bool punctSauPuncte(const char *n)
+{
+    return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0));
+}
+
+template <typename F>
+void parcurge(int fd, const QByteArray &prefix, bool ascunse, const F &laFisier)
+{
+    Dosar dosar(fd);
+    if (!dosar.d)
+        return;
+    const int dfd = ::dirfd(dosar.d);
+    while (dirent *e = ::readdir(dosar.d)) {
+        const char *n = e->d_name;
+        if (punctSauPuncte(n) || (!ascunse && n[0] == '.'))
+            continue;
+        struct stat st;
+        if (::fstatat(dfd, n, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const QByteArray rel = prefix + n;
+        if (S_ISDIR(st.st_mode))
+            parcurge(deschideDosar(dfd, n), rel + '/', ascunse, laFisier);
+        else
+            laFisier(dfd, n, rel, st);
+    }
+}
+
+struct Tampon
+{
+    char *p = nullptr;
+    Tampon() { p = static_cast<char *>(std::aligned_alloc(4096, bucata)); }
+    ~Tampon() { std::free(p); }
+    Tampon(const Tampon &) = delete;
+    Tampon &operator=(const Tampon &) = delete;
+};
+
+// Reads until n bytes or the end of the file; -1 on an error.
+qint64 citesteTot(int fd, char *p, qint64 n)
+{
+    qint64 total = 0;
+    while (total < n) {
+        const ssize_t r = ::read(fd, p + total, size_t(n - total));
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (r == 0)
+            break;
+        total += r;
+    }
+    return total;
+}
+
+QByteArray parinte(const QByteArray &cale)
+{
+    const qsizetype i = cale.lastIndexOf('/');
+    if (i <= 0)
+        return QByteArrayLiteral("/");
+    return cale.left(i);
+}
+
+QByteArray curatata(const QByteArray &cale)
+{
+    return QFile::encodeName(TabelMontari::curata(QFile::decodeName(cale)));
+}
+
+} // namespace
+
+QList<Backup::Fisier> Backup::fisiere(const QByteArray &radacina)
+{
+    QList<Fisier> lista;
+    // The root itself may be reached through symlinks (the user's own path);
+    // only what lies below it is walked without following any.
+    const int fd = ::open(radacina.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return lista;
+    parcurge(fd, QByteArray(), false,
+        [&](int, const char *, const QByteArray &rel, const struct stat &st) {
+            if (S_ISREG(st.st_mode))
+                lista.append({ rel, qint64(st.st_size) });
+        });
+
+    // Canonically equivalent names compare equal and keep their listing order.
+    QList<std::pair<std::u32string, qsizetype>> chei;
+    chei.reserve(lista.size());
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const QList<uint> u
+            = QFile::decodeName(lista[i].rel).normalized(QString::NormalizationForm_C).toUcs4();
+        chei.append({ std::u32string(u.begin(), u.end()), i });
+    }
+    std::stable_sort(
+        chei.begin(), chei.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<Fisier> sortate;
+    sortate.reserve(lista.size());
+    for (const auto &c : chei)
+        sortate.append(lista[c.second]);
+    return sortate;
+}
+
+std::optional<QByteArray> Backup::destinatie(
+    const QByteArray &dosar, const QByteArray &rel, qint64 m)
+{
+    const QByteArray t = dosar + '/' + rel;
+    const QByteArray dir = parinte(t);
+    const QByteArray ultim = t.mid(t.lastIndexOf('/') + 1);
+    // "x.tar.gz" numbers before ".gz"; a name without a dot (or only a leading
+    // or trailing one) numbers at its end.
+    QByteArray baza = ultim;
+    QByteArray ext;
+    const qsizetype punct = ultim.lastIndexOf('.');
+    if (punct > 0 && punct < ultim.size() - 1) {
+        baza = ultim.left(punct);
+        ext = ultim.mid(punct);
+    }
+    for (qint64 n = 1;; ++n) {
+        const QByteArray c = n == 1 ? t : dir + '/' + baza + "__" + QByteArray::number(n) + ext;
+        const std::optional<qint64> are = marime(c);
+        if (!are)
+            return c;
+        if (*are == m)
+            return std::nullopt;
+    }
+}
+
+bool Backup::montat(const QByteArray &cale)
+{
+    struct stat st;
+    if (cale.isEmpty() || ::stat(cale.constData(), &st) != 0)
+        return false;
+    return TabelMontari::eRadacina(QFile::decodeName(cale));
+}
+
+bool Backup::peDisc(const QByteArray &cale, const QByteArray &radacina)
+{
+    QByteArray c = curatata(cale);
+    if (c.isEmpty())
+        return false;
+    struct stat st;
+    while (::stat(c.constData(), &st) != 0 && c != "/")
+        c = parinte(c);
+    // Resolved, so a symlinked folder that points off the drive is off it.
+    char *real = ::realpath(c.constData(), nullptr);
+    if (!real)
+        return false;
+    const QString r = QFile::decodeName(real);
+    std::free(real);
+    const QString vol = TabelMontari::radacinaPentru(r);
+    return !vol.isEmpty() && vol == TabelMontari::curata(QFile::decodeName(radacina));
+}
+
+std::optional<qint64> Backup::marime(const QByteArray &cale)
+{
+    struct stat st;
+    if (::lstat(cale.constData(), &st) != 0)
+        return std::nullopt;
+    return qint64(st.st_size);
+}
+
+void Backup::curataPartiale(const QByteArray &dosar)
+{
+    const int fd = ::open(dosar.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    parcurge(fd, QByteArray(), true,
+        [](int dfd, const char *nume, const QByteArray &rel, const struct stat &) {
+            if (rel.endsWith(sufixPartial))
+                ::unlinkat(dfd, nume, 0);
+        });
+}
+
+bool Backup::identice(const QByteArray &a, const QByteArray &b)
+{
+    Fd fa(::open(a.constData(), O_RDONLY | O_CLOEXEC));
+    if (fa.fd < 0)
+        return false;
+    // The copy is read from the drive, not from the pages we just wrote:
+    // O_DIRECT where the file system takes it, else cached pages dropped.
+    bool direct = true;
+    Fd fb(::open(b.constData(), O_RDONLY | O_CLOEXEC | O_DIRECT));
+    if (fb.fd < 0 && errno == EINVAL) {
+        direct = false;
+        fb.fd = ::open(b.constData(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fb.fd < 0)
+        return false;
+    if (!direct)
+        ::posix_fadvise(fb.fd, 0, 0, POSIX_FADV_DONTNEED);
+    Tampon ta;
+    Tampon tb;
+    if (!ta.p || !tb.p)
+        return false;
+    ::posix_fadvise(fa.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    bool primul = true;
+    for (;;) {
+        const qint64 na = citesteTot(fa.fd, ta.p, bucata);
+        qint64 nb = citesteTot(fb.fd, tb.p, bucata);
+        if (nb < 0 && primul && direct && errno == EINVAL) {
+            // Some file systems accept O_DIRECT at open and refuse the read.
+            direct = false;
+            ::close(fb.fd);
+            fb.fd = ::open(b.constData(), O_RDONLY | O_CLOEXEC);
+            if (fb.fd < 0)
+                return false;
+            ::posix_fadvise(fb.fd, 0, 0, POSIX_FADV_DONTNEED);
+            nb = citesteTot(fb.fd, tb.p, bucata);
+        }
+        primul = false;
+        if (na < 0 || nb < 0 || na != nb || std::memcmp(ta.p, tb.p, size_t(na)) != 0)
+            return false;
+        if (na == 0)
+            break;
+    }
+    if (!direct)
+        ::posix_fadvise(fb.fd, 0, 0, POSIX_FADV_DONTNEED);
+    return true;
+}
+
+QByteArray Backup::numePartial(const QByteArray &tinta)
+{
+    const qsizetype i = tinta.lastIndexOf('/');
+    return tinta.left(i + 1) + '.' + tinta.mid(i + 1) + sufixPartial;
+}
+
+bool Backup::creeazaDosare(const QByteArray &cale)
+{
+    const QByteArray c = curatata(cale);
+    if (c.isEmpty())
+        return false;
+    struct stat st;
+    if (::stat(c.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    for (qsizetype i = 1; i <= c.size(); ++i) {
+        if (i == c.size() || c[i] == '/') {
+            const QByteArray p = c.left(i);
+            if (::mkdir(p.constData(), 0777) != 0 && errno != EEXIST)
+                return false;
+        }
+    }
+    return ::stat(c.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int Backup::redenumesteFaraInlocuire(const QByteArray &din, const QByteArray &in)
+{
+    if (::renameat2(AT_FDCWD, din.constData(), AT_FDCWD, in.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return errno;
+    // FUSE daemons without rename2 refuse the flag (EINVAL, target free). A
+    // check and a plain rename would replace a file that appears in between, so
+    // the name is claimed first with an exclusive create and the rename then
+    // replaces only that empty claim of ours.
+    struct stat st;
+    if (::lstat(in.constData(), &st) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    struct stat al;
+    {
+        Fd f(::open(in.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (f.fd < 0)
+            return errno;
+        if (::fstat(f.fd, &al) != 0)
+            return errno;
+    }
+    auto alNostru = [&] {
+        struct stat acum;
+        return ::lstat(in.constData(), &acum) == 0 && acum.st_dev == al.st_dev
+            && acum.st_ino == al.st_ino && acum.st_size == 0;
+    };
+    if (!alNostru())
+        return EEXIST;
+    if (::rename(din.constData(), in.constData()) == 0)
+        return 0;
+    const int e = errno;
+    if (alNostru())
+        ::unlink(in.constData());
+    return e;
+}
+
+bool Backup::faDurabil(const QByteArray &B, const QSet<QByteArray> &dosare)
+{
+    // The files were fsynced before their rename; the renames themselves live
+    // in the folders. Only when those are on the disk may an entry leave the
+    // queue, or pulling the drive right after "gata" could lose its files.
+    for (const QByteArray &d : dosare) {
+        Fd f(::open(d.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (f.fd < 0)
+            return false;
+        if (::fsync(f.fd) != 0 && errno != EINVAL && errno != ENOSYS && errno != EROFS)
+            return false;
+    }
+    return sincronizeaza(B) == 0;
+}
+
+int Backup::sincronizeaza(const QByteArray &B)
+{
+    Fd f(::open(B.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (f.fd < 0)
+        return errno;
+    return ::syncfs(f.fd) == 0 ? 0 : errno;
+}

@@ -1,0 +1,513 @@
+// Backup engine: one run, from the queue and the configuration to the log lines.
+#include "services/backup/backup.h"
+
+#include "platform/tabel_montari.h"
+#include "services/date/conf.h"
+#include "services/date/date.h"
+#include "services/date/jurnal.h"
+#include "services/date/stare.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 bucata = 8388608;
+
+QString nr(qint64 v)
+{
+    return QString::number(v);
+}
+
+bool exista(const QByteArray &cale)
+{
+    struct stat st;
+    return ::stat(cale.constData(), &st) == 0;
+}
+
+QByteArray dosarulPartial(const QByteArray &cale)
+{
+    const qsizetype i = cale.lastIndexOf('/');
+    return i <= 0 ? QByteArrayLiteral("/") : cale.left(i);
+}
+
+struct Fd
+{
+    int fd = -1;
+    explicit Fd(int f)
+        : fd(f)
+    { }
+    ~Fd() { inchide(); }
+    int inchide()
+    {
+        const int r = fd >= 0 ? ::close(fd) : 0;
+        fd = -1;
+        return r;
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+};
+
+bool scrieTot(int fd, const char *p, qint64 n)
+{
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, size_t(n));
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += w;
+        n -= w;
+    }
+    return true;
+}
+
+} // namespace
+
+QString Backup::Eroare::text() const
+{
+    switch (fel) {
+    case Dravona:
+        switch (cod) {
+        case 1:
+            return QStringLiteral("verificarea nu a trecut");
+        case 2:
+            return QStringLiteral("discul de backup nu mai e la adresa lui");
+        case 3:
+            return QStringLiteral("sursa nu se poate citi");
+        case 4:
+            return QStringLiteral("nu pot scrie pe discul de backup");
+        }
+        break;
+    case Posix:
+        return QString::fromLocal8Bit(std::strerror(cod));
+    case Oprit:
+        return QStringLiteral("oprit la cerere");
+    }
+    return QString();
+}
+
+void Backup::jurnal(const QString &mesaj)
+{
+    Jurnal::scrieDacaExista(QStringLiteral("BACKUP: ") + mesaj);
+}
+
+bool Backup::importInCurs() const
+{
+    if (!stareDeLucru(citesteStare(STARE()).value(QStringLiteral("state"))))
+        return false;
+    struct stat st;
+    if (::stat(QFile::encodeName(STARE()).constData(), &st) != 0)
+        return true;
+    // A working state nobody has rewritten for fifteen minutes belongs to an
+    // engine that died.
+    struct timespec acum;
+    ::clock_gettime(CLOCK_REALTIME, &acum);
+    const double varsta
+        = double(acum.tv_sec - st.st_mtim.tv_sec) + double(acum.tv_nsec - st.st_mtim.tv_nsec) / 1e9;
+    return !(varsta > 900.0);
+}
+
+bool Backup::cerutOprire()
+{
+    std::lock_guard l(m_lacat);
+    return m_oprire;
+}
+
+bool Backup::asteaptaOprire(double secunde)
+{
+    std::unique_lock l(m_lacat);
+    return m_trezire.wait_for(
+        l, std::chrono::duration<double>(secunde), [this] { return m_oprire; });
+}
+
+void Backup::inchideRularea()
+{
+    std::lock_guard l(m_lacat);
+    m_oprire = false;
+    m_folosite.clear();
+}
+
+std::optional<Backup::Eroare> Backup::copiaza(const QByteArray &sursa, const QByteArray &tinta,
+    const QByteArray &partial, const QByteArray &B)
+{
+    const QByteArray dir = dosarulPartial(tinta);
+    if (!peDisc(dir, B))
+        return Eroare{ Eroare::Dravona, 2 };
+    if (!creeazaDosare(dir))
+        return Eroare{ Eroare::Posix, errno ? errno : EIO };
+    ::unlink(partial.constData());
+
+    Fd src(::open(sursa.constData(), O_RDONLY | O_CLOEXEC));
+    if (src.fd < 0)
+        return Eroare{ Eroare::Dravona, 3 };
+    if (laEtapa)
+        laEtapa(Etapa::Creare, partial);
+    // Exclusive and not through a symlink: whatever sits at the partial name
+    // now was not there a moment ago, and nothing outside gets written.
+    Fd dst(::open(partial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (dst.fd < 0)
+        return Eroare{ Eroare::Dravona, 4 };
+
+    ::posix_fadvise(src.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    // One chunk buffer for the worker's life: a fresh 8 MiB per file would be
+    // mapped, faulted in and unmapped again for every small file.
+    static thread_local const std::unique_ptr<char[]> tampon(new char[bucata]);
+    off_t scris = 0;
+    for (;;) {
+        if (cerutOprire())
+            return Eroare{ Eroare::Oprit, 0 };
+        ssize_t n;
+        do
+            n = ::read(src.fd, tampon.get(), bucata);
+        while (n < 0 && errno == EINTR);
+        if (n < 0)
+            return Eroare{ Eroare::Posix, errno };
+        if (n == 0)
+            break;
+        if (!scrieTot(dst.fd, tampon.get(), n))
+            return Eroare{ Eroare::Posix, errno };
+        // Writeback starts now, while the next chunk (or file) is read, so
+        // the sync that makes the copy durable has little left to wait for.
+        // The chunk before must be on its way out by then: at most two chunks
+        // are ever in flight, which keeps a stop (and the unlink of a large
+        // partial file) quick, and the pages already written are let go.
+        ::sync_file_range(dst.fd, scris, n, SYNC_FILE_RANGE_WRITE);
+        if (scris > 0) {
+            ::sync_file_range(dst.fd, scris - bucata, bucata,
+                SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+            ::posix_fadvise(dst.fd, scris - bucata, bucata, POSIX_FADV_DONTNEED);
+        }
+        scris += n;
+    }
+
+    // No creation date: Linux cannot set one. Only the permission bits: a
+    // setuid copy made by whoever runs the mirror is nothing to hand on.
+    // FUSE file systems may refuse both (ENOSYS); the copy stands without them.
+    struct stat st;
+    if (::fstat(src.fd, &st) == 0) {
+        const struct timespec t[2] = { { 0, UTIME_OMIT }, st.st_mtim };
+        ::futimens(dst.fd, t);
+        ::fchmod(dst.fd, st.st_mode & 0777);
+    }
+    // A file system that reports a write error only at close has not got the file.
+    if (dst.inchide() != 0)
+        return Eroare{ Eroare::Posix, errno };
+    return std::nullopt;
+}
+
+std::optional<Backup::Eroare> Backup::finalizeaza(const QByteArray &sursa, const QByteArray &tinta,
+    const QByteArray &partial, qint64 listat, bool verifica)
+{
+    const std::optional<qint64> m = marime(partial);
+    if (!m || *m != listat) {
+        ::unlink(partial.constData());
+        return Eroare{ Eroare::Dravona, 1 };
+    }
+    if (verifica) {
+        // The comparison must read the drive, not the pages we just wrote.
+        Fd f(::open(partial.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (f.fd >= 0)
+            ::posix_fadvise(f.fd, 0, 0, POSIX_FADV_DONTNEED);
+        f.inchide();
+        if (laEtapa)
+            laEtapa(Etapa::Verificare, partial);
+        if (!identice(sursa, partial)) {
+            ::unlink(partial.constData());
+            return Eroare{ Eroare::Dravona, 1 };
+        }
+    }
+    if (laEtapa)
+        laEtapa(Etapa::Redenumire, tinta);
+    if (const int e = redenumesteFaraInlocuire(partial, tinta))
+        return Eroare{ Eroare::Posix, e };
+    return std::nullopt;
+}
+
+void Backup::proceseaza()
+{
+    const QList<IntrareCoada> coada = intrari();
+    if (Conf::get(QStringLiteral("BACKUP"), QStringLiteral("nu")) != QLatin1String("da")
+        || coada.isEmpty()) {
+        publica(Stare{});
+        return;
+    }
+    const QString textB = Conf::get(QStringLiteral("BACKUP_DRIVE"), QString());
+    const QByteArray B = QFile::encodeName(textB);
+    const bool verifica
+        = Conf::get(QStringLiteral("VERIFICARE"), QStringLiteral("nu")) == QLatin1String("da");
+
+    // Planning: which files of which queued folders are not on the drive yet.
+    const bool montatLaPlan = !B.isEmpty() && montat(B);
+    QList<Lucrare> lucrari;
+    for (const IntrareCoada &e : coada) {
+        if (!textB.isEmpty() && e.drive == textB) {
+            scoate(e.drive, e.folder);
+            continue;
+        }
+        Lucrare l{ e.drive, e.folder, QFile::encodeName(e.drive + u'/' + e.folder), {}, {} };
+        if (!exista(l.src))
+            continue;
+        l.dst = B + '/' + QFile::encodeName(QDir::cleanPath(e.folder).section(u'/', -1));
+        l.fis = fisiere(l.src);
+        if (montatLaPlan) {
+            l.fis.removeIf([&](const Fisier &f) { return !destinatie(l.dst, f.rel, f.marime); });
+        }
+        lucrari.append(l);
+    }
+    qint64 P = 0;
+    qint64 Q = 0;
+    for (const Lucrare &l : lucrari) {
+        P += l.fis.size();
+        for (const Fisier &f : l.fis)
+            Q += f.marime;
+    }
+
+    if (B.isEmpty() || !montat(B)) {
+        Stare s;
+        s.asteaptaDisc = P > 0;
+        s.fisiereRamase = P;
+        s.octetiRamasi = Q;
+        s.fisiereTotal = P;
+        publica(s);
+        if (P > 0) {
+            jurnal(QStringLiteral("în așteptare: discul de backup ")
+                + (B.isEmpty() ? QStringLiteral("nu e ales") : QStringLiteral("nu e conectat"))
+                + QStringLiteral(" (") + nr(P) + QStringLiteral(" fișiere)"));
+        }
+        return;
+    }
+    if (P == 0) {
+        for (const Lucrare &l : lucrari)
+            scoate(l.drive, l.folder);
+        publica(Stare{});
+        return;
+    }
+
+    jurnal(QStringLiteral("pornit: ") + nr(P) + QStringLiteral(" fișiere -> ") + textB);
+    {
+        std::lock_guard l(m_lacat);
+        m_oprire = false;
+        m_folosite = { TabelMontari::curata(textB) };
+        for (const Lucrare &j : lucrari)
+            m_folosite.insert(TabelMontari::curata(j.drive));
+    }
+    Stare s;
+    s.lucreaza = true;
+    s.fisiereRamase = P;
+    s.octetiRamasi = Q;
+    s.fisiereTotal = P;
+    publica(s);
+
+    // Copied files wait in a group for one sync of the drive before their
+    // checks and renames: a sync per file would cost a journal commit and a
+    // cache flush each, several times the copy itself for small files.
+    struct InLot
+    {
+        qsizetype fisier;
+        QByteArray tinta;
+        QByteArray partial;
+    };
+    QList<InLot> lot;
+    qint64 octetiLot = 0;
+    constexpr qint64 lotMaxim = 128 * 1048576;
+
+    // Early ends keep the counters, drop lucreaza and raise one flag.
+    const auto sfarsit = [&](bool plin, const QString &mesaj) {
+        for (const InLot &a : std::as_const(lot)) {
+            if (peDisc(a.partial, B))
+                ::unlink(a.partial.constData());
+        }
+        lot.clear();
+        Stare f = s;
+        f.lucreaza = false;
+        f.asteaptaDisc = !plin;
+        f.discPlin = plin;
+        publica(f);
+        if (!plin) {
+            jurnal(mesaj);
+        } else if (!m_plinAnuntat) {
+            jurnal(mesaj);
+            m_plinAnuntat = true;
+        }
+        inchideRularea();
+    };
+    const auto raman = [&] {
+        return QStringLiteral("; rămân ") + nr(s.fisiereRamase) + QStringLiteral(" fișiere, ");
+    };
+    const QString laReconectare = QStringLiteral("se reia la reconectare");
+    const QString candFaciLoc = QStringLiteral("se reia singur când faci loc");
+    const auto procesat = [&](const Fisier &f) {
+        --s.fisiereRamase;
+        s.octetiRamasi -= f.marime;
+        ++s.fisiereFacute;
+        publica(s);
+    };
+
+    for (const Lucrare &l : lucrari) {
+        if (!montat(B) || !peDisc(l.dst, B)) {
+            sfarsit(false,
+                QStringLiteral("discul de backup nu mai e conectat") + raman() + laReconectare);
+            return;
+        }
+        creeazaDosare(l.dst);
+        curataPartiale(l.dst);
+        qint64 esecuri = 0;
+        QSet<QByteArray> dosare;
+
+        // After a failed copy: true when the run ended.
+        const auto esec = [&](const Fisier &f, const QByteArray &partial, const Eroare &e) {
+            if (peDisc(partial, B))
+                ::unlink(partial.constData());
+            std::this_thread::sleep_for(std::chrono::duration<double>(ritm.dupaEsec));
+            const bool acolo = montat(B);
+            if (acolo && esteDiscPlin(e)) {
+                sfarsit(true,
+                    QStringLiteral("disc de backup plin în timpul ") + QFile::decodeName(f.rel)
+                        + raman() + candFaciLoc);
+                asteaptaLoc(textB, f.marime);
+                return true;
+            }
+            if (!acolo) {
+                sfarsit(false,
+                    QStringLiteral("discul de backup a fost scos în timpul copierii") + raman()
+                        + laReconectare);
+                return true;
+            }
+            ++s.esuate;
+            ++esecuri;
+            jurnal(QStringLiteral("ESUAT ") + QFile::decodeName(f.rel) + QStringLiteral(": ")
+                + e.text());
+            return false;
+        };
+        // Syncs the group, then checks and renames each file: true when the run ended.
+        const auto incheieLotul = [&] {
+            if (lot.isEmpty())
+                return false;
+            const int eroare = sincronizeaza(B);
+            octetiLot = 0;
+            while (!lot.isEmpty()) {
+                const InLot a = lot.takeFirst();
+                const Fisier &f = l.fis[a.fisier];
+                const std::optional<Eroare> e = eroare
+                    ? std::optional<Eroare>(Eroare{ Eroare::Posix, eroare })
+                    : finalizeaza(l.src + '/' + f.rel, a.tinta, a.partial, f.marime, verifica);
+                if (e && esec(f, a.partial, *e))
+                    return true;
+                if (!e)
+                    dosare.insert(dosarulPartial(a.tinta));
+                procesat(f);
+            }
+            return false;
+        };
+
+        for (qsizetype i = 0; i < l.fis.size(); ++i) {
+            const Fisier &f = l.fis[i];
+            while (importInCurs()) {
+                if (asteaptaOprire(ritm.importPornit))
+                    break;
+            }
+            if (cerutOprire()) {
+                if (incheieLotul())
+                    return;
+                sfarsit(
+                    false, QStringLiteral("oprit la cerere (demontare)") + raman() + laReconectare);
+                return;
+            }
+            if (!montat(B)) {
+                sfarsit(false,
+                    QStringLiteral("discul de backup a fost scos") + raman() + laReconectare);
+                return;
+            }
+            if (laEtapa)
+                laEtapa(Etapa::Spatiu, B);
+            // Free space that cannot be read means the drive went away, not
+            // that it is full (which would wait for space that never comes).
+            struct statvfs sv;
+            if (::statvfs(B.constData(), &sv) != 0) {
+                sfarsit(false,
+                    QStringLiteral("discul de backup a fost scos") + raman() + laReconectare);
+                return;
+            }
+            if (qint64(sv.f_bavail) * qint64(sv.f_frsize) < f.marime + rezerva) {
+                if (incheieLotul())
+                    return;
+                sfarsit(true, QStringLiteral("disc de backup plin") + raman() + candFaciLoc);
+                asteaptaLoc(textB, f.marime);
+                return;
+            }
+            m_plinAnuntat = false;
+
+            std::optional<QByteArray> tinta = destinatie(l.dst, f.rel, f.marime);
+            // A name still waiting in the group counts as taken, with its size,
+            // as it will once renamed.
+            if (tinta && std::any_of(lot.cbegin(), lot.cend(), [&](const InLot &a) {
+                    return a.tinta == *tinta;
+                })) {
+                if (incheieLotul())
+                    return;
+                tinta = destinatie(l.dst, f.rel, f.marime);
+            }
+            if (!tinta) {
+                procesat(f);
+                continue;
+            }
+            // A large file starts with the group finished, so what was copied
+            // before it is safe however its own copy ends.
+            if (octetiLot + f.marime > lotMaxim && incheieLotul())
+                return;
+            const QByteArray partial = numePartial(*tinta);
+            const std::optional<Eroare> e = copiaza(l.src + '/' + f.rel, *tinta, partial, B);
+            if (e && e->fel == Eroare::Oprit) {
+                ::unlink(partial.constData());
+                if (incheieLotul())
+                    return;
+                sfarsit(false,
+                    QStringLiteral("oprit la cerere în timpul ") + QFile::decodeName(f.rel)
+                        + raman() + laReconectare);
+                return;
+            }
+            if (e) {
+                // The files copied before this one are finished first.
+                if (peDisc(partial, B))
+                    ::unlink(partial.constData());
+                if (incheieLotul() || esec(f, partial, *e))
+                    return;
+                procesat(f);
+                continue;
+            }
+            lot.append({ i, *tinta, partial });
+            octetiLot += f.marime;
+            if ((lot.size() >= 256 || octetiLot >= lotMaxim) && incheieLotul())
+                return;
+        }
+        if (incheieLotul())
+            return;
+        if (esecuri == 0 && faDurabil(B, dosare)) {
+            scoate(l.drive, l.folder);
+            jurnal(QStringLiteral("gata: ") + l.folder);
+        }
+    }
+
+    Stare f = s;
+    f.lucreaza = false;
+    publica(f);
+    jurnal(s.esuate == 0 ? QStringLiteral("terminat, toate fișierele sunt pe backup")
+                         : QStringLiteral("terminat, ") + nr(s.esuate)
+                + QStringLiteral(" fișiere AU ESUAT (rămân în coadă)"));
+    inchideRularea();
+}

@@ -1,0 +1,285 @@
+#include "services/date/conf.h"
+
+#include "services/date/date.h"
+#include "services/date/fisier_atomic.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+const QString kAntet = QStringLiteral("# Dravona: configurarea importului");
+
+// A value holding any of these would spill onto a line of its own, which the
+// engine would run as shell code.
+bool valoareSigura(const QString &v)
+{
+    for (const QChar c : v) {
+        if (c == u'\n' || c == u'\r' || c == QChar(0))
+            return false;
+    }
+    return true;
+}
+
+bool cheieSigura(const QString &k)
+{
+    return !k.isEmpty() && !k.contains(u'=') && valoareSigura(k);
+}
+
+QString escapeaza(const QString &v, bool cuAcolada)
+{
+    QString r;
+    r.reserve(v.size() + 8);
+    for (const QChar c : v) {
+        // Inside "${KEY:-...}" bash still pairs single quotes while it looks
+        // for the closing brace, so one lone apostrophe (a folder "Andrei's")
+        // swallows the rest of the file; a double-quoted apostrophe is literal
+        // to bash, dash and POSIX sh alike.
+        if (cuAcolada && c == u'\'') {
+            r.append(QLatin1String("\"'\""));
+            continue;
+        }
+        if (c == u'\\' || c == u'"' || c == u'$' || c == u'`' || (cuAcolada && c == u'}'))
+            r.append(u'\\');
+        r.append(c);
+    }
+    return r;
+}
+
+QString liniaSimpla(const QString &cheie, const QString &v)
+{
+    return cheie + QStringLiteral("=\"") + escapeaza(v, false) + u'"';
+}
+
+QString liniaImplicita(const QString &cheie, const QString &v)
+{
+    return cheie + QStringLiteral("=\"${") + cheie + QStringLiteral(":-") + escapeaza(v, true)
+        + QStringLiteral("}\"");
+}
+
+bool potriveste(const QString &linie, const QString &cheie)
+{
+    return linie.size() > cheie.size() && linie.startsWith(cheie) && linie.at(cheie.size()) == u'=';
+}
+
+// A file that is not UTF-8 reads as unreadable and is about to be replaced;
+// keep its bytes aside so the user's other settings are not lost silently.
+bool pastreazaStricat()
+{
+    QFile f(CONF());
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray octeti = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return false;
+    return scrieAtomic(CONF() + QStringLiteral(".stricat"), octeti);
+}
+
+// Lines for get and citeste: empty lines dropped, a trailing CR tolerated.
+bool liniiDeCitit(QStringList *linii)
+{
+    bool ok = false;
+    const QString text = citesteUtf8(CONF(), &ok);
+    if (!ok)
+        return false;
+    *linii = text.split(u'\n', Qt::SkipEmptyParts);
+    for (QString &l : *linii) {
+        if (l.endsWith(u'\r'))
+            l.chop(1);
+    }
+    return true;
+}
+
+enum class Rescriere { citit, nou, blocat };
+
+// Lines for set and scrie: empty ones kept, so the file's shape survives.
+// nou: start a new file; blocat: a file that could not be read nor kept aside
+// must not be replaced.
+Rescriere liniiDeRescris(QStringList *linii)
+{
+    bool ok = false;
+    const QString text = citesteUtf8(CONF(), &ok);
+    if (!ok) {
+        if (QFile::exists(CONF()) && !pastreazaStricat())
+            return Rescriere::blocat;
+        return Rescriere::nou;
+    }
+    *linii = text.split(u'\n');
+    return Rescriere::citit;
+}
+
+bool scrieLinii(const QStringList &linii)
+{
+    return scrieAtomic(CONF(), linii.join(u'\n').toUtf8());
+}
+
+} // namespace
+
+QString Conf::valoare(const QString &linie)
+{
+    const qsizetype egal = linie.indexOf(u'=');
+    if (egal < 0)
+        return {};
+    const QString cheie = linie.left(egal);
+    const QStringView rest = QStringView(linie).mid(egal + 1);
+
+    // Default form: only when the value itself opens "${KEY:-" (the program
+    // writes it quoted; a hand-written unquoted one means the same to a
+    // shell). A plain value that merely holds ":-" and "}" is not one.
+    const QString deschidere = QStringLiteral("${") + cheie + QStringLiteral(":-");
+    qsizetype start = -1;
+    if (rest.startsWith(u'"' + deschidere))
+        start = 1 + deschidere.size();
+    else if (rest.startsWith(deschidere))
+        start = deschidere.size();
+    if (start >= 0 && start < rest.size()) {
+        QString v;
+        for (qsizetype i = start; i < rest.size(); ++i) {
+            const QChar c = rest.at(i);
+            if (c == u'\\' && i + 1 < rest.size()) {
+                const QChar n = rest.at(i + 1);
+                if (n == u'\\' || n == u'"' || n == u'$' || n == u'`' || n == u'}') {
+                    v.append(n);
+                    ++i;
+                    continue;
+                }
+            }
+            if (c == u'"' && rest.mid(i, 3) == u"\"'\"") {
+                v.append(u'\'');
+                i += 2;
+                continue;
+            }
+            if (c == u'}')
+                return v;
+            v.append(c);
+        }
+    }
+
+    // Plain form: resolve escapes, then strip spaces and quotes that did not
+    // come from an escape.
+    QString v;
+    std::vector<bool> scapat;
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        const QChar c = rest.at(i);
+        if (c == u'\\' && i + 1 < rest.size()) {
+            const QChar n = rest.at(i + 1);
+            if (n == u'\\' || n == u'"' || n == u'$' || n == u'`') {
+                v.append(n);
+                scapat.push_back(true);
+                ++i;
+                continue;
+            }
+        }
+        v.append(c);
+        scapat.push_back(false);
+    }
+    auto deTaiat
+        = [&](qsizetype i) { return !scapat[size_t(i)] && (v.at(i) == u' ' || v.at(i) == u'"'); };
+    qsizetype a = 0;
+    qsizetype b = v.size();
+    while (a < b && deTaiat(a))
+        ++a;
+    while (b > a && deTaiat(b - 1))
+        --b;
+    return v.mid(a, b - a);
+}
+
+QString Conf::get(const QString &cheie, const QString &implicit)
+{
+    QStringList linii;
+    if (!liniiDeCitit(&linii))
+        return implicit;
+    for (const QString &l : std::as_const(linii)) {
+        if (potriveste(l, cheie)) {
+            const QString v = valoare(l);
+            return v.isEmpty() ? implicit : v;
+        }
+    }
+    return implicit;
+}
+
+QString Conf::driveImplicit()
+{
+    static const QString v = [] {
+        QString user;
+        std::vector<char> buf(16384);
+        passwd pw{};
+        passwd *rez = nullptr;
+        if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &rez) == 0 && rez && rez->pw_name)
+            user = QFile::decodeName(rez->pw_name);
+        if (user.isEmpty())
+            user = qEnvironmentVariable("USER");
+        return QStringLiteral("/media/") + user + QStringLiteral("/1TB");
+    }();
+    return v;
+}
+
+Conf::Tinta Conf::citeste()
+{
+    Tinta t{ driveImplicit(), QString() };
+    QStringList linii;
+    if (!liniiDeCitit(&linii))
+        return t;
+    for (const QString &l : std::as_const(linii)) {
+        if (potriveste(l, QStringLiteral("DEST_DRIVE")))
+            t.drive = valoare(l);
+        else if (potriveste(l, QStringLiteral("DEST_FOLDER")))
+            t.folder = valoare(l);
+    }
+    return t;
+}
+
+bool Conf::set(const QString &cheie, const QString &v)
+{
+    if (!cheieSigura(cheie) || !valoareSigura(v))
+        return false;
+    QStringList linii;
+    const Rescriere r = liniiDeRescris(&linii);
+    if (r == Rescriere::blocat)
+        return false;
+    if (r == Rescriere::nou)
+        linii = QStringList{ kAntet, QString() };
+    const QString noua = liniaSimpla(cheie, v);
+    bool gasit = false;
+    for (QString &l : linii) {
+        if (potriveste(l, cheie)) {
+            l = noua;
+            gasit = true;
+        }
+    }
+    if (!gasit) {
+        if (!linii.isEmpty() && linii.last().isEmpty())
+            linii.removeLast();
+        linii.append(noua);
+        linii.append(QString());
+    }
+    return scrieLinii(linii);
+}
+
+bool Conf::scrie(const QString &drive, const QString &folder)
+{
+    if (!valoareSigura(drive) || !valoareSigura(folder))
+        return false;
+    const QString d = liniaImplicita(QStringLiteral("DEST_DRIVE"), drive);
+    const QString f = liniaImplicita(QStringLiteral("DEST_FOLDER"), folder);
+    QStringList linii;
+    const Rescriere r = liniiDeRescris(&linii);
+    if (r == Rescriere::blocat)
+        return false;
+    if (r == Rescriere::nou) {
+        return scrieLinii(
+            { kAntet, d, f, QStringLiteral("AUTO_EJECT=\"${AUTO_EJECT:-1}\""), QString() });
+    }
+    for (QString &l : linii) {
+        if (potriveste(l, QStringLiteral("DEST_DRIVE")))
+            l = d;
+        else if (potriveste(l, QStringLiteral("DEST_FOLDER")))
+            l = f;
+    }
+    return scrieLinii(linii);
+}

@@ -1,0 +1,119 @@
+#include "services/date/memorie.h"
+
+#include "services/date/date.h"
+#include "services/date/fisier_atomic.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QHash<QString, QString> citesteObiect(const QString &cale)
+{
+    QFile f(cale);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        return {};
+    QHash<QString, QString> r;
+    const QJsonObject o = doc.object();
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        // One value of another type makes the whole file count as no data.
+        if (!it.value().isString())
+            return {};
+        r.insert(it.key(), it.value().toString());
+    }
+    return r;
+}
+
+// Written through a temporary file: an interrupted in-place write would leave
+// a truncated object, which reads as empty and forgets every card.
+void scrieObiect(const QString &cale, const QHash<QString, QString> &valori)
+{
+    QJsonObject o;
+    for (auto it = valori.begin(); it != valori.end(); ++it)
+        o.insert(it.key(), it.value());
+    scrieAtomic(cale, QJsonDocument(o).toJson(QJsonDocument::Indented));
+}
+
+struct Cuvant
+{
+    Suport suport;
+    const char *cuvant;
+};
+
+constexpr Cuvant kCuvinte[] = {
+    { Suport::sd, "sd" },
+    { Suport::microSD, "microsd" },
+    { Suport::cfexpress, "cfexpress" },
+    { Suport::cf, "cf" },
+    { Suport::usb, "usb" },
+    { Suport::ssd, "ssd" },
+    { Suport::hdd, "hdd" },
+    { Suport::mac, "mac" },
+    { Suport::nas, "nas" },
+};
+
+} // namespace
+
+QString TipMemorat::cale()
+{
+    return caleDate(u"/tipuri-card.json");
+}
+
+QHash<QString, QString> TipMemorat::citeste()
+{
+    return citesteObiect(cale());
+}
+
+void TipMemorat::scrie(const QHash<QString, QString> &tipuri)
+{
+    scrieObiect(cale(), tipuri);
+}
+
+QString TipMemorat::nume(Suport suport)
+{
+    for (const Cuvant &c : kCuvinte) {
+        if (c.suport == suport)
+            return QString::fromLatin1(c.cuvant);
+    }
+    return QStringLiteral("sd");
+}
+
+Suport TipMemorat::tip(const QString &cuvant)
+{
+    for (const Cuvant &c : kCuvinte) {
+        if (cuvant == QLatin1String(c.cuvant))
+            return c.suport;
+    }
+    return Suport::sd;
+}
+
+QString IconAles::cale()
+{
+    return caleDate(u"/iconuri.json");
+}
+
+QHash<QString, QString> IconAles::citeste()
+{
+    return citesteObiect(cale());
+}
+
+std::optional<FelIcon> IconAles::fel(const QString &cheie)
+{
+    const QHash<QString, QString> h = citeste();
+    const auto it = h.constFind(cheie);
+    if (it == h.cend())
+        return std::nullopt;
+    return FelIcon::dinCuvant(*it);
+}
+
+void IconAles::pune(const QString &cheie, FelIcon fel)
+{
+    QHash<QString, QString> h = citeste();
+    h.insert(cheie, fel.rawValue());
+    scrieObiect(cale(), h);
+}

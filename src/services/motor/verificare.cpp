@@ -1,0 +1,207 @@
+#include "services/motor/verificare.h"
+
+#include "services/date/stare.h"
+#include "services/motor/verificare_amprenta.h"
+
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr useconds_t intervalPauza = 400000;
+
+struct Descriptor
+{
+    explicit Descriptor(int d)
+        : fd(d)
+    { }
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    const int fd;
+};
+
+// The whole file, when it can be read and is valid UTF-8.
+std::optional<std::string> citesteUtf8(const char *cale)
+{
+    const Descriptor d(::open(cale, O_RDONLY | O_CLOEXEC));
+    if (d.fd < 0)
+        return std::nullopt;
+    std::string text;
+    char bucata[65536];
+    for (;;) {
+        const ssize_t n = ::read(d.fd, bucata, sizeof bucata);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        text.append(bucata, std::size_t(n));
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decodat = utf8(QByteArrayView(text.data(), qsizetype(text.size())));
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+struct Pereche
+{
+    std::string sursa;
+    std::string destinatie;
+};
+
+// Leading TABs are skipped; the source runs to the next TAB and the
+// destination is the rest, further TABs included.
+std::optional<Pereche> taie(std::string_view linie)
+{
+    const std::size_t inceput = linie.find_first_not_of('\t');
+    if (inceput == std::string_view::npos)
+        return std::nullopt;
+    const std::size_t tab = linie.find('\t', inceput);
+    if (tab == std::string_view::npos || tab + 1 == linie.size())
+        return std::nullopt;
+    return Pereche{ std::string(linie.substr(inceput, tab - inceput)),
+        std::string(linie.substr(tab + 1)) };
+}
+
+long long marime(const char *cale)
+{
+    struct stat st;
+    return ::stat(cale, &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+}
+
+} // namespace
+
+std::optional<int> Verificare::ruleaza(int argc, char **argv)
+{
+    // The program path counts as an argument, as the engine's callers expect.
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--verifica") != 0)
+            continue;
+        if (i + 1 < argc)
+            return ruleaza(argv[i + 1]);
+        break;
+    }
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--data-creare") != 0)
+            continue;
+        if (i + 2 < argc)
+            return dataCreare(argv[i + 1], argv[i + 2]);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+int Verificare::ruleaza(const char *lista)
+{
+    // A reader that went away must end the run with a code, not kill it.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const std::optional<std::string> text = citesteUtf8(lista);
+    if (!text)
+        return 2;
+    const char *const fisierComanda = std::getenv("DRAVONA_COMANDA");
+    // The engine that started us; when it dies a pause would never end.
+    const pid_t parinte = ::getppid();
+
+    Amprentator sursa;
+    Amprentator destinatie;
+    std::string_view rest(*text);
+    while (!rest.empty()) {
+        const std::size_t lf = rest.find('\n');
+        const std::string_view linie = rest.substr(0, lf);
+        rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
+        if (linie.empty())
+            continue;
+
+        if (fisierComanda) {
+            QString cuvant = comanda(fisierComanda);
+            if (cuvant == u"pauza") {
+                if (!scrie("PAUZA"))
+                    return codAbandon;
+                cuvant = comanda(fisierComanda);
+                while (cuvant == u"pauza") {
+                    ::usleep(intervalPauza);
+                    if (::getppid() != parinte)
+                        return codAbandon;
+                    cuvant = comanda(fisierComanda);
+                }
+                if (comanda(fisierComanda) != u"stop" && !scrie("CONTINUA"))
+                    return codAbandon;
+            }
+            if (comanda(fisierComanda) == u"stop")
+                return scrie("STOP") ? 0 : codAbandon;
+        }
+
+        const std::optional<Pereche> p = taie(linie);
+        if (!p)
+            continue;
+        sursa.incepe(p->sursa);
+        destinatie.incepe(p->destinatie);
+        const std::optional<std::string> a = sursa.rezultat();
+        const std::optional<std::string> b = destinatie.rezultat();
+
+        std::string iesire;
+        if (!a || !b)
+            iesire = "LIPSA\t" + p->destinatie;
+        else if (*a != *b)
+            iesire = "DIF\t" + p->destinatie;
+        else
+            iesire = "OK\t" + std::to_string(marime(p->destinatie.c_str()));
+        if (!scrie(iesire))
+            return codAbandon;
+    }
+    return 0;
+}
+
+std::optional<std::string> Verificare::amprenta(const char *cale)
+{
+    FirDeLucru cititor;
+    return Amprentator::amprenta(cale, cititor);
+}
+
+QString Verificare::comanda(const char *cale)
+{
+    if (!cale)
+        return {};
+    const std::optional<std::string> text = citesteUtf8(cale);
+    if (!text)
+        return {};
+    return QString::fromUtf8(text->data(), qsizetype(text->size())).trimmed();
+}
+
+bool Verificare::scrie(std::string_view linie)
+{
+    std::string buc;
+    buc.reserve(linie.size() + 1);
+    buc.append(linie);
+    buc.push_back('\n');
+    std::size_t scris = 0;
+    while (scris < buc.size()) {
+        const ssize_t n = ::write(STDOUT_FILENO, buc.data() + scris, buc.size() - scris);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        scris += std::size_t(n);
+    }
+    return true;
+}
+
+int Verificare::dataCreare(const char *, const char *secunde)
+{
+    return numarZecimal(secunde) ? 1 : 2;
+}
