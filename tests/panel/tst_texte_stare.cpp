@@ -2,7 +2,7 @@
 
 #include "controls/formate.h"
 #include "controls/paleta.h"
-#include "services/nume_disc.h"
+#include "services/volume/nume_disc.h"
 
 #include <QTest>
 #include <cmath>
