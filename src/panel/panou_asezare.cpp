@@ -184,8 +184,8 @@ void Panou::asezaBlocurile()
         = cadreBlocuri(Cadru::limite(capsula).height(), menuH, inaltimi, ancoraSus(), derulareJos);
     puneCadru(blocSus, b.blocSus);
     puneCadru(blocJos, b.blocJos);
-    if (inaltimi.depasire > 0)
-        lipesteSemnul();
+    // The logo follows a scrolled lower block, and returns once it fits.
+    lipesteSemnul();
 }
 
 void Panou::derulazaJos(double dy)

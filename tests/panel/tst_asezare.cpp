@@ -382,6 +382,21 @@ void TstAsezare::ecranScund()
     QCOMPARE(Cadru::cadru(p.derulareHard).height(), 100.0);
     QCOMPARE(Cadru::cadru(p.docHard).height(), inaltimeLista(5, false) + 12);
     QCOMPARE(p.latH, 744.0);
+
+    // Half scrolled, then a layout that fits: the block and the logo sit down.
+    p.setari = true;
+    treci();
+    p.derulazaJos(-1000);
+    p.derulazaJos(100);
+    QCOMPARE(Cadru::cadru(p.semn).y(), Cadru::cadru(p.blocJos).y() + 56);
+    QVERIFY(Cadru::cadru(p.blocJos).y() < 0);
+    p.setari = false;
+    p.carduri.clear();
+    Dublura::raspunsuri().randuri = { hard("1TB") };
+    p.asezaAcum();
+    QCOMPARE(p.inaltimi.depasire, 0.0);
+    QCOMPARE(Cadru::cadru(p.blocJos).y(), 0.0);
+    QCOMPARE(Cadru::cadru(p.semn).y(), 56.0);
 }
 
 void TstAsezare::texteCard()
