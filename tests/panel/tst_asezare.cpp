@@ -124,6 +124,7 @@ private Q_SLOTS:
     void iconiteStranse();
     void iconiteRevin();
     void iconiteCresc();
+    void butoane();
 
 private:
     void stare(const QString &nume);
@@ -647,6 +648,40 @@ void TstAsezare::iconiteCresc()
     QVERIFY(!s->are("iconita"));
     QCOMPARE(s->prezentare(Strat::Scara), 1.0);
     QCOMPARE(s->prezentare(Strat::Opacitate), 1.0);
+}
+
+void TstAsezare::butoane()
+{
+    stare("transfer");
+    Panou &p = *m_p;
+    p.ascundeButoane(false);
+    QVERIFY(!p.bPauzaCont->isHidden() && !p.bStopCont->isHidden());
+    // Open: they fade for 0.55 s, then hide with their alpha back at 1.
+    p.ascundeButoane(true);
+    QVERIFY(!p.bPauzaCont->isHidden());
+    QCOMPARE(alphaDe(p.bPauzaCont), 0.0);
+    // A second hide during the fade leaves it alone.
+    p.ascundeButoane(true);
+    m_timp->avanseaza(0.5);
+    QVERIFY(!p.bStopCont->isHidden());
+    m_timp->avanseaza(0.1);
+    QVERIFY(p.bPauzaCont->isHidden() && p.bStopCont->isHidden());
+    QCOMPARE(alphaDe(p.bPauzaCont), 1.0);
+    // Shown while fading in: the fade is left to finish.
+    p.ascundeButoane(false);
+    seteazaAlphaDe(p.bStopCont, 0.4);
+    p.aprinde(p.bStopCont, 0, 0.8, 0);
+    p.ascundeButoane(false);
+    QCOMPARE(alphaDe(p.bStopCont), 0.4);
+    // Closed: hidden at once.
+    seteazaAlphaDe(p.bStopCont, 1);
+    p.deschis = false;
+    p.ascundeButoane(true);
+    QVERIFY(p.bPauzaCont->isHidden() && p.bStopCont->isHidden());
+    // The logo stays where the pill puts it while the panel is closed.
+    const QRectF semn = Cadru::cadru(p.semn);
+    p.seteazaAncoraSus(true);
+    QCOMPARE(Cadru::cadru(p.semn), semn);
 }
 
 QTEST_MAIN(TstAsezare)
