@@ -724,7 +724,7 @@ void TstPanou::restrangereaDupaImport()
 void TstPanou::cheiaRefaceNivelul()
 {
     p->win->winId();
-    QWindow *n = p->win->windowHandle();
+    QWidget *n = p->win;
     p->nivelInalt = p->win->nivel();
     p->win->seteazaNivel(Nivel::Normal);
     p->inLucru = true;
