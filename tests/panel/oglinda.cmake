@@ -1,0 +1,8 @@
+# The mirror pill on the offscreen platform with two and with three screens.
+dravona_qtest(tst_oglinda SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_oglinda.cpp
+    ${CMAKE_CURRENT_FRAGMENT_DIR}/../controls/timp_test.h LIBS dravona_panel
+    ENV "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_FRAGMENT_DIR}/ecrane-2.json")
+add_test(NAME tst_oglinda_3_ecrane
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/cu-home-nou.sh $<TARGET_FILE:tst_oglinda>)
+dravona_test_props(tst_oglinda_3_ecrane
+    ENV "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_FRAGMENT_DIR}/ecrane-3.json")
