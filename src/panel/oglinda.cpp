@@ -223,7 +223,13 @@ Oglinda::Oglinda(const QList<TextAtribuit> &semnAlb)
 
 Oglinda::~Oglinda()
 {
-    delete win;
+    // The pill may go from inside its own click (the panel then moves to
+    // this display): the window goes once that event is over, and nothing
+    // of it reaches this object any more.
+    if (auto *c = qobject_cast<ClicView *>(win->continut()))
+        c->laClic = nullptr;
+    win->hide();
+    win->deleteLater();
 }
 
 void Oglinda::puneText(EtichetaSpatiata *e, const QString &t)
@@ -381,21 +387,23 @@ void Oglinda::arataInchidere(
 
     // A later closing or a hiding takes over: the steps of this one leave the
     // capsule alone, and only the picture is cleared away.
-    const auto alSau = [this, gen] { return gen == m_generatie; };
+    // Steps and completions check that the pill still lives.
+    const QPointer<QObject> viu(&m_viata);
+    const auto alSau = [this, gen, viu] { return viu && gen == m_generatie; };
     const QRectF ingust((latW - W) / 2, 0, W, H0);
-    amanaPas(0.06, win, [this, alSau, ingust, arc] {
+    amanaPas(0.06, &m_viata, [this, alSau, ingust, arc] {
         if (alSau())
             Grup(arc.durata, arc.curba).cadru(capsula, ingust).porneste();
     });
     const Curba curba = bezier(0.4, 0, 0.2, 1);
-    amanaPas(0.34, win, [this, alSau, latW, W, B, H0, curba] {
+    amanaPas(0.34, &m_viata, [this, alSau, latW, W, B, H0, curba] {
         if (alSau())
             Grup(0.35, curba)
                 .cadru(capsula, QRectF((latW - W) / 2, H0 - (B + 78), W, B + 78))
                 .porneste();
     });
     QPointer<QWidget> pImg(img);
-    amanaPas(0.7, win, [this, alSau, latW, W, B, H0, curba, pImg] {
+    amanaPas(0.7, &m_viata, [this, alSau, latW, W, B, H0, curba, pImg] {
         if (!alSau()) {
             delete pImg.data();
             return;

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -129,6 +130,8 @@ private:
     void actualizeazaForma();
     void puneText(EtichetaSpatiata *e, const QString &t);
 
+    // Owns the closing's delayed steps: they go with the pill.
+    QObject m_viata;
     std::optional<Mod> m_mod;
     Geometrie m_g;
     std::optional<double> m_latText;

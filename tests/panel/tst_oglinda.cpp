@@ -98,6 +98,7 @@ private Q_SLOTS:
     void inchidere();
     void ascundeInTimpulInchiderii();
     void inchidereFaraPoza();
+    void dispareInTimpulClicului();
 
 private:
     std::unique_ptr<Oglinda> pastila(const char *numeEcran = "B-2")
@@ -532,6 +533,35 @@ void TstOglinda::inchidereFaraPoza()
     QVERIFY(!o->inAnimatie());
     QCOMPARE(o->win->cadru(), cadruPastila(o->g(), 40));
     QCOMPARE(Cadru::cadru(o->capsula), QRectF(0, 0, 220, 100));
+}
+
+void TstOglinda::dispareInTimpulClicului()
+{
+    // The panel drops the clicked display's pill from inside its click, and
+    // may drop a closing one before it ends.
+    TimpTest timp;
+    auto o = pastila();
+    QPointer<Fereastra> w = o->win;
+    o->laClic = [&o] { o.reset(); };
+    o->arata(Oglinda::Repaus{});
+    // Sent straight to the view, so nothing runs between the press and the checks.
+    QMouseEvent apasare(QEvent::MouseButtonPress, QPointF(110, 90),
+        w->mapToGlobal(QPointF(110, 90)), Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(w->continut(), &apasare);
+    QVERIFY(!o);
+    QVERIFY(w);
+    QVERIFY(!w->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!w);
+
+    auto inchisa = pastila();
+    inchisa->arataInchidere(600, 240, std::nullopt, Resort{ 0.53, arc(300, 26, 0, 0.53) });
+    timp.avanseaza(0.5, 50);
+    QPointer<QWidget> capsula = inchisa->capsula;
+    inchisa.reset();
+    timp.avanseaza(1.0, 100);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!capsula);
 }
 
 // The offscreen platform has no window masks and says so at every change;
