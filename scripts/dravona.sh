@@ -17,7 +17,7 @@ PACHETE=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools
     libmount-dev libblkid-dev libudev-dev libssl-dev libglib2.0-dev
-    libavahi-client-dev libavahi-glib-dev libarchive-dev
+    libavahi-client-dev libavahi-glib-dev libarchive-dev libfontconfig-dev
     fonts-inter fonts-dejavu-core
     libbenchmark-dev
     xvfb xauth imagemagick xdotool openbox xcompmgr

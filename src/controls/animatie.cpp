@@ -33,6 +33,30 @@ Curba inOutCubic()
     return [](double p) { return QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(p); };
 }
 
+namespace {
+
+// Distance still to go of a damped spring of mass 1 released from 1 towards
+// 0 with velocity v0 towards the target, at time t.
+double deplasare(double k, double c, double v0, double t)
+{
+    const double w0 = std::sqrt(k);
+    const double zeta = c / (2 * w0);
+    if (zeta < 1) {
+        const double wd = w0 * std::sqrt(1 - zeta * zeta);
+        return std::exp(-zeta * w0 * t)
+            * (std::cos(wd * t) + (zeta * w0 - v0) / wd * std::sin(wd * t));
+    }
+    if (zeta == 1)
+        return std::exp(-w0 * t) * (1 + (w0 - v0) * t);
+    const double s = std::sqrt(zeta * zeta - 1);
+    const double r1 = -w0 * (zeta - s);
+    const double r2 = -w0 * (zeta + s);
+    const double a = (-v0 - r2) / (r1 - r2);
+    return a * std::exp(r1 * t) + (1 - a) * std::exp(r2 * t);
+}
+
+} // namespace
+
 Curba arc(double k, double c, double v0, double durata)
 {
     return [k, c, v0, durata](double p) {
@@ -40,24 +64,7 @@ Curba arc(double k, double c, double v0, double durata)
             return 0.0;
         if (p >= 1)
             return 1.0;
-        const double t = p * durata;
-        const double w0 = std::sqrt(k);
-        const double zeta = c / (2 * w0);
-        double x; // distance still to go, 1 at the start
-        if (zeta < 1) {
-            const double wd = w0 * std::sqrt(1 - zeta * zeta);
-            x = std::exp(-zeta * w0 * t)
-                * (std::cos(wd * t) + (zeta * w0 - v0) / wd * std::sin(wd * t));
-        } else if (zeta == 1) {
-            x = std::exp(-w0 * t) * (1 + (w0 - v0) * t);
-        } else {
-            const double s = std::sqrt(zeta * zeta - 1);
-            const double r1 = -w0 * (zeta - s);
-            const double r2 = -w0 * (zeta + s);
-            const double a = (-v0 - r2) / (r1 - r2);
-            x = a * std::exp(r1 * t) + (1 - a) * std::exp(r2 * t);
-        }
-        return 1 - x;
+        return 1 - deplasare(k, c, v0, p * durata);
     };
 }
 
@@ -229,6 +236,7 @@ Grup &Grup::cadru(QWidget *w, const QRectF &tinta)
     Schimbare s;
     s.tinta = w;
     s.cheie = QStringLiteral("frame");
+    s.cadruTinta = tinta;
     s.laStart = [pw, de] {
         if (pw)
             *de = Cadru::cadru(pw);
@@ -237,7 +245,7 @@ Grup &Grup::cadru(QWidget *w, const QRectF &tinta)
         if (!pw)
             return;
         const QRectF &a = *de;
-        Cadru::seteaza(pw,
+        Cadru::seteazaPas(pw,
             QRectF(a.x() + (tinta.x() - a.x()) * p, a.y() + (tinta.y() - a.y()) * p,
                 a.width() + (tinta.width() - a.width()) * p,
                 a.height() + (tinta.height() - a.height()) * p));
@@ -299,6 +307,8 @@ void Grup::porneste(std::function<void()> gata)
         // Owned by the object it changes, so it cannot outlive it.
         auto *a = new Animatie(m_durata, m_curba, 0, s.tinta);
         a->laPas(s.pas);
+        if (s.cadruTinta)
+            Cadru::seteazaTinta(static_cast<QWidget *>(s.tinta.data()), *s.cadruTinta, a);
         inlocuiesteAnimatia(s.tinta, s.cheie, a);
         a->porneste();
     }
@@ -308,4 +318,57 @@ void Grup::porneste(std::function<void()> gata)
             gata();
     });
     ceas->porneste();
+}
+
+Curba outCubic()
+{
+    return [](double p) {
+        if (p <= 0)
+            return 0.0;
+        if (p >= 1)
+            return 1.0;
+        const double u = 1 - p;
+        return 1 - u * u * u;
+    };
+}
+
+Curba easeOut()
+{
+    static const Curba c = bezier(0, 0, 0.58, 1);
+    return c;
+}
+
+double durataArc(double k, double c, double v0)
+{
+    if (k <= 0 || c <= 0)
+        return 0;
+    const double w0 = std::sqrt(k);
+    const double zeta = c / (2 * w0);
+    const double prag = 0.001;
+    if (zeta < 1)
+        return std::log(1 / prag) / (zeta * w0);
+    // Without oscillation the motion is its own envelope: the last time it is
+    // still prag away, found on a fine grid well past the slow decay.
+    const double lent = w0 * (zeta - std::sqrt(zeta * zeta - 1));
+    const double orizont = 10 * std::log(1 / prag) / lent;
+    const int n = 20000;
+    double ultim = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double t = orizont * i / n;
+        if (std::abs(deplasare(k, c, v0, t)) >= prag)
+            ultim = t;
+    }
+    return ultim;
+}
+
+Animatie *amana(double secunde, QObject *context, std::function<void()> fn)
+{
+    // Owned by the context, so its death takes the step with it.
+    auto *a = new Animatie(0, liniar(), std::max(0.0, secunde), context);
+    a->laSfarsit([fn = std::move(fn)](bool complet) {
+        if (complet && fn)
+            fn();
+    });
+    a->porneste();
+    return a;
 }

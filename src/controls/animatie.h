@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -94,8 +95,30 @@ private:
         QString cheie;
         std::function<void(double)> pas;
         std::function<void()> laStart;
+        // A frame change records its target, read back by Cadru::model.
+        std::optional<QRectF> cadruTinta;
     };
     double m_durata;
     Curba m_curba;
     QList<Schimbare> m_schimbari;
 };
+
+// Ease-out cubic: 1 - (1 - t)^3.
+Curba outCubic();
+// The platform's ease-out: bezier(0, 0, 0.58, 1).
+Curba easeOut();
+
+// The settling time of a damped spring of mass 1, for arc(k, c, v0, durataArc(k, c, v0)):
+// the time after which the envelope of its motion stays below 0.001 of the
+// distance. While it oscillates (damping below 2 * sqrt(stiffness)) that is
+// e^(-c t / 2) < 0.001, whatever the initial velocity; without oscillation the
+// motion is its own envelope. A spring with no stiffness or damping never
+// settles: 0.
+double durataArc(double rigiditate, double amortizare, double vitezaInitiala);
+
+// A step delayed on the injected clock: fn runs at the first frame past
+// secunde from now, unless context was destroyed meanwhile (context may be
+// null: then it always runs). Steps due in the same frame run in the order
+// they were made. The returned animation belongs to context; opreste()
+// cancels the step.
+Animatie *amana(double secunde, QObject *context, std::function<void()> fn);

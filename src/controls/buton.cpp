@@ -3,6 +3,7 @@
 #include "controls/cadru.h"
 #include "controls/simbol.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -147,6 +148,17 @@ void Buton::resizeEvent(QResizeEvent *e)
 {
     QAbstractButton::resizeEvent(e);
     Cadru::dupaRedimensionare(this, e->oldSize());
+}
+
+bool Buton::potriveste(const QKeyEvent *e) const
+{
+    if (!m_tasta || !e || !m_activ || !isVisible())
+        return false;
+    if (e->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))
+        return false;
+    const int k = e->key() == Qt::Key_Enter ? int(Qt::Key_Return) : e->key();
+    const int t = m_tasta == Qt::Key_Enter ? int(Qt::Key_Return) : m_tasta;
+    return k == t;
 }
 
 ButonMana::ButonMana(QWidget *parinte)

@@ -41,6 +41,15 @@ public:
 
     QSize sizeHint() const override;
 
+    // Key equivalent (Qt::Key_Return, Qt::Key_Escape; 0 for none). The button
+    // installs no shortcut: the window's key handling asks potriveste() and
+    // clicks the button itself.
+    int tasta() const { return m_tasta; }
+    void seteazaTasta(int qtKey) { m_tasta = qtKey; }
+    // Whether e is this button's key equivalent, pressed without modifiers
+    // (keypad Enter counts as Return), while the button is shown and active.
+    bool potriveste(const QKeyEvent *e) const;
+
 protected:
     void paintEvent(QPaintEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
@@ -59,6 +68,7 @@ private:
     bool m_activ = true;
     Mana m_mana = Mana::Niciodata;
     Aspect m_aspect;
+    int m_tasta = 0;
 };
 
 // A button with the pointing hand over all of it, in every state.

@@ -1,5 +1,7 @@
 #include "controls/cadru.h"
 
+#include "controls/animatie.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVariant>
@@ -14,6 +16,8 @@ const char *const kParinte = "_cadruParinte";
 const char *const kIntors = "_intors";
 const char *const kMasca = "_masca";
 const char *const kFereastra = "_fereastra";
+const char *const kTinta = "_cadruTinta";
+const char *const kTintaDe = "_cadruTintaDe";
 
 bool eFereastra(const QWidget *w)
 {
@@ -144,7 +148,7 @@ QRectF limite(const QWidget *w)
     return QRectF(QPointF(), marime(w));
 }
 
-void seteaza(QWidget *w, const QRectF &nou)
+void seteazaPas(QWidget *w, const QRectF &nou)
 {
     const QSizeF vechi = marime(w);
     const QVariant cw = w->property(kCadru);
@@ -172,7 +176,7 @@ void seteaza(QWidget *w, const QRectF &nou)
     }
     for (const Copil &c : copii)
         if (c.fata != nou.size())
-            seteaza(c.c, redimensioneaza(c.cadru, masca(c.c), c.fata, nou.size()));
+            seteazaPas(c.c, redimensioneaza(c.cadru, masca(c.c), c.fata, nou.size()));
 }
 
 void dupaRedimensionare(QWidget *w, const QSize &vechiQt)
@@ -202,7 +206,7 @@ void dupaRedimensionare(QWidget *w, const QSize &vechiQt)
     if (w->parentWidget() && !w->isWindow())
         w->setProperty(kParinte, marime(w->parentWidget()));
     for (const Copil &c : copii)
-        seteaza(c.c, redimensioneaza(c.cadru, masca(c.c), c.fata, nou));
+        seteazaPas(c.c, redimensioneaza(c.cadru, masca(c.c), c.fata, nou));
 }
 
 void seteazaIntors(QWidget *w, bool v)
@@ -216,7 +220,7 @@ void seteazaIntors(QWidget *w, bool v)
             copii.append({ c, cadru(c) });
     w->setProperty(kIntors, v);
     for (const auto &[c, f] : copii)
-        seteaza(c, f);
+        seteazaPas(c, f);
 }
 
 bool intors(const QWidget *w)
@@ -249,11 +253,54 @@ void adauga(QWidget *parinte, QWidget *copil, QWidget *sub)
     const bool ascuns = copil->isHidden() && copil->testAttribute(Qt::WA_WState_ExplicitShowHide);
     const QRectF f = cadru(copil);
     copil->setParent(parinte);
-    seteaza(copil, f);
+    seteazaPas(copil, f);
     if (sub && sub->parentWidget() == parinte)
         copil->stackUnder(sub);
     if (!ascuns)
         copil->show();
+}
+
+namespace {
+
+// The running frame animation of w with its recorded target.
+Animatie *animatieCadru(const QWidget *w, QRectF *tinta)
+{
+    auto *a = animatiaDe(const_cast<QWidget *>(w), QStringLiteral("frame"));
+    if (!a || !a->ruleaza())
+        return nullptr;
+    // Another kind of animation under the same key has no frame target.
+    if (w->property(kTintaDe).value<quintptr>() != quintptr(a))
+        return nullptr;
+    if (tinta)
+        *tinta = w->property(kTinta).toRectF();
+    return a;
+}
+
+} // namespace
+
+void seteazaTinta(QWidget *w, const QRectF &tinta, const QObject *a)
+{
+    w->setProperty(kTinta, tinta);
+    w->setProperty(kTintaDe, QVariant::fromValue(quintptr(a)));
+}
+
+QRectF model(const QWidget *w)
+{
+    QRectF t;
+    if (animatieCadru(w, &t))
+        return t;
+    return cadru(w);
+}
+
+void seteaza(QWidget *w, const QRectF &nou)
+{
+    QRectF t;
+    if (Animatie *a = animatieCadru(w, &t)) {
+        if (t == nou)
+            return;
+        a->opreste();
+    }
+    seteazaPas(w, nou);
 }
 
 } // namespace Cadru

@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QSizeF>
 
+class QObject;
 class QWidget;
 
 // Frames as the design gives them. In a parent that is not flipped y counts
@@ -28,7 +29,9 @@ enum Masca : unsigned {
 // Places w at the frame in its parent's coordinates. Without a parent the
 // frame is kept and applied when w is added (adauga); a top-level window
 // (seteazaFereastra) takes it in screen coordinates, y up from the primary
-// screen's bottom edge.
+// screen's bottom edge. A direct set stops a running frame animation of w
+// (Grup::cadru), except a set to that animation's own target, which changes
+// nothing.
 void seteaza(QWidget *w, const QRectF &cadru);
 QRectF cadru(const QWidget *w);
 // (0, 0, width, height).
@@ -66,5 +69,14 @@ QRect geometrieQt(const QRectF &cadru, const QSizeF &parinte, bool parinteIntors
 QRectF redimensioneaza(const QRectF &cadru, unsigned masca, const QSizeF &vechi, const QSizeF &nou);
 QRect ecranQt(const QRectF &cadruEcran);
 QRectF ecranDin(const QRect &geometrie);
+
+// The model frame: the target of a running Grup::cadru on w, else its frame.
+// Layout reads this while the drawing is still on its way.
+QRectF model(const QWidget *w);
+// Places w without stopping its frame animation: for the animation's own
+// steps and for autoresizing.
+void seteazaPas(QWidget *w, const QRectF &cadru);
+// Records tinta as the target of the frame animation a (Grup::cadru).
+void seteazaTinta(QWidget *w, const QRectF &tinta, const QObject *a);
 
 } // namespace Cadru

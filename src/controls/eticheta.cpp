@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -67,6 +68,18 @@ void EtichetaSpatiata::seteazaSpatiere(double s)
     reface();
 }
 
+void EtichetaSpatiata::seteazaCifreFixe(bool c)
+{
+    m_cifreFixe = c;
+    reface();
+}
+
+void EtichetaSpatiata::seteazaInaltimeLinie(double px)
+{
+    m_inaltimeLinie = std::max(0.0, px);
+    reface();
+}
+
 void EtichetaSpatiata::seteazaMaxLinii(int n)
 {
     m_maxLinii = n;
@@ -92,6 +105,8 @@ void EtichetaSpatiata::seteazaSelectabil(bool s)
 void EtichetaSpatiata::seteazaAtribuit(const TextAtribuit &t)
 {
     m_atribuit = t;
+    m_atribuit.cifreFixe = t.cifreFixe || m_cifreFixe;
+    m_text = t.text;
     update();
 }
 
@@ -104,7 +119,11 @@ void EtichetaSpatiata::reface()
     t.kern = m_spatiere;
     t.aliniere = m_aliniere;
     t.rupere = m_rupere;
+    t.cifreFixe = m_cifreFixe;
+    t.inaltimeFixa = m_inaltimeLinie;
     m_atribuit = t;
+    m_atribuit.cifreFixe = t.cifreFixe || m_cifreFixe;
+    m_text = t.text;
     update();
 }
 
@@ -119,8 +138,9 @@ void EtichetaSpatiata::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setClipRect(rect());
-    m_atribuit.deseneaza(p, QRectF(rect()).adjusted(kMargine, 0, -kMargine, 0), m_inveleste,
-        m_inveleste ? m_maxLinii : 1);
+    // Without wrapping, every line of the text that fits shows, each cut on its own.
+    m_atribuit.deseneaza(
+        p, QRectF(rect()).adjusted(kMargine, 0, -kMargine, 0), m_inveleste, m_maxLinii);
 }
 
 void EtichetaSpatiata::keyPressEvent(QKeyEvent *e)

@@ -35,6 +35,13 @@ public:
     void seteazaAliniere(Qt::Alignment a);
     double spatiere() const { return m_spatiere; }
     void seteazaSpatiere(double s);
+    // Monospaced digits, kept through every later change of text, colour or
+    // font, so counts that change in place do not shift sideways.
+    bool cifreFixe() const { return m_cifreFixe; }
+    void seteazaCifreFixe(bool c);
+    // Fixed line height in points; 0 for the font's own.
+    double inaltimeLinie() const { return m_inaltimeLinie; }
+    void seteazaInaltimeLinie(double px);
 
     // Read back at the next re-render only.
     Rupere rupere() const { return m_rupere; }
@@ -46,8 +53,10 @@ public:
     bool selectabil() const { return m_selectabil; }
     void seteazaSelectabil(bool s);
 
-    // What is shown; setting it directly shows that text as given until the
-    // next re-render.
+    // What is shown. Setting it directly shows that text as given and makes
+    // its characters the label's text, so the next re-render (a colour, font
+    // or alignment change) shows the same words in the label's own look.
+    // Fixed digits stay on when the label has them.
     const TextAtribuit &atribuit() const { return m_atribuit; }
     void seteazaAtribuit(const TextAtribuit &t);
 
@@ -70,6 +79,8 @@ private:
     int m_maxLinii = 0;
     bool m_inveleste = false;
     bool m_selectabil = false;
+    bool m_cifreFixe = false;
+    double m_inaltimeLinie = 0;
     TextAtribuit m_atribuit;
 };
 

@@ -95,21 +95,7 @@ void Strat::animeazaSpre(const QString &cheie, Proprietate p, double v, double d
 
 void Strat::adaugaTranzitie(const QString &cheie, double durata, Curba curba)
 {
-    elimina(cheie);
-    // The picture as it is on screen now, without this layer's own changes,
-    // which apply to the old and the new picture alike.
-    const bool era = isEnabled();
-    setEnabled(false);
-    const QPixmap vechi = m_vedere->grab();
-    setEnabled(era);
-    Descriere d;
-    d.durata = durata;
-    d.curba = std::move(curba);
-    adauga(cheie, std::move(d));
-    for (Activa &a : m_active)
-        if (a.cheie == cheie)
-            a.instantaneu = vechi;
-    update();
+    adaugaTranzitie(cheie, durata, poza(m_vedere), std::move(curba));
 }
 
 void Strat::termina(const QString &cheie, Animatie *ceas, bool complet)
@@ -215,6 +201,10 @@ QRectF Strat::boundingRectFor(const QRectF &sursa) const
 
 void Strat::draw(QPainter *painter)
 {
+    if (m_faraStrat) {
+        drawSource(painter);
+        return;
+    }
     const double op = prezentare(Opacitate);
     if (op <= 0)
         return;
@@ -286,4 +276,36 @@ void Strat::draw(QPainter *painter)
         painter->drawPixmap(offset, pm);
     }
     painter->restore();
+}
+
+QPixmap Strat::poza(QWidget *w)
+{
+    // A disabled effect still shapes what grab() renders, so the layer steps
+    // aside by drawing its source untouched.
+    Strat *s = existent(w);
+    if (s)
+        s->m_faraStrat = true;
+    QPixmap p = w->grab();
+    if (s)
+        s->m_faraStrat = false;
+    return p;
+}
+
+void Strat::adaugaTranzitie(
+    const QString &cheie, double durata, const QPixmap &dinainte, Curba curba)
+{
+    elimina(cheie);
+    Descriere d;
+    d.durata = durata;
+    d.curba = std::move(curba);
+    adauga(cheie, std::move(d));
+    for (Activa &a : m_active)
+        if (a.cheie == cheie)
+            a.instantaneu = dinainte;
+    update();
+}
+
+void Strat::adaugaTranzitie(double durata, const QPixmap &dinainte)
+{
+    adaugaTranzitie(QStringLiteral("transition"), durata, dinainte);
 }

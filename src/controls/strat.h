@@ -62,6 +62,14 @@ public:
     // A fade transition: what the view shows now crossfades into whatever it
     // shows over the next durata seconds (the view may change meanwhile).
     void adaugaTranzitie(const QString &cheie, double durata, Curba curba = liniar());
+    // A fade transition from a picture taken earlier (poza), e.g. before a
+    // layout pass changed the view; the plain form uses the key "transition".
+    void adaugaTranzitie(
+        const QString &cheie, double durata, const QPixmap &dinainte, Curba curba = liniar());
+    void adaugaTranzitie(double durata, const QPixmap &dinainte);
+    // What w shows now, without its own layer's changes (which apply to the
+    // old and the new picture alike): the picture a fade starts from.
+    static QPixmap poza(QWidget *w);
     void elimina(const QString &cheie);
     bool are(const QString &cheie) const;
     QStringList chei() const;
@@ -97,4 +105,6 @@ private:
     double m_model[4] = { 1, 1, 0, 0 };
     QList<Activa> m_active;
     QPainterPath m_decupare;
+    // While poza() takes its picture: the view as drawn, without this layer.
+    bool m_faraStrat = false;
 };

@@ -1,7 +1,10 @@
 #include "controls/text_atribuit.h"
 
+#include <QCache>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -36,11 +39,36 @@ QFont fontSistem(double marime, Greutate g)
 {
     QFont f;
     f.setFamilies({ QStringLiteral("Inter"), QStringLiteral("DejaVu Sans") });
-    // Pixel sizes: a Qt point is 4/3 of a design point at 96 DPI.
-    f.setPixelSize(std::max(1, int(std::lround(marime))));
+    seteazaMarime(f, marime);
     f.setWeight(greutateQt(g));
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
+}
+
+namespace {
+
+// The logical DPI that fonts are resolved against.
+double dpiFont()
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    const double dpi = s ? std::round(s->logicalDotsPerInchY()) : 96.0;
+    return dpi > 0 ? dpi : 96.0;
+}
+
+} // namespace
+
+void seteazaMarime(QFont &f, double marime)
+{
+    marime = std::max(1.0, marime);
+    const double intreg = std::round(marime);
+    // Pixel sizes: a Qt point is 4/3 of a design point at 96 DPI.
+    if (std::abs(marime - intreg) < 1e-6) {
+        f.setPixelSize(int(intreg));
+        return;
+    }
+    // QFont takes only whole pixel sizes: the exact size is kept as a point
+    // size, which text drawing here turns back into pixels (see Desen).
+    f.setPointSizeF(marime * 72.0 / dpiFont());
 }
 
 bool TextAtribuit::operator==(const TextAtribuit &o) const
@@ -53,7 +81,7 @@ bool TextAtribuit::operator==(const TextAtribuit &o) const
     };
     return text == o.text && font == o.font && culoare == o.culoare && kern == o.kern
         && aliniere == o.aliniere && rupere == o.rupere && umbraEgala(umbra, o.umbra)
-        && cifreFixe == o.cifreFixe;
+        && cifreFixe == o.cifreFixe && inaltimeFixa == o.inaltimeFixa;
 }
 
 QFont TextAtribuit::fontEfectiv() const
@@ -64,6 +92,39 @@ QFont TextAtribuit::fontEfectiv() const
 }
 
 namespace {
+
+// How a text's font is really drawn. Qt loads faces at whole pixel sizes
+// only and rounds any other size, so a fractional size s is drawn k times
+// larger (k s whole) under a 1/k scale, and measured the same way; the glyphs
+// are then rasterised at s itself.
+struct Desen
+{
+    QFont baza; // without letter spacing
+    QFont font; // with it
+    double k = 1;
+};
+
+Desen desenPentru(const TextAtribuit &t)
+{
+    Desen d;
+    d.baza = t.font;
+    if (t.font.pixelSize() <= 0) {
+        const double s = t.font.pointSizeF() * dpiFont() / 72.0;
+        if (s > 0 && std::abs(s - std::round(s)) > 1e-3) {
+            int k = 16;
+            for (int i = 2; i < 16; ++i)
+                if (std::abs(i * s - std::round(i * s)) < 1e-3) {
+                    k = i;
+                    break;
+                }
+            d.k = k;
+            d.baza.setPixelSize(int(std::lround(k * s)));
+        }
+    }
+    d.font = d.baza;
+    d.font.setLetterSpacing(QFont::AbsoluteSpacing, t.kern * d.k);
+    return d;
+}
 
 double latimeCifra(const QFontMetricsF &fm)
 {
@@ -77,24 +138,61 @@ double latimeCifra(const QFontMetricsF &fm)
 
 double TextAtribuit::latime(const QString &s) const
 {
+    const Desen d = desenPentru(*this);
     if (!cifreFixe)
-        return QFontMetricsF(fontEfectiv()).horizontalAdvance(s);
-    const QFontMetricsF fm(font);
+        return QFontMetricsF(d.font).horizontalAdvance(s) / d.k;
+    const QFontMetricsF fm(d.baza);
     const double cifra = latimeCifra(fm);
     double w = 0;
     for (QChar c : s)
-        w += (c.isDigit() ? cifra : fm.horizontalAdvance(c)) + kern;
+        w += (c.isDigit() ? cifra : fm.horizontalAdvance(c)) / d.k + kern;
     return w;
 }
 
 double TextAtribuit::inaltimeLinie() const
 {
-    return QFontMetricsF(font).lineSpacing();
+    if (inaltimeFixa > 0)
+        return inaltimeFixa;
+    const Desen d = desenPentru(*this);
+    return QFontMetricsF(d.baza).lineSpacing() / d.k;
 }
+
+namespace {
+
+bool rupeLinia(QChar c)
+{
+    return c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// The text's lines as its breaks give them ("\r\n" counts once).
+QStringList paragrafe(const QString &text)
+{
+    QStringList r;
+    QString cur;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            continue;
+        if (rupeLinia(c) || c == u'\r') {
+            r << cur;
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    r << cur;
+    return r;
+}
+
+} // namespace
 
 QSizeF TextAtribuit::marime() const
 {
-    return QSizeF(latime(text), inaltimeLinie());
+    const QStringList ps = paragrafe(text);
+    double w = 0;
+    for (const QString &p : ps)
+        w = std::max(w, latime(p));
+    return QSizeF(w, inaltimeLinie() * ps.size());
 }
 
 namespace {
@@ -134,9 +232,23 @@ QString taie(const TextAtribuit &t, const QString &s, double w, Rupere r)
 
 QStringList TextAtribuit::linii(double w, bool inveleste, int maxLinii) const
 {
-    if (!inveleste)
-        return { taie(*this, text, w, rupere) };
-    QTextLayout l(text, fontEfectiv());
+    if (!inveleste) {
+        // Each line is cut on its own.
+        QStringList r;
+        for (const QString &p : paragrafe(text)) {
+            if (maxLinii > 0 && r.size() == maxLinii)
+                break;
+            r << taie(*this, p, w, rupere);
+        }
+        return r;
+    }
+    // The layout breaks at line separators only.
+    QString deAsezat = text;
+    for (QChar &c : deAsezat)
+        if (c == u'\n' || c == u'\r')
+            c = QChar::LineSeparator;
+    const Desen d = desenPentru(*this);
+    QTextLayout l(deAsezat, d.font);
     QTextOption o;
     o.setWrapMode(rupere == Rupere::Caractere ? QTextOption::WrapAnywhere
                                               : QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -147,7 +259,7 @@ QStringList TextAtribuit::linii(double w, bool inveleste, int maxLinii) const
         QTextLine ln = l.createLine();
         if (!ln.isValid())
             break;
-        ln.setLineWidth(std::max(1.0, w));
+        ln.setLineWidth(std::max(1.0, w) * d.k);
         bucati.append({ ln.textStart(), ln.textLength() });
     }
     l.endLayout();
@@ -172,34 +284,46 @@ QStringList TextAtribuit::linii(double w, bool inveleste, int maxLinii) const
 
 namespace {
 
-void deseneazaLinie(QPainter &p, const TextAtribuit &t, const QPointF &baza, const QString &s)
+// Draws one line with its baseline at baza (design units).
+void deseneazaLinie(
+    QPainter &p, const TextAtribuit &t, const Desen &d, const QPointF &baza, const QString &s)
 {
+    p.save();
+    // Coordinates in the drawn font's units.
+    p.scale(1 / d.k, 1 / d.k);
+    const QPointF b = baza * d.k;
     if (!t.cifreFixe) {
-        p.setFont(t.fontEfectiv());
-        p.drawText(baza, s);
+        p.setFont(d.font);
+        p.drawText(b, s);
+        p.restore();
         return;
     }
-    p.setFont(t.font);
-    const QFontMetricsF fm(t.font);
+    p.setFont(d.baza);
+    const QFontMetricsF fm(d.baza);
     const double cifra = latimeCifra(fm);
-    double x = baza.x();
+    const double kern = t.kern * d.k;
+    double x = b.x();
     for (QChar c : s) {
         const double a = fm.horizontalAdvance(c);
         if (c.isDigit()) {
-            p.drawText(QPointF(x + (cifra - a) / 2, baza.y()), QString(c));
-            x += cifra + t.kern;
+            p.drawText(QPointF(x + (cifra - a) / 2, b.y()), QString(c));
+            x += cifra + kern;
         } else {
-            p.drawText(QPointF(x, baza.y()), QString(c));
-            x += a + t.kern;
+            p.drawText(QPointF(x, b.y()), QString(c));
+            x += a + kern;
         }
     }
+    p.restore();
 }
 
 void deseneazaToate(
     QPainter &p, const TextAtribuit &t, const QRectF &r, const QStringList &ls, const QColor &c)
 {
-    const QFontMetricsF fm(t.fontEfectiv());
+    const Desen d = desenPentru(t);
+    const QFontMetricsF fm(d.font);
     const double h = t.inaltimeLinie();
+    // A line taller than the font's keeps the extra above the text.
+    const double baza = fm.ascent() / d.k + (h - fm.lineSpacing() / d.k);
     p.setPen(c);
     for (int i = 0; i < ls.size(); ++i) {
         const double w = t.latime(ls[i]);
@@ -208,11 +332,55 @@ void deseneazaToate(
             x += (r.width() - w) / 2;
         else if (t.aliniere & Qt::AlignRight)
             x += r.width() - w;
-        deseneazaLinie(p, t, QPointF(x, r.top() + i * h + fm.ascent()), ls[i]);
+        deseneazaLinie(p, t, d, QPointF(x, r.top() + i * h + baza), ls[i]);
     }
 }
 
 } // namespace
+
+namespace {
+
+quint64 g_estompari = 0;
+
+// The blurred shadow of these lines in a box of that size, made once and
+// reused while the text, its look and the box stay the same.
+QImage umbraDe(const TextAtribuit &t, const QStringList &ls, const QSizeF &cutie, int marg)
+{
+    static QCache<QString, QImage> cache(8 << 20);
+    const QSize m = cutie.toSize() + QSize(2 * marg, 2 * marg);
+    const QString cheie = ls.join(QChar(0x1)) + QChar(0x2) + t.font.key()
+        + QStringLiteral("|%1|%2|%3|%4|%5x%6|%7|%8")
+              .arg(t.kern, 0, 'g', 10)
+              .arg(int(t.cifreFixe))
+              .arg(int(t.aliniere))
+              .arg(t.inaltimeFixa, 0, 'g', 10)
+              .arg(cutie.width(), 0, 'g', 10)
+              .arg(cutie.height(), 0, 'g', 10)
+              .arg(t.umbra->culoare.rgba64().toArgb32(), 0, 16)
+              .arg(t.umbra->raza, 0, 'g', 10);
+    if (const QImage *gasit = cache.object(cheie))
+        return *gasit;
+    QImage img(m, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter q(&img);
+        q.setRenderHint(QPainter::TextAntialiasing);
+        deseneazaToate(q, t, QRectF(QPointF(marg, marg), cutie), ls, t.umbra->culoare);
+    }
+    img = estompeaza(img, t.umbra->raza);
+    ++g_estompari;
+    const qsizetype cost = img.sizeInBytes();
+    auto *copie = new QImage(img);
+    cache.insert(cheie, copie, cost);
+    return img;
+}
+
+} // namespace
+
+quint64 umbreEstompate()
+{
+    return g_estompari;
+}
 
 void TextAtribuit::deseneaza(QPainter &p, const QRectF &r, bool inveleste, int maxLinii) const
 {
@@ -223,16 +391,7 @@ void TextAtribuit::deseneaza(QPainter &p, const QRectF &r, bool inveleste, int m
     p.setRenderHint(QPainter::TextAntialiasing);
     if (umbra && umbra->culoare.alpha() > 0) {
         const int marg = int(std::ceil(umbra->raza * 2)) + 2;
-        QImage img(
-            r.size().toSize() + QSize(2 * marg, 2 * marg), QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        {
-            QPainter q(&img);
-            q.setRenderHint(QPainter::TextAntialiasing);
-            QColor c = umbra->culoare;
-            deseneazaToate(q, *this, QRectF(QPointF(marg, marg), r.size()), ls, c);
-        }
-        img = estompeaza(img, umbra->raza);
+        const QImage img = umbraDe(*this, ls, r.size(), marg);
         p.drawImage(
             QPointF(r.left() - marg + umbra->deplasare.x(), r.top() - marg - umbra->deplasare.y()),
             img);
