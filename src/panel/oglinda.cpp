@@ -116,26 +116,6 @@ private:
     std::function<void()> m_f;
 };
 
-// A step on the animation clock, so tests drive it like every animation;
-// it does nothing once context is gone.
-void amanaPas(double secunde, QObject *context, std::function<void()> fn)
-{
-    auto *a = new Animatie(0, liniar(), secunde, context);
-    a->laSfarsit([fn = std::move(fn)](bool complet) {
-        if (complet)
-            fn();
-    });
-    a->porneste();
-}
-
-// A direct placement that no running frame animation overwrites afterwards.
-void puneCadru(QWidget *w, const QRectF &c)
-{
-    if (Animatie *a = animatiaDe(w, QStringLiteral("frame")))
-        a->opreste();
-    Cadru::seteaza(w, c);
-}
-
 const QColor &ROSU()
 {
     static const QColor c = QColor::fromRgbF(0.95f, 0.33f, 0.28f, 1.0f);
@@ -208,9 +188,10 @@ Oglinda::Oglinda(const QList<TextAtribuit> &semnAlb)
     alb6.setAlphaF(0.6f);
     cadre->seteazaCuloare(alb6);
     for (EtichetaSpatiata *e : { procent, cadre }) {
+        // Fixed digits, so counts that change do not make the column jitter.
+        e->seteazaCifreFixe(true);
         e->seteazaSpatiere(0);
         e->seteazaAliniere(Qt::AlignHCenter);
-        puneText(e, QString());
     }
     for (QWidget *w : { semn, static_cast<QWidget *>(procent), static_cast<QWidget *>(cadre) })
         Cadru::adauga(capsula, w);
@@ -232,24 +213,12 @@ Oglinda::~Oglinda()
     win->deleteLater();
 }
 
-void Oglinda::puneText(EtichetaSpatiata *e, const QString &t)
-{
-    // Fixed digits, so counts that change do not make the column jitter.
-    if (e->text() == t && e->atribuit().cifreFixe)
-        return;
-    e->seteazaText(t);
-    TextAtribuit a = e->atribuit();
-    a.cifreFixe = true;
-    e->seteazaAtribuit(a);
-}
-
 double Oglinda::latText()
 {
     if (!m_latText) {
         double w = 0;
         auto masoara = [&w](const EtichetaSpatiata *e, std::initializer_list<const char *> texte) {
             TextAtribuit t = e->atribuit();
-            t.cifreFixe = true;
             for (const char *s : texte)
                 w = std::max(w, t.latime(QString::fromUtf8(s)));
         };
@@ -294,8 +263,8 @@ void Oglinda::aseaza(const Mod &m, bool animat)
         Cadru::seteazaMasca(capsula, Cadru::LatimeSiInaltime);
         Grup(kFel, easeInOut()).cadru(win, F).porneste();
     } else {
-        puneCadru(win, F);
-        puneCadru(capsula, QRectF(0, 0, W, m_g.menuH + H));
+        Cadru::seteaza(win, F);
+        Cadru::seteaza(capsula, QRectF(0, 0, W, m_g.menuH + H));
     }
     for (QWidget *w : { semn, static_cast<QWidget *>(procent), static_cast<QWidget *>(cadre),
              static_cast<QWidget *>(inel) })
@@ -313,20 +282,20 @@ void Oglinda::aseaza(const Mod &m, bool animat)
         procent->show();
         cadre->show();
         inel->show();
-        procent->seteazaAliniere(Qt::AlignLeft);
-        cadre->seteazaAliniere(Qt::AlignLeft);
+        for (EtichetaSpatiata *e : { procent, cadre })
+            if (e->aliniere() != Qt::AlignLeft)
+                e->seteazaAliniere(Qt::AlignLeft);
         if (const Progres *p = std::get_if<Progres>(&m)) {
-            puneText(procent, QString::number(p->procent) + u'%');
-            puneText(cadre,
-                QString::number(p->facute) + QStringLiteral(" / ") + QString::number(p->total)
-                    + QStringLiteral(" cadre"));
+            procent->schimbaText(QString::number(p->procent) + u'%');
+            cadre->schimbaText(QString::number(p->facute) + QStringLiteral(" / ")
+                + QString::number(p->total) + QStringLiteral(" cadre"));
             inel->seteazaFractie(p->procent / 100.0);
             inel->seteazaCuloare(ORANGE());
         } else {
             const bool ok = std::get<Gata>(m).ok;
-            puneText(procent, ok ? QStringLiteral("GATA") : QStringLiteral("ATENȚIE"));
-            puneText(
-                cadre, ok ? QStringLiteral("poți scoate cardul") : QStringLiteral("vezi panoul"));
+            procent->schimbaText(ok ? QStringLiteral("GATA") : QStringLiteral("ATENȚIE"));
+            cadre->schimbaText(
+                ok ? QStringLiteral("poți scoate cardul") : QStringLiteral("vezi panoul"));
             inel->seteazaFractie(1);
             inel->seteazaCuloare(ok ? VERDE() : ROSU());
         }
@@ -365,9 +334,9 @@ void Oglinda::arataInchidere(
     m_mod.reset();
 
     const double H0 = latH + B;
-    puneCadru(win, QRectF(m_g.centru - latW / 2, m_g.sus + 60 - H0, latW, H0));
+    Cadru::seteaza(win, QRectF(m_g.centru - latW / 2, m_g.sus + 60 - H0, latW, H0));
     Strat::din(capsula)->elimina(QStringLiteral("fel"));
-    puneCadru(capsula, QRectF(0, 0, latW, H0));
+    Cadru::seteaza(capsula, QRectF(0, 0, latW, H0));
     semn->hide();
     procent->hide();
     cadre->hide();
@@ -391,19 +360,19 @@ void Oglinda::arataInchidere(
     const QPointer<QObject> viu(&m_viata);
     const auto alSau = [this, gen, viu] { return viu && gen == m_generatie; };
     const QRectF ingust((latW - W) / 2, 0, W, H0);
-    amanaPas(0.06, &m_viata, [this, alSau, ingust, arc] {
+    amana(0.06, &m_viata, [this, alSau, ingust, arc] {
         if (alSau())
             Grup(arc.durata, arc.curba).cadru(capsula, ingust).porneste();
     });
     const Curba curba = bezier(0.4, 0, 0.2, 1);
-    amanaPas(0.34, &m_viata, [this, alSau, latW, W, B, H0, curba] {
+    amana(0.34, &m_viata, [this, alSau, latW, W, B, H0, curba] {
         if (alSau())
             Grup(0.35, curba)
                 .cadru(capsula, QRectF((latW - W) / 2, H0 - (B + 78), W, B + 78))
                 .porneste();
     });
     QPointer<QWidget> pImg(img);
-    amanaPas(0.7, &m_viata, [this, alSau, latW, W, B, H0, curba, pImg] {
+    amana(0.7, &m_viata, [this, alSau, latW, W, B, H0, curba, pImg] {
         if (!alSau()) {
             delete pImg.data();
             return;

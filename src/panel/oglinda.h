@@ -128,7 +128,6 @@ private:
     void aseaza(const Mod &m, bool animat);
     void pozitioneazaSemn();
     void actualizeazaForma();
-    void puneText(EtichetaSpatiata *e, const QString &t);
 
     // Owns the closing's delayed steps: they go with the pill.
     QObject m_viata;

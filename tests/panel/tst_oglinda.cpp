@@ -72,6 +72,13 @@ bool animaCadrul(QObject *w)
     return a && a->ruleaza();
 }
 
+// The panel's spring: stiffness 300, damping 26, at rest at the start.
+Resort arcul()
+{
+    const double d = durataArc(300, 26, 0);
+    return { d, arc(300, 26, 0, d) };
+}
+
 QPoint centruQt(const QWidget *w, const QWidget *fereastra)
 {
     return w->mapTo(fereastra, w->rect().center());
