@@ -9,7 +9,6 @@
 #include "services/date/stare.h"
 
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -21,51 +20,6 @@
 namespace {
 
 constexpr double kFel = 0.35;
-
-// The word mark: runs of text side by side on one baseline.
-class SemnOglinda : public QWidget
-{
-public:
-    SemnOglinda(const QList<TextAtribuit> &rulari, QWidget *parinte = nullptr)
-        : QWidget(parinte)
-        , m_rulari(rulari)
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
-
-    QSizeF marimePotrivita() const
-    {
-        double w = 0, urcare = 0, coborare = 0;
-        for (const TextAtribuit &t : m_rulari) {
-            const QFontMetricsF m(t.fontEfectiv());
-            w += m.horizontalAdvance(t.text);
-            urcare = std::max(urcare, m.ascent());
-            coborare = std::max(coborare, m.descent());
-        }
-        return QSizeF(std::ceil(w), std::ceil(urcare + coborare));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        double urcare = 0;
-        for (const TextAtribuit &t : m_rulari)
-            urcare = std::max(urcare, QFontMetricsF(t.fontEfectiv()).ascent());
-        double x = 0;
-        for (const TextAtribuit &t : m_rulari) {
-            const QFont f = t.fontEfectiv();
-            p.setFont(f);
-            p.setPen(t.culoare);
-            p.drawText(QPointF(x, urcare), t.text);
-            x += QFontMetricsF(f).horizontalAdvance(t.text);
-        }
-    }
-
-private:
-    QList<TextAtribuit> m_rulari;
-};
 
 // The picture of the open panel during the closing animation: drawn at its
 // own size from the top-left, never scaled.
@@ -152,10 +106,10 @@ void ClicView::mouseDoubleClickEvent(QMouseEvent *e)
     m_apasat = true;
 }
 
-Oglinda::Oglinda(const QList<TextAtribuit> &semnAlb)
+Oglinda::Oglinda(const TextCompus &semnAlb)
     : win(new Fereastra(QRectF(0, 0, 220, 100)))
     , capsula(new Vedere)
-    , semn(new SemnOglinda(semnAlb))
+    , semn(new EtichetaCompusa)
     , procent(new EtichetaSpatiata)
     , cadre(new EtichetaSpatiata)
     , inel(new InelMic(QRectF(0, 0, 30, 30)))
@@ -187,13 +141,16 @@ Oglinda::Oglinda(const QList<TextAtribuit> &semnAlb)
     QColor alb6(Qt::white);
     alb6.setAlphaF(0.6f);
     cadre->seteazaCuloare(alb6);
+    semn->seteazaText(semnAlb);
+    semn->seteazaAliniere(Qt::AlignHCenter);
     for (EtichetaSpatiata *e : { procent, cadre }) {
         // Fixed digits, so counts that change do not make the column jitter.
         e->seteazaCifreFixe(true);
         e->seteazaSpatiere(0);
         e->seteazaAliniere(Qt::AlignHCenter);
     }
-    for (QWidget *w : { semn, static_cast<QWidget *>(procent), static_cast<QWidget *>(cadre) })
+    for (QWidget *w : { static_cast<QWidget *>(semn), static_cast<QWidget *>(procent),
+             static_cast<QWidget *>(cadre) })
         Cadru::adauga(capsula, w);
     inel->hide();
     Cadru::adauga(capsula, inel);
@@ -266,8 +223,8 @@ void Oglinda::aseaza(const Mod &m, bool animat)
         Cadru::seteaza(win, F);
         Cadru::seteaza(capsula, QRectF(0, 0, W, m_g.menuH + H));
     }
-    for (QWidget *w : { semn, static_cast<QWidget *>(procent), static_cast<QWidget *>(cadre),
-             static_cast<QWidget *>(inel) })
+    for (QWidget *w : { static_cast<QWidget *>(semn), static_cast<QWidget *>(procent),
+             static_cast<QWidget *>(cadre), static_cast<QWidget *>(inel) })
         Cadru::seteazaMasca(w, Cadru::MargineSus);
 
     if (const Repaus *r = std::get_if<Repaus>(&m)) {
@@ -310,7 +267,7 @@ void Oglinda::aseaza(const Mod &m, bool animat)
 
 void Oglinda::pozitioneazaSemn()
 {
-    const QSizeF s = static_cast<SemnOglinda *>(semn)->marimePotrivita();
+    const QSizeF s = semn->sizeHint();
     Cadru::seteaza(semn,
         QRectF(
             (m_g.pastilaW - s.width()) * 0.5, (40 - s.height()) * 0.5 + 1, s.width(), s.height()));

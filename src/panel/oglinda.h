@@ -14,6 +14,7 @@
 #include "controls/text_atribuit.h"
 #include "controls/vedere.h"
 
+class EtichetaCompusa;
 class EtichetaSpatiata;
 class Fereastra;
 class InelMic;
@@ -88,8 +89,8 @@ public:
     static constexpr double progresH = 62;
     static constexpr double raza = 16;
 
-    // semnAlb: the word mark shown at rest, as runs of text.
-    explicit Oglinda(const QList<TextAtribuit> &semnAlb);
+    // semnAlb: the word mark shown at rest.
+    explicit Oglinda(const TextCompus &semnAlb);
     ~Oglinda();
     Oglinda(const Oglinda &) = delete;
     Oglinda &operator=(const Oglinda &) = delete;
@@ -111,7 +112,7 @@ public:
 
     Fereastra *const win;
     Vedere *const capsula;
-    QWidget *const semn;
+    EtichetaCompusa *const semn;
     EtichetaSpatiata *const procent;
     EtichetaSpatiata *const cadre;
     InelMic *const inel;

@@ -25,7 +25,7 @@ Q_DECLARE_METATYPE(Mod)
 
 namespace {
 
-QList<TextAtribuit> semnTest()
+TextCompus semnTest()
 {
     TextAtribuit a;
     a.text = QStringLiteral("dr");
@@ -34,7 +34,7 @@ QList<TextAtribuit> semnTest()
     TextAtribuit b = a;
     b.text = QStringLiteral("AVONA");
     b.culoare = Qt::white;
-    return { a, b };
+    return { { a, b } };
 }
 
 QScreen *ecran(const char *nume)
