@@ -1,0 +1,335 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+#include "panel/ecrane.h"
+#include "services/volume/volum.h"
+
+class Buton;
+class ButonMana;
+class Capsula;
+class DocLista;
+class EtichetaSpatiata;
+class Fereastra;
+class IconMat;
+class Inel;
+class Oglinda;
+class QLineEdit;
+class QScrollArea;
+class QStackedLayout;
+class QWidget;
+class Radacina;
+class Semn;
+class Vedere;
+
+// The notch panel: one per process, created by the application shell once
+// launching has finished and kept for the life of the process. It owns its
+// window, the capsule, the logo, every view of the open panel and the mirror
+// pills on the other displays.
+//
+// Its stored properties are shared by three parts of the program, each owning
+// the group that serves its feature: the panel itself, the card import flow
+// and the application shell. The member functions are defined in files named
+// for their feature: src/panel/panou_*.cpp, src/flow/panou_*.cpp and
+// src/app/panou_*.cpp. Tests of the panel alone link a stand-in for the
+// flow's and the shell's operations instead of those folders.
+//
+// Other features add their declarations in blocks of their own, marked with
+// a comment; add, do not reorder.
+class Panou : public QObject
+{
+    Q_OBJECT
+public:
+    Panou();
+    ~Panou() override;
+    Panou(const Panou &) = delete;
+    Panou &operator=(const Panou &) = delete;
+
+    // ------------------------------------------------------------------
+    // The panel: its window, capsule and views (panou_fereastra.cpp,
+    // panou_vederi.cpp)
+    // ------------------------------------------------------------------
+
+    // The six constants, written into the formulas where they are used.
+    static constexpr double W = 680;
+    static constexpr double H = 1200;
+    static constexpr double pastilaH = 78;
+    static constexpr double razaColt = 16;
+    static constexpr double repausH = 40;
+    static constexpr double latW = 600;
+
+    double pastilaW = 220;
+    double latH = 700;
+    EtichetaSpatiata *nota = nullptr;
+    bool gataAnuntat = false;
+    QPointer<QTimer> cronGata;
+    bool mouseAFostPe = false;
+    // Present once armed; stopping it leaves it present until replaced.
+    QPointer<QTimer> cronAsteptare;
+    bool pastila = false;
+    Vedere *sep2 = nullptr;
+    EtichetaSpatiata *stVer = nullptr;
+    EtichetaSpatiata *stCopy = nullptr;
+    Fereastra *win = nullptr;
+    Radacina *radacina = nullptr;
+    Capsula *capsula = nullptr;
+    // The capsule's gradient: black to black, kept as bookkeeping of its frame.
+    QRectF gradient;
+    Vedere *continut = nullptr;
+    Semn *semn = nullptr;
+    IconMat *icHard = nullptr;
+    IconMat *icTinta = nullptr;
+    EtichetaSpatiata *numeHard = nullptr;
+    EtichetaSpatiata *numeFolder = nullptr;
+    Inel *inel = nullptr;
+    EtichetaSpatiata *stareMare = nullptr;
+    EtichetaSpatiata *stareMic = nullptr;
+    EtichetaSpatiata *stareMic3 = nullptr;
+    EtichetaSpatiata *stareMic2 = nullptr;
+    bool deschis = false;
+    double menuH = 0;
+    double rezervaSus = 0;
+    quint32 ecranID = 0;
+    QHash<quint32, Oglinda *> oglinzi;
+    QString ultimRandVerde;
+    QString ultimTitluCard;
+    int stareSus = 2;
+    bool iconiteSeStrang = false;
+    bool inScoatere = false;
+    bool reasezareDupa = false;
+    bool restrans = false;
+    // Re-armed with its own handler by the card import flow too: each arm
+    // replaces the timer together with what it does.
+    QPointer<QTimer> cronRestrangere;
+    Vedere *blocSus = nullptr;
+    Vedere *blocJos = nullptr;
+    bool cardLaZi = false;
+    QPointer<QTimer> cronLoc;
+    QString ultimLoc;
+    bool strangereLenta = false;
+    bool cardTocmaiAscuns = false;
+    QPointer<QTimer> cronInaltime;
+    // The panel's own level, saved while an import runs it at the normal level.
+    std::optional<int> nivelInalt;
+    bool inDeschidere = false;
+
+    // Set while a transition runs; every change re-pins the logo.
+    bool ancoraSus() const { return m_ancoraSus; }
+    void seteazaAncoraSus(bool a);
+
+    // ------------------------------------------------------------------
+    // The card import flow's stored properties (its Parts add theirs below)
+    // ------------------------------------------------------------------
+
+    struct InfoFinal
+    {
+        QString card;
+        QString fisiere;
+        QString gb;
+        QString tinta;
+    };
+    struct NumarInTinta
+    {
+        int deja = 0;
+        int deCopiat = 0;
+        qint64 bytes = 0;
+        QString tinta;
+    };
+
+    QList<Card> carduri;
+    QString cardAles;
+    bool inLucru = false;
+    bool motorLucreaza = false;
+    bool transferVizibil = false;
+    bool finisat = false;
+    bool finisatOprit = false;
+    bool finisatEsuat = false;
+    bool finisatHardScos = false;
+    QString finisatFinal;
+    InfoFinal finisatInfo;
+    QHash<QString, NumarInTinta> dejaInTinta;
+    QHash<QString, int> fisierePeCard;
+    int secundePornire = 0;
+    std::optional<QDateTime> pornitLa;
+    bool pauzat = false;
+    bool campArataTinta = false;
+
+    Vedere *blocCard = nullptr;
+    EtichetaSpatiata *tCard = nullptr;
+    EtichetaSpatiata *tHard = nullptr;
+    Vedere *listaHard = nullptr;
+    QScrollArea *derulareHard = nullptr;
+    DocLista *docHard = nullptr;
+    QList<QWidget *> benziLista;
+    Vedere *sep1 = nullptr;
+    EtichetaSpatiata *tFolder = nullptr;
+    Vedere *campCont = nullptr;
+    QWidget *creeazaCont = nullptr;
+    QLineEdit *campFolder = nullptr;
+    Buton *btnCreeaza = nullptr;
+    Buton *btnSterge = nullptr;
+    EtichetaSpatiata *confirmare = nullptr;
+    QWidget *btnStart = nullptr;
+    QWidget *startCont = nullptr;
+    ButonMana *btnInelStart = nullptr;
+    Buton *bPauzaRef = nullptr;
+    Buton *bStopRef = nullptr;
+    QWidget *bPauzaCont = nullptr;
+    QWidget *bStopCont = nullptr;
+
+    // ------------------------------------------------------------------
+    // The application shell's stored properties (its Parts add theirs below)
+    // ------------------------------------------------------------------
+
+    bool setari = false;
+    Buton *btnSetari = nullptr;
+    Buton *txtSetari = nullptr;
+    Vedere *blocSetari = nullptr;
+    EtichetaSpatiata *tSetari = nullptr;
+    EtichetaSpatiata *stAcces = nullptr;
+    EtichetaSpatiata *stLogin = nullptr;
+    EtichetaSpatiata *stPastila = nullptr;
+    EtichetaSpatiata *stVerif = nullptr;
+    EtichetaSpatiata *stBackup = nullptr;
+    EtichetaSpatiata *stMod = nullptr;
+    EtichetaSpatiata *stSuport = nullptr;
+    QWidget *contAcces = nullptr;
+    QWidget *contLogin = nullptr;
+    QWidget *contPastila = nullptr;
+    QWidget *contVerif = nullptr;
+    QWidget *contSuport = nullptr;
+    QWidget *contGata = nullptr;
+    QWidget *comBackup = nullptr;
+    QList<QWidget *> pastileMod;
+    Vedere *sepSetari = nullptr;
+    EtichetaSpatiata *stDocs = nullptr;
+    // The seven row titles, in row order: access, login, pill, start mode,
+    // verification, backup, support.
+    QList<EtichetaSpatiata *> titluriSetari;
+
+    // ------------------------------------------------------------------
+    // The panel's operations
+    // ------------------------------------------------------------------
+
+    // Window and timers (panou_fereastra.cpp, panou_cronuri.cpp).
+    void programeazaAsteptarea();
+    void programeazaRestrangerea();
+    void extinde();
+    // What the park timer does when it fires.
+    void verificaParcarea();
+    bool parcareaPermisa() const;
+
+    // Displays (panou_ecrane.cpp).
+    static DescriereEcran ecranIntern();
+    static DescriereEcran ecranMouse();
+    static quint32 idEcran(const DescriereEcran &e) { return e.id; }
+    static GeometrieEcran geometrie(const DescriereEcran &e) { return ::geometrie(e); }
+    std::optional<DescriereEcran> ecranAles() const;
+    double cardH() const;
+    static bool pastilaActiva();
+    void mutaPe(const DescriereEcran &e);
+    void asaza(bool lat);
+    QRectF cadruSemn(double w, bool lat, bool repaus) const;
+    // The display configuration changed; display changes are coalesced
+    // into one queued call of it.
+    void ecraneSchimbate();
+
+    // Logo (panou_logo.cpp).
+    void construiesteSemn(double marime);
+
+    // View tree (panou_vederi.cpp).
+    void construiesteContinut();
+    Buton *pill(const QString &titlu, const QColor &fg, void (Panou::*actiune)());
+    EtichetaSpatiata *sect(const QString &titlu);
+
+    // Layout (panou_asezare.cpp). The pass proper belongs to the layout work.
+    void aseaza();
+    void asezaAcum();
+    void lipesteSemnul();
+    void ascundeButoane(bool ascunde);
+    // The open capsule's height, from its model frame to la, on the clock;
+    // ease-in-out cubic when moale, else ease-out cubic.
+    void animeazaInaltime(
+        double la, double durata, bool moale = true, std::function<void()> gata = {});
+
+    // Opening and closing (panou_deschidere.cpp).
+    void deschide();
+    void inchide();
+    void arataPastila();
+    void comuta();
+
+    // Mirror pills (panou_oglinzi.cpp).
+    void actualizeazaOglinzi();
+
+    // ------------------------------------------------------------------
+    // The card import flow's operations the panel calls (src/flow)
+    // ------------------------------------------------------------------
+
+    struct Loc
+    {
+        bool blocat = false;
+        QString text;
+    };
+
+    void aplicaStare(const QHash<QString, QString> &stare);
+    void reincarca();
+    void actualizeazaCarduri(bool forteaza);
+    QList<Volum> listaCuFantoma() const;
+    Loc verificaLoc() const;
+    void asezaInelStart(bool gata);
+    void urmaresteTinta();
+    void numaraFisiere(const QString &caleCard);
+    void arataTintaInCamp();
+    void actualizeazaMascaLista();
+    void verificaScoatereaFizica();
+    void opresteNumaratoarea();
+    void apasaStart();
+    void stergeTinta();
+    void creeaza();
+    void apasaPauza();
+    void apasaStop();
+    // The folder field is about to be edited; always true.
+    bool campIncepeEditarea();
+    bool cardFizicPrezent() const;
+    bool inPornire() const;
+
+    // ------------------------------------------------------------------
+    // The application shell's operations the panel calls (src/app)
+    // ------------------------------------------------------------------
+
+    void construiesteSetari();
+    void actualizeazaSetari();
+    void deschideSetari();
+
+protected:
+    // The local event monitor (left press and key press on the panel
+    // window), and Return/Escape after it.
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    bool monitor(QEvent *e);
+    void fereastraACheie();
+    void laIntrareCapsula();
+    void urmaresteEcrane();
+    void programeazaEcranele();
+    void actualizeazaForma();
+
+    // The invisible button whose key is Escape.
+    Buton *m_escape = nullptr;
+    bool m_ancoraSus = false;
+    bool m_ecraneProgramate = false;
+    // A double click whose press the monitor swallowed is swallowed too.
+    bool m_apasareInghitita = false;
+    // The folder field's editing began (the first typed character since it took focus).
+    bool m_editeaza = false;
+};

@@ -1,0 +1,83 @@
+#include "panel/panou.h"
+
+#include "controls/hover.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "controls/ferestre.h"
+
+namespace {
+
+// A one-shot timer of the panel: replaces the old one in its slot, so a
+// timer that was only stopped stays present until then.
+QTimer *inlocuieste(QPointer<QTimer> &loc, QObject *parinte, int ms)
+{
+    if (loc) {
+        loc->stop();
+        loc->deleteLater();
+    }
+    auto *t = new QTimer(parinte);
+    t->setSingleShot(true);
+    t->setTimerType(Qt::PreciseTimer);
+    t->setInterval(ms);
+    loc = t;
+    return t;
+}
+
+} // namespace
+
+void Panou::programeazaAsteptarea()
+{
+    if (cronAsteptare)
+        cronAsteptare->stop();
+    if (!parcareaPermisa())
+        return;
+    QTimer *t = inlocuieste(cronAsteptare, this, 5000);
+    connect(t, &QTimer::timeout, this, [this] { verificaParcarea(); });
+    t->start();
+}
+
+void Panou::programeazaRestrangerea()
+{
+    if (cronRestrangere)
+        cronRestrangere->stop();
+    if (!inLucru)
+        return;
+    QTimer *t = inlocuieste(cronRestrangere, this, 5000);
+    connect(t, &QTimer::timeout, this, [this] {
+        if (deschis && inLucru) {
+            restrans = true;
+            aseaza();
+        }
+    });
+    t->start();
+}
+
+bool Panou::parcareaPermisa() const
+{
+    if (!deschis || inLucru)
+        return false;
+    if (pornitLa && pornitLa->msecsTo(QDateTime::currentDateTimeUtc()) < 20000)
+        return false;
+    if (setari || QGuiApplication::modalWindow())
+        return false;
+    if (secundePornire != 0)
+        return false;
+    if (finisat && (!carduri.isEmpty() || cardFizicPrezent()))
+        return false;
+    return mouseAFostPe || finisat;
+}
+
+void Panou::verificaParcarea()
+{
+    if (!parcareaPermisa())
+        return;
+    // Typing in the folder field keeps the panel open.
+    if (win->focusWidget() == campFolder)
+        return;
+    if (!capsula->geometry().contains(radacina->mapFromGlobal(QCursor::pos())))
+        inchide();
+}

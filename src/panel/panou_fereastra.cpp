@@ -1,0 +1,228 @@
+#include "panel/panou.h"
+#include "panel/semn.h"
+
+#include "controls/buton.h"
+#include "controls/cadru.h"
+#include "controls/eticheta.h"
+#include "controls/ferestre.h"
+#include "controls/hover.h"
+#include "controls/paleta.h"
+#include "controls/vedere.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QWindow>
+
+Panou::Panou()
+{
+    const DescriereEcran intern = ecranIntern();
+    const GeometrieEcran g = geometrie(intern);
+    menuH = g.menuH;
+    pastilaW = g.pastilaW;
+    rezervaSus = 60;
+
+    win = new Fereastra(QRectF(g.centru - 340, g.sus - 1140, 680, 1200));
+    ecranID = idEcran(intern);
+    urmaresteEcrane();
+    win->seteazaNivel(Nivel::Status + 1);
+
+    radacina = new Radacina(QRectF(0, 0, 680, 1200));
+    win->seteazaContinut(radacina);
+
+    capsula = new Capsula(QRectF(340 - pastilaW / 2, 0, pastilaW, menuH + 78));
+    Aspect a;
+    a.fundal = QColor(Qt::black);
+    a.raza = 16;
+    a.colturi = Aspect::StangaJos | Aspect::DreaptaJos;
+    a.decupeaza = true;
+    capsula->seteazaAspect(a);
+    gradient = QRectF(0, 0, pastilaW, menuH + 78);
+    Cadru::adauga(radacina, capsula);
+
+    QPointer<Panou> slab(this);
+    capsula->laIntrare = [slab] {
+        if (slab)
+            slab->laIntrareCapsula();
+    };
+    capsula->laIesire = [slab] {
+        if (slab)
+            slab->programeazaAsteptarea();
+    };
+
+    semn = new Semn;
+    construiesteSemn(19);
+    Cadru::adauga(capsula, semn);
+
+    continut = new Vedere(Cadru::limite(capsula));
+    continut->seteazaAlpha(0);
+    Cadru::seteazaMasca(continut, Cadru::LatimeSiInaltime);
+    Cadru::adauga(capsula, continut);
+
+    // The two lines the card import flow builds for the panel.
+    nota = EtichetaSpatiata::cuInvelire();
+    nota->seteazaFont(fontSistem(12.5));
+    nota->seteazaCuloare(ORANGE());
+    nota->seteazaMaxLinii(2);
+    nota->hide();
+    confirmare = EtichetaSpatiata::cuInvelire();
+    confirmare->seteazaFont(fontSistem(13));
+    confirmare->seteazaCuloare(GRI());
+    confirmare->seteazaMaxLinii(2);
+    confirmare->seteazaSelectabil(false);
+
+    construiesteContinut();
+
+    // The monitor and the key-window observer: the application's filter,
+    // acting only on the panel window's native window.
+    qApp->installEventFilter(this);
+    capsula->installEventFilter(this);
+    campFolder->installEventFilter(this);
+    actualizeazaForma();
+}
+
+Panou::~Panou()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    delete win;
+}
+
+void Panou::seteazaAncoraSus(bool a)
+{
+    m_ancoraSus = a;
+    lipesteSemnul();
+}
+
+void Panou::actualizeazaForma()
+{
+    const QRectF r = capsula->geometry();
+    win->seteazaForma(capsula->aspect().forma(r, false));
+}
+
+void Panou::laIntrareCapsula()
+{
+    mouseAFostPe = true;
+    if (cronAsteptare) {
+        cronAsteptare->stop();
+        cronAsteptare->deleteLater();
+        cronAsteptare = nullptr;
+    }
+}
+
+void Panou::fereastraACheie()
+{
+    if (!inLucru && nivelInalt) {
+        win->seteazaNivel(*nivelInalt);
+        nivelInalt.reset();
+    }
+}
+
+void Panou::extinde()
+{
+    restrans = false;
+    aseaza();
+    programeazaRestrangerea();
+}
+
+namespace {
+
+// Views whose clicks the compact view delivers instead of expanding.
+bool lasaClicul(QWidget *w)
+{
+    return qobject_cast<QAbstractButton *>(w) || qobject_cast<Hover *>(w)
+        || qobject_cast<EtichetaSpatiata *>(w) || qobject_cast<Semn *>(w)
+        || qobject_cast<QLineEdit *>(w);
+}
+
+} // namespace
+
+bool Panou::monitor(QEvent *e)
+{
+    const bool clic = e->type() == QEvent::MouseButtonPress;
+    if (!deschis && pastila && clic) {
+        const QPointF p = static_cast<QMouseEvent *>(e)->position();
+        if (capsula->geometry().contains(radacina->mapFrom(win, p.toPoint()))) {
+            deschide();
+            return true;
+        }
+        return false;
+    }
+    if (inLucru) {
+        if (restrans) {
+            QWidget *lovit = nullptr;
+            if (clic) {
+                const QPoint p
+                    = radacina->mapFrom(win, static_cast<QMouseEvent *>(e)->position().toPoint());
+                lovit = radacina->childAt(p);
+            } else {
+                lovit = win->focusWidget();
+            }
+            for (QWidget *w = lovit; w && w != radacina; w = w->parentWidget())
+                if (lasaClicul(w))
+                    return false;
+            restrans = false;
+            aseaza();
+            programeazaRestrangerea();
+            return true;
+        }
+        programeazaRestrangerea();
+    }
+    if (cronAsteptare)
+        programeazaAsteptarea();
+    return false;
+}
+
+bool Panou::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == capsula) {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Move)
+            actualizeazaForma();
+        return false;
+    }
+    if (o == campFolder && e->type() == QEvent::FocusOut) {
+        m_editeaza = false;
+        return false;
+    }
+    QWindow *fereastra = win->windowHandle();
+    if (!fereastra || o != fereastra)
+        return false;
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        fereastraACheie();
+        return false;
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent *>(e)->button() != Qt::LeftButton)
+            return false;
+        m_apasareInghitita = monitor(e);
+        return m_apasareInghitita;
+    case QEvent::MouseButtonDblClick:
+        // Its press came first; a button would take the second click as a press.
+        return static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton && m_apasareInghitita;
+    case QEvent::KeyPress: {
+        if (monitor(e))
+            return true;
+        auto *t = static_cast<QKeyEvent *>(e);
+        if (!m_editeaza && win->focusWidget() == campFolder && !t->text().isEmpty()
+            && t->text().at(0).isPrint()) {
+            m_editeaza = true;
+            campIncepeEditarea();
+        }
+        // Return and Escape are the keys of "Alege" and of the invisible
+        // close button; a shortcut would fire before the monitor saw them.
+        if (btnCreeaza->potriveste(t)) {
+            creeaza();
+            return true;
+        }
+        if (m_escape->potriveste(t)) {
+            inchide();
+            return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,12 @@
+# The panel alone: its tests and tools link the stand-in for the flow's and
+# the shell's operations instead of those libraries.
+add_library(dravona_panou_test OBJECT ${CMAKE_CURRENT_FRAGMENT_DIR}/dublura_flux.cpp)
+target_link_libraries(dravona_panou_test PUBLIC dravona_panel)
+target_include_directories(dravona_panou_test PUBLIC ${CMAKE_CURRENT_FRAGMENT_DIR})
+
+dravona_qtest(tst_panou_ecrane SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_ecrane.cpp
+    LIBS dravona_panou_test)
+dravona_qtest(tst_panou SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_panou.cpp
+    ${CMAKE_CURRENT_FRAGMENT_DIR}/../controls/timp_test.h LIBS dravona_panou_test)
+target_compile_definitions(tst_panou PRIVATE PROJECT_VERSION_TEXT="${PROJECT_VERSION}"
+    PROJECT_BUILD_TEXT="${DRAVONA_BUILD}")

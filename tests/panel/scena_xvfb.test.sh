@@ -1,0 +1,35 @@
+#!/bin/bash
+# The scene tool on a private X server: the resting pill and the built,
+# open panel hang black from the top centre, the backdrop shows elsewhere,
+# and an unknown scene is refused.
+set -euo pipefail
+
+dosar=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1280x800x24 -noreset -nolisten tcp 3>"$dosar/display" 2>/dev/null &
+xpid=$!
+trap 'kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null; rm -rf "$dosar"' EXIT
+
+for _ in $(seq 1 100); do
+    [ -s "$dosar/display" ] && break
+    sleep 0.1
+done
+numar=$(tr -d '\n' <"$dosar/display")
+[ -n "$numar" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$numar"
+export QT_QPA_PLATFORM=xcb
+
+for scena in pastila construit; do
+    iesire=$("$SCENA" --scena "$scena" --png "$dosar/$scena.png" 2>&1)
+    [ -z "$iesire" ] || { echo "scena $scena a scris: $iesire" >&2; exit 1; }
+    QT_QPA_PLATFORM=offscreen "$VERIFICA" "$scena" "$dosar/$scena.png"
+done
+
+"$SCENA" --scena pastila --png "$dosar/film.png" --film 0.1 2>&1
+[ -s "$dosar/film-0001.png" ] || { echo "filmul nu are cadre" >&2; exit 1; }
+
+set +e
+"$SCENA" --scena nu-exista --png "$dosar/x.png" 2>/dev/null
+cod=$?
+set -e
+[ "$cod" -eq 2 ] || { echo "scena necunoscuta: cod $cod, astept 2" >&2; exit 1; }
+[ ! -e "$dosar/x.png" ] || { echo "scena necunoscuta a scris o imagine" >&2; exit 1; }
