@@ -87,6 +87,7 @@ Panou::~Panou()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+    golesteOglinzile();
     delete win;
 }
 
