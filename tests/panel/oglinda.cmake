@@ -16,3 +16,10 @@ add_test(NAME tst_oglinzi_3_ecrane
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/cu-home-nou.sh $<TARGET_FILE:tst_oglinzi>)
 dravona_test_props(tst_oglinzi_3_ecrane
     ENV "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_FRAGMENT_DIR}/ecrane-3.json")
+
+# The scene of the three pill modes under Xvfb.
+add_executable(tst_scena_oglinzi ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_scena_oglinzi.cpp)
+target_link_libraries(tst_scena_oglinzi PRIVATE Qt6::Gui)
+set_target_properties(tst_scena_oglinzi PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
+dravona_shtest(scena_oglinzi_xvfb SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/scena_oglinzi_xvfb.test.sh
+    ENV "SCENA=$<TARGET_FILE:scena-panou>" "VERIFICA=$<TARGET_FILE:tst_scena_oglinzi>" TIMEOUT 120)
