@@ -23,3 +23,11 @@ target_link_libraries(tst_scena_oglinzi PRIVATE Qt6::Gui)
 set_target_properties(tst_scena_oglinzi PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
 dravona_shtest(scena_oglinzi_xvfb SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/scena_oglinzi_xvfb.test.sh
     ENV "SCENA=$<TARGET_FILE:scena-panou>" "VERIFICA=$<TARGET_FILE:tst_scena_oglinzi>" TIMEOUT 120)
+
+# A pill covered by a raised window comes back on top at the next tick: a real
+# X server with a window manager.
+add_executable(tst_oglinzi_xvfb ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_oglinzi_xvfb.cpp)
+target_link_libraries(tst_oglinzi_xvfb PRIVATE Qt6::Test dravona_panou_test)
+set_target_properties(tst_oglinzi_xvfb PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
+dravona_shtest(oglinzi_xvfb SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/oglinzi_xvfb.test.sh
+    ENV "TST_OGLINZI=$<TARGET_FILE:tst_oglinzi_xvfb>" TIMEOUT 120 LABELS xvfb)
