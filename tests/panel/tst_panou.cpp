@@ -71,8 +71,10 @@ DescriereEcran internCuNotch()
 QList<QWidget *> copii(const QWidget *p)
 {
     QList<QWidget *> l;
+    // The edge of a painted clip (seteazaDecupareDe) is drawing, not a subview.
     for (QObject *o : p->children())
-        if (auto *w = qobject_cast<QWidget *>(o); w && !w->isWindow())
+        if (auto *w = qobject_cast<QWidget *>(o);
+            w && !w->isWindow() && w->objectName() != QLatin1String("_decupare"))
             l.append(w);
     return l;
 }
