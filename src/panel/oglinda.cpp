@@ -8,7 +8,6 @@
 #include "controls/strat.h"
 #include "services/date/stare.h"
 
-#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -44,30 +43,6 @@ protected:
 
 private:
     std::optional<QPixmap> m_poza;
-};
-
-// Keeps the window's shape on the capsule through every move and resize,
-// animated ones included.
-class UrmaritorForma : public QObject
-{
-public:
-    UrmaritorForma(QWidget *capsula, std::function<void()> f)
-        : QObject(capsula)
-        , m_f(std::move(f))
-    {
-        capsula->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Resize || e->type() == QEvent::Move)
-            m_f();
-        return false;
-    }
-
-private:
-    std::function<void()> m_f;
 };
 
 const QColor &ROSU()
@@ -155,8 +130,10 @@ Oglinda::Oglinda(const TextCompus &semnAlb)
     inel->hide();
     Cadru::adauga(capsula, inel);
 
-    m_urmaritor = new UrmaritorForma(capsula, [this] { actualizeazaForma(); });
-    actualizeazaForma();
+    // The window is only as large as the capsule, through every move and
+    // resize: outside it clicks reach the windows behind, and without a
+    // compositor nothing black is drawn there.
+    win->urmaresteForma(capsula);
 }
 
 Oglinda::~Oglinda()
@@ -262,7 +239,6 @@ void Oglinda::aseaza(const Mod &m, bool animat)
         Cadru::seteaza(procent, QRectF(x0 + 40, 29, L + 4, procent->sizeHint().height()));
         Cadru::seteaza(cadre, QRectF(x0 + 40, 13, L + 4, cadre->sizeHint().height()));
     }
-    actualizeazaForma();
 }
 
 void Oglinda::pozitioneazaSemn()
@@ -305,7 +281,6 @@ void Oglinda::arataInchidere(
     Cadru::seteazaMasca(img, Cadru::Fix);
     Cadru::adauga(capsula, img);
     m_imagine = img;
-    actualizeazaForma();
     win->show();
     win->raise();
 
@@ -348,13 +323,6 @@ void Oglinda::arataInchidere(
                 }
             });
     });
-}
-
-void Oglinda::actualizeazaForma()
-{
-    // The window is only as large as the capsule: outside it, clicks reach
-    // the windows behind, and nothing black is drawn without a compositor.
-    win->seteazaForma(capsula->aspect().forma(QRectF(capsula->geometry()), false));
 }
 
 Oglinda::Mod modOglinzi(const QHash<QString, QString> &stare, const VarstaStare &varsta,

@@ -128,7 +128,6 @@ public:
 private:
     void aseaza(const Mod &m, bool animat);
     void pozitioneazaSemn();
-    void actualizeazaForma();
 
     // Owns the closing's delayed steps: they go with the pill.
     QObject m_viata;
@@ -140,7 +139,6 @@ private:
     // when a later one has taken over.
     quint64 m_generatie = 0;
     QPointer<QWidget> m_imagine;
-    QObject *m_urmaritor = nullptr;
 };
 
 // What the mirror pills show, from the status file's dictionary:

@@ -22,14 +22,6 @@ Oglinda::Geometrie geometriaPastilei(const GeometrieEcran &g)
     return { g.menuH, g.pastilaW, g.centru, g.sus };
 }
 
-// X11 has no window levels: a window above the normal ones goes back on top
-// of whatever was raised over it since the last tick.
-void ridica(Fereastra *w)
-{
-    if (w->isVisible() && w->nivel() > Nivel::Normal)
-        w->raise();
-}
-
 } // namespace
 
 void Panou::golesteOglinzile()
@@ -43,9 +35,11 @@ void Panou::golesteOglinzile()
 
 void Panou::actualizeazaOglinzi()
 {
-    ridica(win);
+    // X11 has no window levels: the panel and the pills go back on top of
+    // whatever was raised over them since the last tick.
+    win->ridica();
     for (Oglinda *o : std::as_const(oglinzi))
-        ridica(o->win);
+        o->win->ridica();
 
     QList<DescriereEcran> altele;
     for (const DescriereEcran &e : FurnizorEcrane::curent().ecrane())
