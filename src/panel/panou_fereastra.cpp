@@ -60,6 +60,9 @@ Panou::Panou()
     continut->seteazaAlpha(0);
     Cadru::seteazaMasca(continut, Cadru::LatimeSiInaltime);
     Cadru::adauga(capsula, continut);
+    // The logo draws over the content: the open panel's black lower block
+    // would hide it, and its footer lays the version out beside it.
+    semn->raise();
 
     // The two lines the card import flow builds for the panel.
     nota = EtichetaSpatiata::cuInvelire();
