@@ -20,6 +20,7 @@ dravona_test_props(tst_oglinzi_3_ecrane
 # The scene of the three pill modes under Xvfb.
 add_executable(tst_scena_oglinzi ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_scena_oglinzi.cpp)
 target_link_libraries(tst_scena_oglinzi PRIVATE Qt6::Gui)
+target_include_directories(tst_scena_oglinzi PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 set_target_properties(tst_scena_oglinzi PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
 dravona_shtest(scena_oglinzi_xvfb SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/scena_oglinzi_xvfb.test.sh
     ENV "SCENA=$<TARGET_FILE:scena-panou>" "VERIFICA=$<TARGET_FILE:tst_scena_oglinzi>" TIMEOUT 120)

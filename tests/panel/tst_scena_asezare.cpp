@@ -2,6 +2,8 @@
 // black capsule 600 wide hanging from the top centre of a screen of the
 // given width, exactly as tall as its layout, on the backdrop.
 //   tst_scena_asezare FILE SCREEN_WIDTH HEIGHT
+#include "tools/captura.h"
+
 #include <QColor>
 #include <QImage>
 #include <cstdio>
@@ -9,19 +11,7 @@
 
 namespace {
 
-const QColor fundal(0xB0, 0xC4, 0xDE);
-int esecuri = 0;
-
-void culoare(const QImage &img, int x, int y, const QColor &asteptat, const char *ce)
-{
-    const QColor c = img.pixelColor(x, y);
-    if (std::abs(c.red() - asteptat.red()) > 2 || std::abs(c.green() - asteptat.green()) > 2
-        || std::abs(c.blue() - asteptat.blue()) > 2) {
-        std::fprintf(stderr, "%s la (%d, %d): %s, astept %s\n", ce, x, y, qPrintable(c.name()),
-            qPrintable(asteptat.name()));
-        ++esecuri;
-    }
-}
+using namespace captura;
 
 } // namespace
 
