@@ -27,7 +27,7 @@ constexpr Rand kRanduri[] = {
     { "usb", "Stick USB", Suport::usb },
     { "das", "Unitate cu mai multe discuri", Suport::hdd },
     { "nas", "NAS", Suport::nas },
-    { "mac", "Mac", Suport::mac },
+    { "mac", "Calculator", Suport::mac },
 };
 static_assert(std::size(kRanduri) == FelIcon::mac + 1);
 

@@ -48,7 +48,7 @@ void TstSuport::feluri_data()
     r(FelIcon::usb, "usb", "Stick USB", Discuri, Suport::usb);
     r(FelIcon::das, "das", "Unitate cu mai multe discuri", Discuri, Suport::hdd);
     r(FelIcon::nas, "nas", "NAS", Discuri, Suport::nas);
-    r(FelIcon::mac, "mac", "Mac", Niciuna, Suport::mac);
+    r(FelIcon::mac, "mac", "Calculator", Niciuna, Suport::mac);
 }
 
 void TstSuport::feluri()

@@ -128,7 +128,7 @@ void deschide(Panou &p, bool restrans)
 void randuriSetari(Panou &p)
 {
     const QStringList titluri = { QStringLiteral("Acces la carduri și discuri"),
-        QStringLiteral("Pornire odată cu Mac-ul"), QStringLiteral("Pastila de sub notch"),
+        QStringLiteral("Pornire odată cu calculatorul"), QStringLiteral("Pastila de sub notch"),
         QStringLiteral("Când intră un card"), QStringLiteral("Verificare completă"),
         QStringLiteral("Copie de rezervă"), QStringLiteral("Suport") };
     for (const QString &t : titluri) {
