@@ -17,7 +17,7 @@ public:
 };
 
 CeasSistem g_sistem;
-std::atomic<Ceas *> g_curent{nullptr};
+std::atomic<Ceas *> g_curent{ nullptr };
 
 } // namespace
 

@@ -19,7 +19,9 @@ public:
 class CeasManual : public Ceas
 {
 public:
-    explicit CeasManual(double start = 1000.0) : m_t(start) { }
+    explicit CeasManual(double start = 1000.0)
+        : m_t(start)
+    { }
     double acum() const override { return m_t; }
     void avanseaza(double secunde) { m_t += secunde; }
     void seteaza(double t) { m_t = t; }

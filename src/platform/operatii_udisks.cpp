@@ -23,21 +23,23 @@ QVariantMap optiuni()
     return {};
 }
 
+// Busy and refused are answers; any other error lets the programs try.
 std::optional<RezultatOperatie> dinEroare(
-    const QDBusError &e, const QString &cale, const QString &ce)
+    const QDBusError &e, Operatie operatie, const QString &afisat, const QString &cale = QString())
 {
+    RezultatOperatie r;
+    r.operatie = operatie;
+    r.disc = afisat;
     if (e.name() == QLatin1String("org.freedesktop.UDisks2.Error.DeviceBusy")) {
-        const QString cine = OperatiiVolum::proceseCare(cale);
-        const QString n = QFileInfo(cale).fileName();
-        return RezultatOperatie{ false, {},
-            cine.isEmpty() ? QStringLiteral(
-                "Discul %1 e încă folosit de un program; închide-l și încearcă din nou.")
-                                 .arg(n)
-                           : QStringLiteral("Discul %1 e încă folosit de: %2.").arg(n, cine) };
+        r.esec = EsecOperatie::Ocupat;
+        if (!cale.isEmpty())
+            r.procese = OperatiiVolum::proceseCare(cale);
+        return r;
     }
-    if (e.name().startsWith(QLatin1String("org.freedesktop.UDisks2.Error.NotAuthorized")))
-        return RezultatOperatie{ false, {},
-            QStringLiteral("Nu ai dreptul să %1 acest disc.").arg(ce) };
+    if (e.name().startsWith(QLatin1String("org.freedesktop.UDisks2.Error.NotAuthorized"))) {
+        r.esec = EsecOperatie::FaraDrept;
+        return r;
+    }
     return std::nullopt;
 }
 
@@ -67,13 +69,13 @@ bool OperatiiUdisks::disponibil()
     return activabile.isValid() && activabile.value().contains(SERVICIU);
 }
 
-std::optional<RezultatOperatie> OperatiiUdisks::monteaza(const QString &dev)
+std::optional<RezultatOperatie> OperatiiUdisks::monteaza(const QString &dev, const QString &afisat)
 {
     QDBusReply<QString> r;
     if (!apel(caleBloc(dev), QStringLiteral("org.freedesktop.UDisks2.Filesystem"),
             QStringLiteral("Mount"), { optiuni() }, &r))
-        return dinEroare(r.error(), QString(), QStringLiteral("monta"));
-    return RezultatOperatie{ true, r.value(), {} };
+        return dinEroare(r.error(), Operatie::Montare, afisat);
+    return reusita(r.value());
 }
 
 std::optional<RezultatOperatie> OperatiiUdisks::demonteaza(const QString &dev, const QString &cale)
@@ -81,19 +83,19 @@ std::optional<RezultatOperatie> OperatiiUdisks::demonteaza(const QString &dev, c
     QDBusReply<void> r;
     if (!apel(caleBloc(dev), QStringLiteral("org.freedesktop.UDisks2.Filesystem"),
             QStringLiteral("Unmount"), { optiuni() }, &r))
-        return dinEroare(r.error(), cale, QStringLiteral("demonta"));
-    return RezultatOperatie{ true, {}, {} };
+        return dinEroare(r.error(), Operatie::Demontare, QFileInfo(cale).fileName(), cale);
+    return reusita();
 }
 
-std::optional<RezultatOperatie> OperatiiUdisks::scoate(const QString &disc)
+std::optional<RezultatOperatie> OperatiiUdisks::scoate(const QString &disc, const QString &afisat)
 {
     const QString bloc = caleBloc(disc);
     if (disc.startsWith(QLatin1String("loop"))) {
         QDBusReply<void> r;
         if (!apel(bloc, QStringLiteral("org.freedesktop.UDisks2.Loop"), QStringLiteral("Delete"),
                 { optiuni() }, &r))
-            return dinEroare(r.error(), QString(), QStringLiteral("scoate"));
-        return RezultatOperatie{ true, {}, {} };
+            return dinEroare(r.error(), Operatie::Scoatere, afisat);
+        return reusita();
     }
     QDBusInterface b(SERVICIU, bloc, QStringLiteral("org.freedesktop.UDisks2.Block"),
         QDBusConnection::systemBus());
@@ -109,15 +111,16 @@ std::optional<RezultatOperatie> OperatiiUdisks::scoate(const QString &disc)
     const bool oprire = !ejectabil && d.property("CanPowerOff").toBool();
     if (!apel(drive.path(), QStringLiteral("org.freedesktop.UDisks2.Drive"),
             oprire ? QStringLiteral("PowerOff") : QStringLiteral("Eject"), { optiuni() }, &r))
-        return dinEroare(r.error(), QString(), QStringLiteral("scoate"));
-    return RezultatOperatie{ true, {}, {} };
+        return dinEroare(r.error(), Operatie::Scoatere, afisat);
+    return reusita();
 }
 
-std::optional<RezultatOperatie> OperatiiUdisks::redenumeste(const QString &dev, const QString &nume)
+std::optional<RezultatOperatie> OperatiiUdisks::redenumeste(
+    const QString &dev, const QString &nume, const QString &afisat)
 {
     QDBusReply<void> r;
     if (!apel(caleBloc(dev), QStringLiteral("org.freedesktop.UDisks2.Filesystem"),
             QStringLiteral("SetLabel"), { nume, optiuni() }, &r))
-        return dinEroare(r.error(), QString(), QStringLiteral("redenumi"));
-    return RezultatOperatie{ true, {}, {} };
+        return dinEroare(r.error(), Operatie::Redenumire, afisat);
+    return reusita();
 }

@@ -13,8 +13,11 @@ class OperatiiUdisks
 public:
     OperatiiUdisks() = delete;
     static bool disponibil();
-    static std::optional<RezultatOperatie> monteaza(const QString &dev);
+    // afisat: the volume as the user knows it, for the failure's facts.
+    static std::optional<RezultatOperatie> monteaza(const QString &dev, const QString &afisat);
+    // cale: where it is mounted.
     static std::optional<RezultatOperatie> demonteaza(const QString &dev, const QString &cale);
-    static std::optional<RezultatOperatie> scoate(const QString &disc);
-    static std::optional<RezultatOperatie> redenumeste(const QString &dev, const QString &nume);
+    static std::optional<RezultatOperatie> scoate(const QString &disc, const QString &afisat);
+    static std::optional<RezultatOperatie> redenumeste(
+        const QString &dev, const QString &nume, const QString &afisat);
 };

@@ -39,9 +39,23 @@ void peFir(QObject *context, std::function<RezultatOperatie()> lucru, OperatiiVo
     });
 }
 
-RezultatOperatie esec(const QString &text)
+RezultatOperatie esec(Operatie operatie, EsecOperatie de, const QString &disc = QString())
 {
-    return { false, {}, text };
+    RezultatOperatie r;
+    r.operatie = operatie;
+    r.esec = de;
+    r.disc = disc;
+    return r;
+}
+
+// A program that failed, or is not there.
+RezultatOperatie esecProgram(Operatie operatie, const QString &disc, const IesireProgram &p)
+{
+    RezultatOperatie r = esec(operatie, EsecOperatie::Program, disc);
+    r.programLipsa = !p.pornit;
+    if (p.pornit)
+        r.detaliu = p.mesaj();
+    return r;
 }
 
 // "sdb1" or "/dev/sdb1" -> "sdb1", only for a block device the kernel lists.
@@ -67,14 +81,11 @@ QString numeAfisat(const QString &cale)
     return n.isEmpty() ? cale : n;
 }
 
-QString textOcupat(const QString &cale)
+RezultatOperatie ocupat(Operatie operatie, const QString &cale)
 {
-    const QString cine = OperatiiVolum::proceseCare(cale);
-    if (cine.isEmpty())
-        return QStringLiteral(
-            "Discul %1 e încă folosit de un program; închide-l și încearcă din nou.")
-            .arg(numeAfisat(cale));
-    return QStringLiteral("Discul %1 e încă folosit de: %2.").arg(numeAfisat(cale), cine);
+    RezultatOperatie r = esec(operatie, EsecOperatie::Ocupat, numeAfisat(cale));
+    r.procese = OperatiiVolum::proceseCare(cale);
+    return r;
 }
 
 bool pareOcupat(const IesireProgram &p)
@@ -100,25 +111,22 @@ RezultatOperatie demonteazaDirect(const IntrareMontare &m)
     const IntrareMontare *ramas = montareLa(dupa, cale);
     if (ramas && ramas->id == m.id) {
         if (pareOcupat(p) || !OperatiiVolum::proceseCare(cale).isEmpty())
-            return esec(textOcupat(cale));
-        return esec(
-            QStringLiteral("Nu am putut demonta %1: %2")
-                .arg(numeAfisat(cale), p.pornit ? p.mesaj() : QStringLiteral("umount lipsește.")));
+            return ocupat(Operatie::Demontare, cale);
+        return esecProgram(Operatie::Demontare, numeAfisat(cale), p);
     }
     // The folder made for the mount goes with it, as udisks does; rmdir only
     // ever removes an empty one.
     const QString media = QFileInfo(OperatiiVolum::caleMontare(QStringLiteral("x"))).path();
     if (QFileInfo(cale).path() == media)
         ::rmdir(QFile::encodeName(cale).constData());
-    return { true, {}, {} };
+    return reusita();
 }
 
 RezultatOperatie monteazaDirect(const QString &nume, const QString &tintaCeruta = QString())
 {
     const std::optional<IdentitateBloc> id = DiscBloc::identitate(nume);
     if (!id || id->tip.isEmpty())
-        return esec(QStringLiteral("Discul %1 nu are un sistem de fișiere pe care să-l pot monta.")
-                        .arg(nume));
+        return esec(Operatie::Montare, EsecOperatie::FaraSistemFisiere, nume);
     const QString nod = QStringLiteral("/dev/") + nume;
     const QString baza = OperatiiVolum::caleMontare(!id->eticheta.isEmpty() ? id->eticheta : nume);
     QString tinta = tintaCeruta.isEmpty() ? baza : tintaCeruta;
@@ -133,8 +141,11 @@ RezultatOperatie monteazaDirect(const QString &nume, const QString &tintaCeruta 
         tinta = baza + QString::number(i);
     }
     const bool facut = !QFileInfo::exists(tinta);
-    if (!QDir().mkpath(tinta))
-        return esec(QStringLiteral("Nu am putut face dosarul %1 pentru montare.").arg(tinta));
+    if (!QDir().mkpath(tinta)) {
+        RezultatOperatie r = esec(Operatie::Montare, EsecOperatie::DosarMontare, nume);
+        r.dosar = tinta;
+        return r;
+    }
 
     IesireProgram p;
     if (id->tip == QLatin1String("exfat")) {
@@ -154,12 +165,9 @@ RezultatOperatie monteazaDirect(const QString &nume, const QString &tintaCeruta 
     if (!p.reusit() || !TabelMontari::eRadacina(tinta)) {
         if (facut)
             ::rmdir(QFile::encodeName(tinta).constData());
-        return esec(
-            QStringLiteral("Nu am putut monta %1: %2")
-                .arg(!id->eticheta.isEmpty() ? id->eticheta : nume,
-                    p.pornit ? p.mesaj() : QStringLiteral("programul de montare lipsește.")));
+        return esecProgram(Operatie::Montare, !id->eticheta.isEmpty() ? id->eticheta : nume, p);
     }
-    return { true, tinta, {} };
+    return reusita(tinta);
 }
 
 QString eticheta(const QString &nume)
@@ -206,20 +214,22 @@ RezultatOperatie redenumesteDirect(
         const QString media = QFileInfo(OperatiiVolum::caleMontare(QStringLiteral("x"))).path();
         const bool obisnuit = QFileInfo(montare->tinta).path() == media;
         const RezultatOperatie sus = monteazaDirect(dev, obisnuit ? QString() : montare->tinta);
-        if (!sus.ok)
-            return esec(p.reusit()
-                    ? QStringLiteral("Discul s-a redenumit, dar nu l-am putut monta din nou: %1")
-                          .arg(sus.eroare)
-                    : QStringLiteral("Nu am putut redenumi discul: %1").arg(p.mesaj()));
+        if (!sus.ok) {
+            if (!p.reusit())
+                return esecProgram(Operatie::Redenumire, nou, p);
+            RezultatOperatie r
+                = esec(Operatie::Redenumire, EsecOperatie::NeremontatDupaRedenumire, nou);
+            r.cauza = std::make_shared<const RezultatOperatie>(sus);
+            return r;
+        }
         cale = sus.cale;
     }
     // Only the label read back from the disk counts as success.
     if (p.reusit() && etichetaEste(dev, tip, nou))
-        return { true, cale, {} };
-    return esec(QStringLiteral("Nu am putut redenumi discul: %1")
-                    .arg(!p.pornit       ? QStringLiteral("programul lipsește.")
-                            : p.reusit() ? QStringLiteral("numele nu s-a schimbat.")
-                                         : p.mesaj()));
+        return reusita(cale);
+    if (p.reusit())
+        return esec(Operatie::Redenumire, EsecOperatie::NumeNeschimbat, nou);
+    return esecProgram(Operatie::Redenumire, nou, p);
 }
 
 } // namespace
@@ -267,13 +277,13 @@ RezultatOperatie OperatiiVolum::monteazaAcum(const QString &dev)
 {
     const QString nume = numeDev(dev);
     if (nume.isEmpty())
-        return esec(QStringLiteral("Discul %1 nu mai e conectat.").arg(dev));
+        return esec(Operatie::Montare, EsecOperatie::Deconectat, dev);
     for (const IntrareMontare &m : TabelMontari::citeste()) {
         if (DiscBloc::numePentruMontare(m) == nume && m.radacina == QLatin1String("/"))
-            return { true, m.tinta, {} };
+            return reusita(m.tinta);
     }
     if (cuUdisks()) {
-        if (auto r = OperatiiUdisks::monteaza(nume))
+        if (auto r = OperatiiUdisks::monteaza(nume, nume))
             return *r;
     }
     return monteazaDirect(nume);
@@ -284,7 +294,7 @@ RezultatOperatie OperatiiVolum::demonteazaAcum(const QString &cale)
     const QList<IntrareMontare> tabel = TabelMontari::citeste();
     const IntrareMontare *m = montareLa(tabel, cale);
     if (!m)
-        return esec(QStringLiteral("%1 nu e un disc montat.").arg(numeAfisat(cale)));
+        return esec(Operatie::Demontare, EsecOperatie::NuEMontat, numeAfisat(cale));
     if (cuUdisks()) {
         const QString nume = DiscBloc::numePentruMontare(*m);
         if (!nume.isEmpty()) {
@@ -300,11 +310,10 @@ RezultatOperatie OperatiiVolum::scoateAcum(const QString &cale)
     const QList<IntrareMontare> tabel = TabelMontari::citeste();
     const IntrareMontare *m = montareLa(tabel, cale);
     if (!m)
-        return esec(QStringLiteral("%1 nu e un disc montat.").arg(numeAfisat(cale)));
+        return esec(Operatie::Scoatere, EsecOperatie::NuEMontat, numeAfisat(cale));
     const QString disc = DiscBloc::discIntreg(DiscBloc::numePentruMontare(*m));
     if (disc.isEmpty())
-        return esec(
-            QStringLiteral("%1 nu stă pe un disc care să poată fi scos.").arg(numeAfisat(cale)));
+        return esec(Operatie::Scoatere, EsecOperatie::NuSePoateScoate, numeAfisat(cale));
 
     // The volume asked for first, so that a busy one names its holders; then
     // every other volume of the same disk.
@@ -319,7 +328,7 @@ RezultatOperatie OperatiiVolum::scoateAcum(const QString &cale)
             return r;
     }
     if (cuUdisks()) {
-        if (auto r = OperatiiUdisks::scoate(disc))
+        if (auto r = OperatiiUdisks::scoate(disc, numeAfisat(cale)))
             return *r;
     }
     const QString nod = QStringLiteral("/dev/") + disc;
@@ -327,9 +336,8 @@ RezultatOperatie OperatiiVolum::scoateAcum(const QString &cale)
         ? IesireProgram::ruleaza(QStringLiteral("losetup"), { QStringLiteral("-d"), nod })
         : IesireProgram::ruleaza(QStringLiteral("eject"), { nod });
     if (!p.reusit())
-        return esec(QStringLiteral("Discul e demontat, dar nu l-am putut scoate: %1")
-                        .arg(p.pornit ? p.mesaj() : QStringLiteral("eject lipsește.")));
-    return { true, {}, {} };
+        return esecProgram(Operatie::Scoatere, numeAfisat(cale), p);
+    return reusita();
 }
 
 RezultatOperatie OperatiiVolum::redenumesteAcum(const QString &cale, const QString &nume)
@@ -338,30 +346,35 @@ RezultatOperatie OperatiiVolum::redenumesteAcum(const QString &cale, const QStri
     const IntrareMontare *m = montareLa(tabel, cale);
     QString dev = m ? DiscBloc::numePentruMontare(*m) : numeDev(cale);
     if (dev.isEmpty())
-        return esec(QStringLiteral("%1 nu e un disc montat.").arg(numeAfisat(cale)));
+        return esec(Operatie::Redenumire, EsecOperatie::NuEMontat, numeAfisat(cale));
     const std::optional<IdentitateBloc> id = DiscBloc::identitate(dev);
     const QString tip = id ? id->tip : QString();
+    const QString afisat = m ? numeAfisat(m->tinta) : dev;
     if (nume.trimmed().isEmpty())
-        return esec(QStringLiteral("Numele nu poate fi gol."));
+        return esec(Operatie::Redenumire, EsecOperatie::NumeGol, afisat);
     for (const QChar c : nume) {
         if (c.category() == QChar::Other_Control)
-            return esec(QStringLiteral("Numele nu poate conține caractere de control."));
+            return esec(Operatie::Redenumire, EsecOperatie::NumeControl, afisat);
     }
     const int max = lungimeEticheta(tip);
+    auto tipNecunoscut = [&] {
+        RezultatOperatie r = esec(Operatie::Redenumire, EsecOperatie::TipNecunoscut, afisat);
+        r.tip = tip;
+        return r;
+    };
     if (max == 0)
-        return esec(QStringLiteral("Nu pot redenumi un disc %1.")
-                        .arg(tip.isEmpty() ? QStringLiteral("necunoscut") : tip));
+        return tipNecunoscut();
     // exFAT counts UTF-16 units; the others count bytes on disk.
     const int lungime
         = tip == QLatin1String("exfat") ? int(nume.size()) : int(nume.toUtf8().size());
-    if (lungime > max)
-        return esec(QStringLiteral("Numele e prea lung: pe %1 încap cel mult %2 caractere.")
-                        .arg(tip == QLatin1String("vfat")       ? QStringLiteral("FAT")
-                                : tip == QLatin1String("exfat") ? QStringLiteral("exFAT")
-                                                                : tip)
-                        .arg(max));
+    if (lungime > max) {
+        RezultatOperatie r = esec(Operatie::Redenumire, EsecOperatie::NumePreLung, afisat);
+        r.tip = tip;
+        r.maxim = max;
+        return r;
+    }
     if (cuUdisks()) {
-        if (auto r = OperatiiUdisks::redenumeste(dev, nume)) {
+        if (auto r = OperatiiUdisks::redenumeste(dev, nume, afisat)) {
             // udisks relabels in place: the volume stays where it was.
             if (r->ok && m)
                 r->cale = m->tinta;
@@ -370,7 +383,7 @@ RezultatOperatie OperatiiVolum::redenumesteAcum(const QString &cale, const QStri
     }
     if (!(tip == QLatin1String("exfat") || tip == QLatin1String("vfat")
             || tip.startsWith(QLatin1String("ext"))))
-        return esec(QStringLiteral("Nu pot redenumi un disc %1.").arg(tip));
+        return tipNecunoscut();
     return redenumesteDirect(dev, tip, nume, m);
 }
 
@@ -399,7 +412,7 @@ void OperatiiVolum::redenumeste(
         context, [cale, nume] { return redenumesteAcum(cale, nume); }, std::move(gata));
 }
 
-QString OperatiiVolum::proceseCare(const QString &cale)
+QList<ProcesOcupat> OperatiiVolum::proceseCare(const QString &cale)
 {
     const QString c = TabelMontari::curata(cale);
     if (c.isEmpty())
@@ -407,12 +420,12 @@ QString OperatiiVolum::proceseCare(const QString &cale)
     auto inauntru = [&c](const QString &t) {
         return t == c || (t.startsWith(c) && t.at(c.size()) == QLatin1Char('/'));
     };
-    QStringList rez;
+    QList<ProcesOcupat> rez;
     const QStringList pids
         = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &pid : pids) {
         bool e = false;
-        pid.toInt(&e);
+        const qint64 numar = pid.toLongLong(&e);
         if (!e)
             continue;
         const QString p = QStringLiteral("/proc/") + pid;
@@ -444,7 +457,7 @@ QString OperatiiVolum::proceseCare(const QString &cale)
             : QString();
         if (nume.isEmpty())
             nume = QStringLiteral("?");
-        rez << QStringLiteral("%1 (%2)").arg(nume, pid);
+        rez.append({ nume, numar });
     }
-    return rez.join(QStringLiteral(", "));
+    return rez;
 }

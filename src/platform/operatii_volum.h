@@ -1,18 +1,68 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
-// The outcome of mounting, unmounting, ejecting or renaming a volume. A
-// failure always carries a sentence the panel can show as it is.
+// A process that keeps a volume busy.
+struct ProcesOcupat
+{
+    QString nume; // its command name, "?" when unreadable
+    qint64 pid = 0;
+
+    bool operator==(const ProcesOcupat &) const = default;
+};
+
+enum class Operatie { Montare, Demontare, Scoatere, Redenumire };
+
+// Why an operation failed. Only the kind and its facts: the sentence a user
+// reads is composed in services/volume/mesaje_volum.h.
+enum class EsecOperatie {
+    Niciunul,
+    Deconectat, // the device is gone (disc)
+    NuEMontat, // the path is not a mounted volume (disc)
+    NuSePoateScoate, // no whole disk to remove under it (disc)
+    Ocupat, // programs hold files on it (disc, procese)
+    FaraDrept, // polkit refused (operatie)
+    FaraSistemFisiere, // nothing on it to mount (disc)
+    DosarMontare, // the mount folder could not be made (dosar)
+    Program, // the program failed (detaliu) or is not installed (programLipsa)
+    NumeGol,
+    NumeControl, // the new name holds control characters
+    NumePreLung, // longer than the file system holds (tip, maxim)
+    TipNecunoscut, // a file system it cannot rename (tip, "" when unknown)
+    NumeNeschimbat, // the program succeeded but the label read back differs
+    NeremontatDupaRedenumire, // renamed, but mounting it again failed (cauza)
+};
+
+// The outcome of mounting, unmounting, ejecting or renaming a volume.
 struct RezultatOperatie
 {
     bool ok = false;
     QString cale; // mount and rename: where the volume is mounted now
-    QString eroare; // Romanian, "" on success
+    // On failure: what failed, why, and the facts of that kind.
+    Operatie operatie = Operatie::Montare;
+    EsecOperatie esec = EsecOperatie::Niciunul;
+    QString disc; // the volume as the user knows it (label or folder name)
+    QList<ProcesOcupat> procese;
+    QString detaliu; // the program's own message
+    bool programLipsa = false;
+    QString dosar;
+    QString tip; // file system kind
+    int maxim = 0; // longest name the file system holds
+    std::shared_ptr<const RezultatOperatie> cauza;
 };
+
+inline RezultatOperatie reusita(const QString &cale = QString())
+{
+    RezultatOperatie r;
+    r.ok = true;
+    r.cale = cale;
+    return r;
+}
 
 // Mount, unmount, eject and rename, through udisks2 over D-Bus when it runs on
 // the system bus, otherwise through the programs themselves (argument lists,
@@ -46,8 +96,9 @@ public:
     // /media/<user>/<label>, the label cleaned the way udisks does ("/"
     // becomes "_", control characters go, "", "." and ".." become "disc").
     static QString caleMontare(const QString &eticheta);
-    // "name (pid), ..." of the processes holding files below cale.
-    static QString proceseCare(const QString &cale);
+    // The processes holding files below cale (their working or root folder,
+    // executable or an open descriptor), in /proc order.
+    static QList<ProcesOcupat> proceseCare(const QString &cale);
     // udisks2 is on the system bus (running or activatable).
     static bool cuUdisks();
 };

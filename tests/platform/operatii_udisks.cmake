@@ -1,1 +1,1 @@
-dravona_qtest(tst_operatii_udisks SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_operatii_udisks.cpp LIBS dravona_platform TIMEOUT 300)
+dravona_qtest(tst_operatii_udisks SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_operatii_udisks.cpp LIBS dravona_services TIMEOUT 300)

@@ -1,6 +1,7 @@
 #include "tools/fixtura_discuri.h"
 
 #include "platform/operatii_volum.h"
+#include "services/volume/mesaje_volum.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -92,8 +93,10 @@ RezultatOperatie TstOperatiiUdisks::asteapta(
     std::optional<RezultatOperatie> r;
     QObject ctx;
     op(&ctx, [&](const RezultatOperatie &x) { r = x; });
-    if (!QTest::qWaitFor([&] { return r.has_value(); }, 20000))
-        return { false, {}, QStringLiteral("no answer") };
+    if (!QTest::qWaitFor([&] { return r.has_value(); }, 20000)) {
+        qWarning("no answer");
+        return {};
+    }
     return *r;
 }
 
@@ -139,7 +142,7 @@ void TstOperatiiUdisks::monteaza()
     QVERIFY(FixturaDiscuri::program(QStringLiteral("umount"), { m_d.cale }));
     const RezultatOperatie r = asteapta(
         [&](QObject *c, OperatiiVolum::Gata g) { OperatiiVolum::monteaza(m_d.loop, c, g); });
-    QVERIFY2(r.ok, qPrintable(r.eroare));
+    QVERIFY2(r.ok, qPrintable(mesajOperatie(r)));
     QCOMPARE(r.cale, QStringLiteral("/media/fals/") + m_d.nume());
     QCOMPARE(m_fs.apeluri.last(), QStringLiteral("Mount ") + m_d.nume());
     QVERIFY(FixturaDiscuri::program(QStringLiteral("mount"), { m_d.loop, m_d.cale }));
@@ -158,7 +161,11 @@ void TstOperatiiUdisks::demonteazaOcupat()
     somn.kill();
     somn.waitForFinished();
     QVERIFY(!r.ok);
-    QVERIFY2(r.eroare.contains(QStringLiteral("sleep (%1)").arg(pid)), qPrintable(r.eroare));
+    QCOMPARE(r.esec, EsecOperatie::Ocupat);
+    QCOMPARE(r.operatie, Operatie::Demontare);
+    QCOMPARE(r.disc, QFileInfo(m_d.cale).fileName());
+    QVERIFY2(r.procese.contains(ProcesOcupat{ QStringLiteral("sleep"), pid }),
+        qPrintable(mesajOperatie(r)));
     QCOMPARE(m_fs.apeluri.last(), QStringLiteral("Unmount ") + m_d.nume());
     QVERIFY(TabelMontari::eRadacina(m_d.cale));
 }
@@ -170,7 +177,7 @@ void TstOperatiiUdisks::demonteazaCadeInapoi()
     m_fs.raspunsUnmount = QStringLiteral("org.freedesktop.UDisks2.Error.NotMounted");
     const RezultatOperatie r = asteapta(
         [&](QObject *c, OperatiiVolum::Gata g) { OperatiiVolum::demonteaza(m_d.cale, c, g); });
-    QVERIFY2(r.ok, qPrintable(r.eroare));
+    QVERIFY2(r.ok, qPrintable(mesajOperatie(r)));
     QVERIFY(!TabelMontari::eRadacina(m_d.cale));
     QVERIFY(FixturaDiscuri::program(QStringLiteral("mount"), { m_d.loop, m_d.cale }));
     m_fs.raspunsUnmount.clear();
@@ -181,7 +188,7 @@ void TstOperatiiUdisks::redenumeste()
     RezultatOperatie r = asteapta([&](QObject *c, OperatiiVolum::Gata g) {
         OperatiiVolum::redenumeste(m_d.cale, QStringLiteral("Arhiva"), c, g);
     });
-    QVERIFY2(r.ok, qPrintable(r.eroare));
+    QVERIFY2(r.ok, qPrintable(mesajOperatie(r)));
     QCOMPARE(m_fs.apeluri.last(), QStringLiteral("SetLabel %1 Arhiva").arg(m_d.nume()));
     // Where the volume is now, as the programs' road answers too.
     QCOMPARE(r.cale, m_d.cale);
@@ -190,7 +197,8 @@ void TstOperatiiUdisks::redenumeste()
         OperatiiVolum::redenumeste(m_d.cale, QStringLiteral("REFUZ"), c, g);
     });
     QVERIFY(!r.ok);
-    QVERIFY2(r.eroare.contains(QLatin1String("Nu ai dreptul")), qPrintable(r.eroare));
+    QCOMPARE(r.esec, EsecOperatie::FaraDrept);
+    QCOMPARE(r.operatie, Operatie::Redenumire);
 
     // Too long is refused before udisks is asked.
     const int inainte = m_fs.apeluri.size();
@@ -211,7 +219,7 @@ void TstOperatiiUdisks::scoateBuclaPrinUdisks()
         [&](QObject *x, OperatiiVolum::Gata g) { OperatiiVolum::scoate(m_d.cale, x, g); });
     // Unmount goes to an object without the interface and falls back to
     // umount; the loop device is then let go through udisks.
-    QVERIFY2(r.ok, qPrintable(r.eroare));
+    QVERIFY2(r.ok, qPrintable(mesajOperatie(r)));
     QCOMPARE(m_loop.apeluri, QStringList{ QStringLiteral("Delete ") + m_d.nume() });
     QVERIFY(!TabelMontari::eRadacina(m_d.cale));
 }

@@ -2,10 +2,12 @@
 
 #include "platform/disc_bloc.h"
 #include "platform/operatii_volum.h"
+#include "services/volume/mesaje_volum.h"
 
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 #include <unistd.h>
 
@@ -92,9 +94,9 @@ void TstOperatiiVolum::monteazaSiDemonteaza()
     paza(asteptat);
 
     RezultatOperatie r = OperatiiVolum::monteazaAcum(d.loop);
-    QVERIFY2(r.ok, qPrintable(r.eroare));
+    QVERIFY2(r.ok, qPrintable(mesajOperatie(r)));
     QCOMPARE(r.cale, asteptat);
-    QVERIFY(r.eroare.isEmpty());
+    QCOMPARE(r.esec, EsecOperatie::Niciunul);
     const QList<IntrareMontare> tabel = TabelMontari::citeste();
     const auto m = std::find_if(
         tabel.cbegin(), tabel.cend(), [&](const IntrareMontare &x) { return x.tinta == asteptat; });
@@ -107,7 +109,7 @@ void TstOperatiiVolum::monteazaSiDemonteaza()
     QCOMPARE(r.cale, asteptat);
 
     r = OperatiiVolum::demonteazaAcum(asteptat + QLatin1Char('/'));
-    QVERIFY2(r.ok, qPrintable(r.eroare));
+    QVERIFY2(r.ok, qPrintable(mesajOperatie(r)));
     QVERIFY(!TabelMontari::eRadacina(asteptat));
     QVERIFY(!QFileInfo::exists(asteptat));
 }
@@ -129,7 +131,7 @@ void TstOperatiiVolum::monteazaPartitie()
     const RezultatOperatie r = OperatiiVolum::monteazaAcum(d.nume() + QStringLiteral("p2"));
     QFile::remove(ocupat + QStringLiteral("/ceva"));
     ::rmdir(ocupat.toLocal8Bit().constData());
-    QVERIFY2(r.ok, qPrintable(r.eroare));
+    QVERIFY2(r.ok, qPrintable(mesajOperatie(r)));
     QCOMPARE(r.cale, ocupat + QLatin1Char('1'));
     QVERIFY(TabelMontari::eRadacina(r.cale));
     QVERIFY(OperatiiVolum::demonteazaAcum(r.cale).ok);
@@ -151,18 +153,21 @@ void TstOperatiiVolum::monteazaEsecuri()
     const RezultatOperatie r = OperatiiVolum::monteazaAcum(loop);
     FixturaDiscuri::program(QStringLiteral("losetup"), { QStringLiteral("-d"), loop });
     QVERIFY(!r.ok);
-    QVERIFY(!r.eroare.isEmpty());
+    QCOMPARE(r.esec, EsecOperatie::FaraSistemFisiere);
+    QCOMPARE(r.disc, loop.mid(5));
     QVERIFY(r.cale.isEmpty());
 
     for (const QString &dev :
         { QStringLiteral("nu-exista0"), QStringLiteral("../sda"), QStringLiteral("-o") }) {
         const RezultatOperatie x = OperatiiVolum::monteazaAcum(dev);
         QVERIFY(!x.ok);
-        QVERIFY(x.eroare.contains(QLatin1String("nu mai e conectat")));
+        QCOMPARE(x.esec, EsecOperatie::Deconectat);
+        QCOMPARE(x.disc, dev);
     }
     const RezultatOperatie u = OperatiiVolum::demonteazaAcum(m_f->dir());
     QVERIFY(!u.ok);
-    QVERIFY(u.eroare.contains(QLatin1String("nu e un disc montat")));
+    QCOMPARE(u.esec, EsecOperatie::NuEMontat);
+    QCOMPARE(u.operatie, Operatie::Demontare);
 }
 
 void TstOperatiiVolum::demonteazaOcupat()
@@ -177,14 +182,15 @@ void TstOperatiiVolum::demonteazaOcupat()
 
     RezultatOperatie r = OperatiiVolum::demonteazaAcum(d.cale);
     QVERIFY(!r.ok);
-    QVERIFY2(r.eroare.contains(QStringLiteral("sleep (%1)").arg(somn.processId())),
-        qPrintable(r.eroare));
+    QCOMPARE(r.esec, EsecOperatie::Ocupat);
+    QCOMPARE(r.disc, QFileInfo(d.cale).fileName());
+    QVERIFY(r.procese.contains(ProcesOcupat{ QStringLiteral("sleep"), somn.processId() }));
     QVERIFY(TabelMontari::eRadacina(d.cale));
 
     somn.kill();
     somn.waitForFinished();
     r = OperatiiVolum::demonteazaAcum(d.cale);
-    QVERIFY2(r.ok, qPrintable(r.eroare));
+    QVERIFY2(r.ok, qPrintable(mesajOperatie(r)));
     QVERIFY(!TabelMontari::eRadacina(d.cale));
 }
 
@@ -193,33 +199,36 @@ void TstOperatiiVolum::redenumeste_data()
     QTest::addColumn<QString>("fel");
     QTest::addColumn<QString>("nume");
     QTest::addColumn<bool>("ok");
-    QTest::addColumn<QString>("inEroare");
+    QTest::addColumn<EsecOperatie>("esec");
+    QTest::addColumn<int>("maxim");
+    const auto niciunul = EsecOperatie::Niciunul;
+    const auto lung = EsecOperatie::NumePreLung;
     QTest::newRow("exFAT") << "exfat"
-                           << "NUNTA 2024" << true << "";
+                           << "NUNTA 2024" << true << niciunul << 0;
     QTest::newRow("exFAT 11") << "exfat"
-                              << "ABCDEFGHIJK" << true << "";
+                              << "ABCDEFGHIJK" << true << niciunul << 0;
     QTest::newRow("exFAT 12") << "exfat"
-                              << "ABCDEFGHIJKL" << false << "11";
+                              << "ABCDEFGHIJKL" << false << lung << 11;
     QTest::newRow("exFAT 15") << "exfat"
-                              << "SESIUNE FOTO MA" << false << "11";
+                              << "SESIUNE FOTO MA" << false << lung << 11;
     QTest::newRow("exFAT option-like") << "exfat"
-                                       << "-V" << true << "";
+                                       << "-V" << true << niciunul << 0;
     QTest::newRow("FAT") << "fat32"
-                         << "FOTO2024" << true << "";
+                         << "FOTO2024" << true << niciunul << 0;
     QTest::newRow("FAT option-like") << "fat32"
-                                     << "-V" << true << "";
+                                     << "-V" << true << niciunul << 0;
     QTest::newRow("FAT 12") << "fat32"
-                            << "ABCDEFGHIJKL" << false << "11";
+                            << "ABCDEFGHIJKL" << false << lung << 11;
     QTest::newRow("ext4") << "ext4"
-                          << "Arhiva noua" << true << "";
+                          << "Arhiva noua" << true << niciunul << 0;
     QTest::newRow("ext4 option-like") << "ext4"
-                                      << "-n" << true << "";
+                                      << "-n" << true << niciunul << 0;
     QTest::newRow("ext4 17 bytes") << "ext4"
-                                   << "Arhiva foarte lun" << false << "16";
+                                   << "Arhiva foarte lun" << false << lung << 16;
     QTest::newRow("empty") << "exfat"
-                           << "  " << false << "gol";
+                           << "  " << false << EsecOperatie::NumeGol << 0;
     QTest::newRow("control") << "exfat"
-                             << "A\nB" << false << "control";
+                             << "A\nB" << false << EsecOperatie::NumeControl << 0;
 }
 
 void TstOperatiiVolum::redenumeste()
@@ -227,19 +236,21 @@ void TstOperatiiVolum::redenumeste()
     QFETCH(QString, fel);
     QFETCH(QString, nume);
     QFETCH(bool, ok);
-    QFETCH(QString, inEroare);
+    QFETCH(EsecOperatie, esec);
+    QFETCH(int, maxim);
     const DiscTest d = m_f->nou(fel, QStringLiteral("VECHI"), QStringLiteral("1G"));
     QVERIFY(!d.loop.isEmpty());
     const RezultatOperatie r = OperatiiVolum::redenumesteAcum(d.cale, nume);
     QCOMPARE(r.ok, ok);
+    QCOMPARE(r.esec, esec);
+    QCOMPARE(r.maxim, maxim);
     if (ok) {
-        QVERIFY(r.eroare.isEmpty());
         QCOMPARE(etichetaDe(d.loop).toUpper(), nume.toUpper());
         // Still mounted where it was (an exFAT card goes down and up again).
         QCOMPARE(r.cale, d.cale);
         QVERIFY(TabelMontari::eRadacina(d.cale));
     } else {
-        QVERIFY2(r.eroare.contains(inEroare), qPrintable(r.eroare));
+        QCOMPARE(r.operatie, Operatie::Redenumire);
         QCOMPARE(etichetaDe(d.loop), QStringLiteral("VECHI"));
     }
 }
@@ -255,9 +266,9 @@ void TstOperatiiVolum::redenumesteMutaDosarul()
     paza(OperatiiVolum::caleMontare(vechi));
     paza(OperatiiVolum::caleMontare(nou));
     const RezultatOperatie m = OperatiiVolum::monteazaAcum(d.loop);
-    QVERIFY2(m.ok, qPrintable(m.eroare));
+    QVERIFY2(m.ok, qPrintable(mesajOperatie(m)));
     const RezultatOperatie r = OperatiiVolum::redenumesteAcum(m.cale, nou);
-    QVERIFY2(r.ok, qPrintable(r.eroare));
+    QVERIFY2(r.ok, qPrintable(mesajOperatie(r)));
     QCOMPARE(r.cale, OperatiiVolum::caleMontare(nou));
     QVERIFY(TabelMontari::eRadacina(r.cale));
     QVERIFY(!QFileInfo::exists(m.cale));
@@ -273,7 +284,7 @@ void TstOperatiiVolum::scoate()
     const QString fisier = QStringLiteral("/sys/block/%1/loop/backing_file").arg(d.nume());
     QVERIFY(QFileInfo::exists(fisier));
     const RezultatOperatie r = OperatiiVolum::scoateAcum(d.cale);
-    QVERIFY2(r.ok, qPrintable(r.eroare));
+    QVERIFY2(r.ok, qPrintable(mesajOperatie(r)));
     QVERIFY(!TabelMontari::eRadacina(d.cale));
     // The kernel defers a loop detach while anyone still has the device open
     // (a probe by a test running beside this one); it must still happen.
@@ -290,7 +301,9 @@ void TstOperatiiVolum::scoateOcupat()
     QVERIFY(deschis.open(QIODevice::WriteOnly));
     const RezultatOperatie r = OperatiiVolum::scoateAcum(d.cale);
     QVERIFY(!r.ok);
-    QVERIFY2(r.eroare.contains(QStringLiteral("(%1)").arg(::getpid())), qPrintable(r.eroare));
+    QCOMPARE(r.esec, EsecOperatie::Ocupat);
+    QVERIFY(std::any_of(r.procese.cbegin(), r.procese.cend(),
+        [](const ProcesOcupat &p) { return p.pid == ::getpid(); }));
     QVERIFY(TabelMontari::eRadacina(d.cale));
     QVERIFY(DiscBloc::mediuPrezent(d.nume()));
     deschis.close();
@@ -318,7 +331,7 @@ void TstOperatiiVolum::peFirulPrincipal()
         d.cale, QStringLiteral("X"), &ctx, [&](const RezultatOperatie &r) { rez = r; });
     QTRY_VERIFY(rez.has_value());
     QVERIFY(!rez->ok);
-    QVERIFY(!rez->eroare.isEmpty());
+    QVERIFY(rez->esec != EsecOperatie::Niciunul);
 }
 
 QTEST_GUILESS_MAIN(TstOperatiiVolum)

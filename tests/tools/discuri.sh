@@ -14,8 +14,21 @@
 # Run as a command it does the same for other languages' tests:
 #   discuri.sh nou DIR KIND LABEL SIZE [partitioned]   -> prints "LOOP MOUNT"
 #   discuri.sh curata DIR
+#   discuri.sh garda PID DIR     # cleans DIR up once process PID is gone
 # (split that line at its first space: a mount point may hold spaces). The
 # registry keeps "LOOP<tab>MOUNT" lines.
+
+DISCURI_SH=$(readlink -f -- "${BASH_SOURCE[0]}")
+
+# discuri_garda PID DIR: a guard in a session of its own waits for process PID
+# to end, then cleans DIR up. A test killed on a timeout or by a crash runs no
+# cleanup of its own; without the guard its mounts and loop devices would stay.
+# Forked twice, so it is no child a test's "wait" would wait for, with no
+# descriptor of the test's, so ctest does not wait for it either.
+discuri_garda() {
+    (setsid /bin/bash -c 'while [ -e "/proc/$1" ]; do sleep 0.5; done; exec /bin/bash "$2" curata "$3"' \
+        garda "$1" "$DISCURI_SH" "$2" </dev/null >/dev/null 2>&1 &)
+}
 
 discuri_init() {
     DISCURI_DIR=${1:-$(mktemp -d /tmp/dravona-discuri.XXXXXX)}
@@ -25,6 +38,7 @@ discuri_init() {
     # Loop devices backed by files here count as removable for the program.
     export DRAVONA_TEST_LOOP_DIR="$DISCURI_DIR/img"
     trap discuri_curata EXIT
+    discuri_garda $$ "$DISCURI_DIR"
 }
 
 # disc_nou KIND LABEL SIZE [partitioned]; KIND: exfat | fat16 | fat32 | ext4
@@ -135,6 +149,11 @@ discuri_curata() {
             losetup -d "$loop" 2>/dev/null
         fi
     done
+    # A loop device a test attached by itself to an image in our folder.
+    local dev fisier
+    losetup -n -l -O NAME,BACK-FILE 2>/dev/null | while read -r dev fisier; do
+        case $fisier in "$DISCURI_DIR/img/"*) losetup -d "$dev" 2>/dev/null ;; esac
+    done
     # Whatever is still mounted anywhere below (missed in a table read that
     # raced with other tests' mounts, or mounted again meanwhile) goes before
     # the folder does: rm -rf would otherwise walk into a live card.
@@ -160,6 +179,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
             mnt=$(disc_nou "$2" "$3" "$4" "${5:-}") || exit 1
             echo "$(disc_loop "$mnt") $mnt" ;;
         curata) DISCURI_DIR=$1; discuri_curata ;;
-        *) echo "usage: discuri.sh nou DIR KIND LABEL SIZE [partitioned] | curata DIR" >&2; exit 2 ;;
+        garda) discuri_garda "$1" "$2" ;;
+        *) echo "usage: discuri.sh nou DIR KIND LABEL SIZE [partitioned] | curata DIR | garda PID DIR" >&2; exit 2 ;;
     esac
 fi

@@ -2,7 +2,8 @@
 
 // Real card and drive images for the Qt tests, made by tests/tools/discuri.sh
 // run as a command. Everything is unmounted and detached when the fixture
-// goes, also when a test fails.
+// goes, also when a test fails, and by the script's guard when the test
+// process dies without running its destructors.
 
 #include "platform/tabel_montari.h"
 
@@ -11,6 +12,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 struct DiscTest
 {
@@ -26,8 +29,12 @@ public:
     {
         m_dir = m_tmp.path();
         qputenv("DRAVONA_TEST_LOOP_DIR", (m_dir + QStringLiteral("/img")).toLocal8Bit());
+        ruleaza({ QStringLiteral("garda"), QString::number(::getpid()), m_dir });
     }
-    ~FixturaDiscuri()
+    ~FixturaDiscuri() { curata(); }
+
+    // Unmounts and detaches every image now.
+    void curata()
     {
         ruleaza({ QStringLiteral("curata"), m_dir });
         // The script keeps the folder only while something is still mounted

@@ -20,7 +20,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList arg = app.arguments();
     arg.removeFirst();
-    const MotorPornit m = pornesteMotorul(arg, [] { });
+    const MotorPornit m = pornesteMotorul(arg, [] {});
     if (!m.pornit())
         return 1;
     std::printf("%d\n", int(m.pid));

@@ -2,9 +2,9 @@
 //   retea_surse cale CALE   -> "1<TAB>sursa" or "0<TAB>-" (eVolumDeRetea, sursaRetea)
 //   retea_surse randuri     -> "share<TAB>nume<TAB>cale" per mounted share row of
 //                              the destination list, then "conectat<TAB>server"
-#include "services/volume/coada_discuri.h"
 #include "services/retea/retea_randuri.h"
 #include "services/retea/share.h"
+#include "services/volume/coada_discuri.h"
 #include "services/volume/volume_externe.h"
 
 #include <QCoreApplication>

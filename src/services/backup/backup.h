@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/backup/fir.h"
 #include "services/backup/coada.h"
+#include "services/backup/fir.h"
 
 #include <QByteArray>
 #include <QList>

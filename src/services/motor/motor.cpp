@@ -36,7 +36,10 @@ class PazaMotor : public QObject
 {
 public:
     PazaMotor(pid_t pid, int pidfd, std::function<void()> gata)
-        : QObject(QCoreApplication::instance()), m_pid(pid), m_pidfd(pidfd), m_gata(std::move(gata))
+        : QObject(QCoreApplication::instance())
+        , m_pid(pid)
+        , m_pidfd(pidfd)
+        , m_gata(std::move(gata))
     {
         m_notificare = new QSocketNotifier(pidfd, QSocketNotifier::Read, this);
         QObject::connect(m_notificare, &QSocketNotifier::activated, this, [this] { verifica(); });
@@ -92,7 +95,7 @@ std::vector<char *> pointeri(std::vector<std::string> &v)
 
 MotorPornit pornesteMotorul(const QStringList &argumente, std::function<void()> gata)
 {
-    std::vector<std::string> arg{"/bin/bash", QFile::encodeName(SCRIPT()).toStdString()};
+    std::vector<std::string> arg{ "/bin/bash", QFile::encodeName(SCRIPT()).toStdString() };
     for (const QString &a : argumente)
         arg.push_back(QFile::encodeName(a).toStdString());
     std::vector<std::string> env = mediu();
@@ -110,8 +113,8 @@ MotorPornit pornesteMotorul(const QStringList &argumente, std::function<void()> 
     ::sigemptyset(&niciunul);
     ::posix_spawnattr_setsigdefault(&attr, &toate);
     ::posix_spawnattr_setsigmask(&attr, &niciunul);
-    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK
-                                              | POSIX_SPAWN_SETSID);
+    ::posix_spawnattr_setflags(
+        &attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
     pid_t pid = -1;
     const int err = ::posix_spawn(&pid, "/bin/bash", nullptr, &attr, argv.data(), envp.data());
     ::posix_spawnattr_destroy(&attr);
@@ -129,5 +132,5 @@ MotorPornit pornesteMotorul(const QStringList &argumente, std::function<void()> 
             posteaza(std::move(gata));
         }).detach();
     }
-    return MotorPornit{pid};
+    return MotorPornit{ pid };
 }

@@ -74,7 +74,9 @@ int scrieAtomic(const std::string &cale, const std::string &text)
     return err;
 }
 
-Scriitor::Scriitor() : m_fir([this] { bucla(); }) { }
+Scriitor::Scriitor()
+    : m_fir([this] { bucla(); })
+{ }
 
 Scriitor::~Scriitor()
 {
@@ -111,7 +113,8 @@ void Scriitor::bucla()
     }
 }
 
-Cereri::Cereri(Scriitor *scriitor) : m_scriitor(scriitor)
+Cereri::Cereri(Scriitor *scriitor)
+    : m_scriitor(scriitor)
 {
     // Never joined: it may sit in read(2) until the process ends.
     std::thread([this] { citeste(); }).detach();
@@ -140,9 +143,9 @@ void Cereri::citeste()
         if (!in.camp(&c.op))
             break;
         const int campuri = c.op == "C" || c.op == "W" || c.op == "L" || c.op == "T" ? 2
-                : c.op == "D"                                                       ? 1
-                : c.op == "F" || c.op == "R"                                        ? 0
-                                                                                    : -1;
+            : c.op == "D"                                                            ? 1
+            : c.op == "F" || c.op == "R"                                             ? 0
+                                                                                     : -1;
         if (campuri < 0 || (campuri >= 1 && !in.camp(&c.a)) || (campuri >= 2 && !in.camp(&c.b)))
             break; // a request we do not know, or cut short
         if (c.op == "W") {

@@ -156,13 +156,15 @@ public:
         m_amanat = false;
         m_dir = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (m_dir < 0) {
-            raspunde({"ERR", nr(errno)});
+            raspunde({ "ERR", nr(errno) });
             return;
         }
         ::fstat(m_dir, &m_stDir);
-        struct statfs sf{};
+        struct statfs sf
+        {
+        };
         m_syncfsAjunge = ::fstatfs(m_dir, &sf) == 0 && syncfsAjunge(sf.f_type);
-        raspunde({"OK"});
+        raspunde({ "OK" });
     }
 
     // The script sends requests ahead of the replies; the command file is
@@ -175,16 +177,16 @@ public:
             m_amanat = cuvant == "pauza" || cuvant == "stop";
         }
         if (m_amanat) {
-            raspunde({"AMANAT"});
+            raspunde({ "AMANAT" });
             return;
         }
         if (m_dir < 0) {
-            raspunde({"ERR", nr(EBADF), "destinatie"});
+            raspunde({ "ERR", nr(EBADF), "destinatie" });
             return;
         }
         const int src = ::open(sursa.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (src < 0) {
-            raspunde({"ERR", nr(errno), "sursa"});
+            raspunde({ "ERR", nr(errno), "sursa" });
             return;
         }
         struct stat st;
@@ -192,7 +194,7 @@ public:
         if (errStat != 0 || !S_ISREG(st.st_mode)) {
             const int e = errStat != 0 ? errStat : EINVAL;
             ::close(src);
-            raspunde({"ERR", nr(e), "sursa"});
+            raspunde({ "ERR", nr(e), "sursa" });
             return;
         }
         Copie c;
@@ -208,12 +210,12 @@ public:
             const Loc l = cerceteaza(m_dir, nume, c.marime, c.mtime, &err);
             if (l == Loc::Potrivit) {
                 ::close(src);
-                raspunde({"PREZENT", nr(n)});
+                raspunde({ "PREZENT", nr(n) });
                 return;
             }
             if (l == Loc::Eroare) {
                 ::close(src);
-                raspunde({"ERR", nr(err), "destinatie"});
+                raspunde({ "ERR", nr(err), "destinatie" });
                 return;
             }
             if (l == Loc::Liber)
@@ -225,12 +227,13 @@ public:
         if (c.fd < 0 && errno == EEXIST) {
             // Left by a worker that was killed; only one engine runs at a time.
             ::unlinkat(m_dir, c.partial.c_str(), 0);
-            c.fd = ::openat(m_dir, c.partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            c.fd
+                = ::openat(m_dir, c.partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         }
         if (c.fd < 0) {
             const int e = errno;
             ::close(src);
-            raspunde({"ERR", nr(e), "destinatie"});
+            raspunde({ "ERR", nr(e), "destinatie" });
             return;
         }
         int err = 0;
@@ -241,7 +244,7 @@ public:
             err = EIO; // the source changed size under us
             loc = "sursa";
         }
-        timespec t[2] = {st.st_atim, st.st_mtim};
+        timespec t[2] = { st.st_atim, st.st_mtim };
         if (err == 0 && ::futimens(c.fd, t) != 0) {
             err = errno;
             loc = "destinatie";
@@ -250,11 +253,11 @@ public:
             ::close(c.fd);
             ::unlinkat(m_dir, c.partial.c_str(), 0);
             if (!motorlucru::oprit)
-                raspunde({"ERR", nr(err), loc});
+                raspunde({ "ERR", nr(err), loc });
             return;
         }
         m_lot.push_back(c);
-        raspunde({"COPIAT", nr(copiat), timp(c.mtime)});
+        raspunde({ "COPIAT", nr(copiat), timp(c.mtime) });
     }
 
     // On a local file system one syncfs makes the whole batch durable at the
@@ -282,7 +285,7 @@ public:
             c.fd = -1;
             if (err != 0) {
                 ::unlinkat(m_dir, c.partial.c_str(), 0);
-                raspunde({"ERR", c.idx, nr(err), "destinatie"});
+                raspunde({ "ERR", c.idx, nr(err), "destinatie" });
                 continue;
             }
             // Rename first and look only on a clash: the name is free for
@@ -303,7 +306,7 @@ public:
                 const Loc l = cerceteaza(m_dir, nume, c.marime, c.mtime, &err);
                 if (l == Loc::Potrivit) {
                     ::unlinkat(m_dir, c.partial.c_str(), 0);
-                    raspunde({"PREZENT", c.idx, nr(n)});
+                    raspunde({ "PREZENT", c.idx, nr(n) });
                     break;
                 }
                 if (l == Loc::Ocupat)
@@ -313,7 +316,7 @@ public:
                 puse.emplace_back(c, pus);
             } else if (err != 0) {
                 ::unlinkat(m_dir, c.partial.c_str(), 0);
-                raspunde({"ERR", c.idx, nr(err), "destinatie"});
+                raspunde({ "ERR", c.idx, nr(err), "destinatie" });
             }
         }
         m_lot.clear();
@@ -322,14 +325,14 @@ public:
             const int errDir = ::fsync(m_dir) == 0 ? 0 : errno;
             for (const auto &[c, n] : puse) {
                 if (errDir == 0) {
-                    raspunde({"GATA", c.idx, nr(n)});
+                    raspunde({ "GATA", c.idx, nr(n) });
                 } else {
                     ::unlinkat(m_dir, candidat(c.baza, n).c_str(), 0);
-                    raspunde({"ERR", c.idx, nr(errDir), "destinatie"});
+                    raspunde({ "ERR", c.idx, nr(errDir), "destinatie" });
                 }
             }
         }
-        raspunde({"SFARSIT"});
+        raspunde({ "SFARSIT" });
     }
 
     void reia() { m_amanat = false; }
@@ -364,8 +367,8 @@ private:
             if (!faraKernel) {
                 n = ::copy_file_range(src, nullptr, dst, nullptr, 8 << 20, 0);
                 if (n < 0 && total == 0
-                    && (errno == EXDEV || errno == EINVAL || errno == ENOSYS
-                        || errno == EOPNOTSUPP || errno == EBADF)) {
+                    && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP
+                        || errno == EBADF)) {
                     faraKernel = true; // different file systems: plain reads
                     m_devFaraKernel = devSursa;
                     continue;
@@ -375,10 +378,10 @@ private:
                         continue;
                     // copy_file_range does not say which side failed.
                     *err = errno;
-                    *loc = errno == ENOSPC || errno == EDQUOT || errno == EROFS
-                                    || errno == ENOTCONN || errno == ENODEV
-                            ? "destinatie"
-                            : "sursa";
+                    *loc = errno == ENOSPC || errno == EDQUOT || errno == EROFS || errno == ENOTCONN
+                            || errno == ENODEV
+                        ? "destinatie"
+                        : "sursa";
                     return total;
                 }
             } else {
@@ -405,7 +408,7 @@ private:
                 }
             }
             if (n == 0) {
-                    return total;
+                return total;
             }
             total += n;
             // Write-back starts now, beside the reading, instead of all at
@@ -417,7 +420,7 @@ private:
             const double t = monoton();
             if (t - raportat >= 1.0) {
                 raportat = t;
-                raspunde({"P", nr(total)});
+                raspunde({ "P", nr(total) });
             }
         }
     }
@@ -461,7 +464,9 @@ private:
     bool m_amanat = false;
     bool m_syncfsAjunge = false;
     std::string m_caleDir;
-    struct stat m_stDir{};
+    struct stat m_stDir
+    {
+    };
     std::vector<Copie> m_lot;
     std::vector<char> m_buf; // kept: zeroing a fresh one per photo costs more than the copy
     long long m_secv = 0;
@@ -470,9 +475,9 @@ private:
 void rezultat(int err)
 {
     if (err == 0)
-        raspunde({"OK"});
+        raspunde({ "OK" });
     else
-        raspunde({"ERR", nr(err)});
+        raspunde({ "ERR", nr(err) });
 }
 
 } // namespace
@@ -482,10 +487,12 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
     if (argc < 2 || std::strcmp(argv[1], "--copiere-motor") != 0)
         return std::nullopt;
 
-    struct sigaction sa{};
+    struct sigaction sa
+    {
+    };
     sa.sa_handler = laSemnal; // no SA_RESTART: a blocked read must return
     ::sigemptyset(&sa.sa_mask);
-    for (const int s : {SIGTERM, SIGINT, SIGHUP})
+    for (const int s : { SIGTERM, SIGINT, SIGHUP })
         ::sigaction(s, &sa, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
 
@@ -494,7 +501,7 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
     sigset_t semnale;
     sigset_t vechi;
     ::sigemptyset(&semnale);
-    for (const int s : {SIGTERM, SIGINT, SIGHUP})
+    for (const int s : { SIGTERM, SIGINT, SIGHUP })
         ::sigaddset(&semnale, s);
     ::pthread_sigmask(SIG_BLOCK, &semnale, &vechi);
     motorlucru::Scriitor scriitor;

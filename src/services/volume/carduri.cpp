@@ -2,9 +2,9 @@
 
 #include "platform/spatiu_volum.h"
 #include "platform/tabel_montari.h"
+#include "services/date/memorie.h"
 #include "services/volume/dosare_camera.h"
 #include "services/volume/info_volum.h"
-#include "services/date/memorie.h"
 
 #include <QFileInfo>
 #include <QSet>

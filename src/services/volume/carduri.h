@@ -12,7 +12,8 @@
 // The camera cards mounted now, in mount-table order: a volume other than the
 // root file system whose file system is FAT or exFAT (blkid's TYPE holds
 // "fat") with a "DCIM" folder, or, on external media, "PRIVATE", "CLIP" or
-// "MP_ROOT". Each gets the medium remembered for its key in "tipuri-card.json". On the disk queue only.
+// "MP_ROOT". Each gets the medium remembered for its key in "tipuri-card.json". On the disk queue
+// only.
 QList<Card> carduriMontate();
 
 // Medium from the media text and capacity, first matching rule wins; dcim

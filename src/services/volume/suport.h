@@ -34,7 +34,9 @@ public:
         mac,
     };
 
-    constexpr FelIcon(Caz caz) : m_caz(caz) { }
+    constexpr FelIcon(Caz caz)
+        : m_caz(caz)
+    { }
     constexpr operator Caz() const { return m_caz; }
 
     // Exactly one of the seventeen stored words, byte for byte; anything else

@@ -8,13 +8,13 @@
 struct Card
 {
     QString nume;
-    QString cale;   // mount path
+    QString cale; // mount path
     qint64 liber = 0;
     qint64 total = 0;
     Suport tip = Suport::sd;
-    QString dev;    // kernel partition name ("sdb1", "mmcblk0p1"); "" when unknown
-    QString uuid;   // card key: volume UUID, else partition UUID, else nume
-    QString fs;     // file-system type as blkid names it ("exfat", "vfat")
+    QString dev; // kernel partition name ("sdb1", "mmcblk0p1"); "" when unknown
+    QString uuid; // card key: volume UUID, else partition UUID, else nume
+    QString fs; // file-system type as blkid names it ("exfat", "vfat")
 };
 
 // Identity of one mounted volume.
@@ -23,18 +23,18 @@ struct InfoVolum
     QString dev;
     QString uuid;
     QString fs;
-    QString media;  // vendor, model, bus, lower-cased; never the device node
+    QString media; // vendor, model, bus, lower-cased; never the device node
 };
 
 // A candidate destination row.
 struct Volum
 {
     QString nume;
-    QString cale;   // mount path; predicted path for an unmounted one; "" for a server
+    QString cale; // mount path; predicted path for an unmounted one; "" for a server
     qint64 liber = 0;
     qint64 total = 0;
     bool montat = false;
-    QString dev;    // unmounted: its device; server: "smb://host"; else ""
+    QString dev; // unmounted: its device; server: "smb://host"; else ""
     bool intern = false;
     bool retea = false;
     bool share = false;

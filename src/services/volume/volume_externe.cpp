@@ -3,10 +3,10 @@
 #include "platform/disc_bloc.h"
 #include "platform/operatii_volum.h"
 #include "platform/spatiu_volum.h"
+#include "services/retea/retea_randuri.h"
 #include "services/volume/dosare_camera.h"
 #include "services/volume/info_volum.h"
 #include "services/volume/nume_disc.h"
-#include "services/retea/retea_randuri.h"
 
 #include <QFileInfo>
 #include <QSet>

@@ -1,13 +1,14 @@
 #pragma once
 
-// Shared pieces of the backup tests: real loop-image drives through
-// tests/tools/discuri.sh, a guardian that cleans them up even when the test
-// crashes, a recorder of published progress, and readers of the log.
+// Shared pieces of the backup tests: real loop-image drives, a recorder of
+// published progress, and readers of the log.
 
 #include "services/backup/backup.h"
 #include "services/backup/coada.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
+#include "tools/fixtura_discuri.h"
+#include "tools/octeti.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,22 +54,11 @@ inline QString ruleaza(const QString &program, const QStringList &argumente, int
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-// The images of one test executable. A detached guardian waits for this
-// process to end and then runs the fixture's cleanup, so mounts and loop
-// devices go away after a crash too.
+// The images of one test executable (tests/tools/fixtura_discuri.h, whose
+// guard cleans them up after a crash too), plus exFAT daemons the test can kill.
 class Discuri
 {
 public:
-    Discuri()
-    {
-        char sablon[] = "/tmp/dravona-backup.XXXXXX";
-        m_dir = QString::fromLocal8Bit(::mkdtemp(sablon));
-        const QString garda
-            = QStringLiteral("while [ -e /proc/%1 ]; do sleep 0.5; done; exec \"$0\" curata \"$1\"")
-                  .arg(QCoreApplication::applicationPid());
-        QProcess::startDetached(QStringLiteral("/usr/bin/setsid"),
-            { QStringLiteral("/bin/bash"), QStringLiteral("-c"), garda, script(), m_dir });
-    }
     ~Discuri() { curata(); }
 
     void curata()
@@ -76,20 +66,17 @@ public:
         for (qint64 pid : std::as_const(m_daemoni))
             ::kill(pid_t(pid), SIGKILL);
         m_daemoni.clear();
-        if (!m_dir.isEmpty())
-            ruleaza(script(), { QStringLiteral("curata"), m_dir });
+        m_f.curata();
     }
 
     // Makes and mounts an image; returns its mount path ("" on failure).
     QString nou(const QString &fel, const QString &eticheta, const QString &marime)
     {
-        const QString r
-            = ruleaza(script(), { QStringLiteral("nou"), m_dir, fel, eticheta, marime });
-        const QStringList parti = r.split(u' ');
-        if (parti.size() != 2)
+        const DiscTest d = m_f.nou(fel, eticheta, marime);
+        if (d.loop.isEmpty())
             return QString();
-        m_loop.insert(parti[1], parti[0]);
-        return parti[1];
+        m_loop.insert(d.cale, d.loop);
+        return d.cale;
     }
     QString loop(const QString &montare) const { return m_loop.value(montare); }
     QString imagine(const QString &montare) const
@@ -195,12 +182,7 @@ private:
         return true;
     }
 
-    static QString script()
-    {
-        return qEnvironmentVariable("DRAVONA_TOOLS") + QStringLiteral("/discuri.sh");
-    }
-
-    QString m_dir;
+    FixturaDiscuri m_f;
     QHash<QString, QString> m_loop;
     QList<qint64> m_daemoni;
 };
@@ -297,16 +279,7 @@ inline bool scrie(const QString &cale, const QByteArray &continut, int mod = 064
     return true;
 }
 
-inline QByteArray octeti(qint64 n, char samanta)
-{
-    QByteArray b(n, Qt::Uninitialized);
-    quint32 x = quint32(samanta) * 2654435761u + 1;
-    for (qint64 i = 0; i < n; ++i) {
-        x = x * 1664525u + 1013904223u;
-        b[i] = char(x >> 24);
-    }
-    return b;
-}
+using test::octeti;
 
 inline QByteArray citeste(const QString &cale)
 {

@@ -62,15 +62,16 @@ private Q_SLOTS:
     void argumenteSiMediu()
     {
         const QString iesire = DATE() + QStringLiteral("/iesire");
-        scrieScript("out=\"$DRAVONA_DATE/iesire\"\n"
-                    "{ printf '%s\\n' \"$0\" \"$#\" \"$@\"; printf '%s\\n' \"$DRAVONA_DATE\" "
-                    "\"$DRAVONA_BIN\" \"$MOTOR_TEST\" \"$(readlink /proc/$$/fd/2)\"; } >\"$out\"\n");
+        scrieScript(
+            "out=\"$DRAVONA_DATE/iesire\"\n"
+            "{ printf '%s\\n' \"$0\" \"$#\" \"$@\"; printf '%s\\n' \"$DRAVONA_DATE\" "
+            "\"$DRAVONA_BIN\" \"$MOTOR_TEST\" \"$(readlink /proc/$$/fd/2)\"; } >\"$out\"\n");
         qputenv("MOTOR_TEST", "trece mai departe");
         qputenv("DRAVONA_BIN", "/nu/acesta");
         qputenv("DRAVONA_DATE", "/nici/acesta");
         bool gata = false;
-        const QStringList arg{QStringLiteral("--card"), QStringLiteral("/media/u/Card 1 $x \"ă\""),
-                              QStringLiteral("-a")};
+        const QStringList arg{ QStringLiteral("--card"), QStringLiteral("/media/u/Card 1 $x \"ă\""),
+            QStringLiteral("-a") };
         const MotorPornit m = pornesteMotorul(arg, [&] { gata = true; });
         QVERIFY(m.pornit());
         QTRY_VERIFY_WITH_TIMEOUT(gata, 20000);
@@ -125,11 +126,12 @@ private Q_SLOTS:
     {
         scrieScript("sleep \"$1\"\n");
         QList<int> ordine;
-        for (const int i : {3, 1, 2})
-            QVERIFY(pornesteMotorul({QString::number(i * 0.2)}, [&ordine, i] { ordine.append(i); })
-                            .pornit());
+        for (const int i : { 3, 1, 2 })
+            QVERIFY(pornesteMotorul({ QString::number(i * 0.2) }, [&ordine, i] {
+                ordine.append(i);
+            }).pornit());
         QTRY_COMPARE_WITH_TIMEOUT(ordine.size(), 3, 20000);
-        QCOMPARE(ordine, (QList<int>{1, 2, 3}));
+        QCOMPARE(ordine, (QList<int>{ 1, 2, 3 }));
     }
 
     void scriptLipsa()

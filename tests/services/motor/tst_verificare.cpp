@@ -1,4 +1,5 @@
 #include "services/motor/verificare.h"
+#include "tools/octeti.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -21,17 +22,6 @@ namespace {
 
 // Spans several reads of both buffer halves and ends in a partial block.
 constexpr qsizetype marimeMare = 9 * 1024 * 1024 + 5;
-
-QByteArray octetiDe(qsizetype n, char samanta)
-{
-    QByteArray b(n, Qt::Uninitialized);
-    quint32 x = quint32(samanta) * 2654435761u + 1;
-    for (qsizetype i = 0; i < n; ++i) {
-        x = x * 1664525u + 1013904223u;
-        b[i] = char(x >> 24);
-    }
-    return b;
-}
 
 void scrieFisier(const QString &cale, const QByteArray &date)
 {
@@ -177,7 +167,7 @@ void TstVerificare::initTestCase()
     // Orphans of the parent-death test are reparented here and can be reaped.
     QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
 
-    m_mare = octetiDe(marimeMare, 1);
+    m_mare = test::octeti(marimeMare, 1);
     QByteArray altul = m_mare;
     altul[marimeMare - 2] = char(altul[marimeMare - 2] ^ 0x01);
     scrieFisier(cale("sursă mare"), m_mare);
@@ -215,7 +205,8 @@ void TstVerificare::amprenta_data()
                                 "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     QTest::newRow("mai multe citiri")
         << "sursă mare"
-        << QCryptographicHash::hash(octetiDe(marimeMare, 1), QCryptographicHash::Sha256).toHex();
+        << QCryptographicHash::hash(test::octeti(marimeMare, 1), QCryptographicHash::Sha256)
+               .toHex();
     // /proc refuses O_DIRECT at open: the plain-read path.
     QFile versiune(QStringLiteral("/proc/version"));
     QVERIFY(versiune.open(QIODevice::ReadOnly));

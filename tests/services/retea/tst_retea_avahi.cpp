@@ -2,9 +2,9 @@
 // private system bus that retea_avahi.test.sh makes: services published with
 // avahi-publish, counted across two interfaces and two IP protocols; the
 // daemon stopped and started again by the test.
-#include "services/volume/coada_discuri.h"
 #include "services/retea/retea.h"
 #include "services/retea/retea_randuri.h"
+#include "services/volume/coada_discuri.h"
 #include "services/volume/volume_externe.h"
 
 #include <QProcess>

@@ -2,9 +2,9 @@
 // Samba on 127.0.0.1 and GVfs on a private bus): guest share, password share
 // with and without questions, the time limit, a server that never answers.
 #include "platform/gio_monitor.h"
-#include "services/volume/coada_discuri.h"
 #include "services/retea/retea_randuri.h"
 #include "services/retea/share.h"
+#include "services/volume/coada_discuri.h"
 #include "services/volume/volume_externe.h"
 
 #include <QElapsedTimer>

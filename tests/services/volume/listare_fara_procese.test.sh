@@ -12,6 +12,7 @@ disc_nou ext4 DRIVE 1G >/dev/null
 disc_nou ext4 NEMONTAT 1G partitioned >/dev/null
 strain=$(mktemp -d /tmp/dravona-strain.XXXXXX)
 trap 'discuri_curata; bash "$DRAVONA_TOOLS/discuri.sh" curata "$strain"' EXIT
+bash "$DRAVONA_TOOLS/discuri.sh" garda $$ "$strain"
 read -r sloop smnt < <(bash "$DRAVONA_TOOLS/discuri.sh" nou "$strain" exfat STRAIN 1G)
 [ -n "$sloop" ] && mkdir "$smnt/DCIM"
 

@@ -1,8 +1,8 @@
 #include "tools/fixtura_discuri.h"
 
-#include "services/volume/carduri.h"
 #include "services/date/date.h"
 #include "services/date/memorie.h"
+#include "services/volume/carduri.h"
 #include "services/volume/coada_discuri.h"
 #include "services/volume/dosare_camera.h"
 #include "services/volume/info_volum.h"
@@ -181,8 +181,8 @@ void TstCarduri::tipMemoratCastiga()
     // An unknown word reads as sd; a key of no mounted card changes nothing.
     asiguraDate();
     TipMemorat::scrie({ { cheie, QStringLiteral("usb") },
-                        { uuid(m_d.value(QStringLiteral("CFC")).loop), QStringLiteral("dischetă") },
-                        { QStringLiteral("nimeni"), QStringLiteral("hdd") } });
+        { uuid(m_d.value(QStringLiteral("CFC")).loop), QStringLiteral("dischetă") },
+        { QStringLiteral("nimeni"), QStringLiteral("hdd") } });
     bool gasit = false;
     const QList<Card> carduri = carduriMontate();
     TipMemorat::scrie({});
@@ -190,7 +190,8 @@ void TstCarduri::tipMemoratCastiga()
     QCOMPARE(dupaCale(carduri, m_d.value(QStringLiteral("CFC")).cale, &gasit).tip, Suport::sd);
     QCOMPARE(dupaCale(carduri, m_d.value(QStringLiteral("SDX")).cale, &gasit).tip, Suport::sd);
     // Read afresh on every listing.
-    QCOMPARE(dupaCale(carduriMontate(), m_d.value(QStringLiteral("CFX")).cale, &gasit).tip, Suport::cfexpress);
+    QCOMPARE(dupaCale(carduriMontate(), m_d.value(QStringLiteral("CFX")).cale, &gasit).tip,
+        Suport::cfexpress);
 }
 
 void TstCarduri::felDinMedia_data()
