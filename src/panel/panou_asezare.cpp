@@ -1,4 +1,4 @@
-// The layout pass and the transition choice. These bodies do what
+// The layout pass. These bodies do what
 // construction and the window need; the full layout work replaces them.
 #include "panel/panou.h"
 #include "panel/semn.h"
@@ -7,13 +7,6 @@
 #include "services/date/conf.h"
 
 #include <QLineEdit>
-
-void Panou::aseaza()
-{
-    if (inScoatere)
-        return;
-    asezaAcum();
-}
 
 void Panou::asezaAcum()
 {
