@@ -23,11 +23,12 @@ PACHETE_PORNIRE=(
     exfatprogs exfat-fuse fusefat fuse3 dosfstools e2fsprogs util-linux eject
 )
 
-# What the tests add: the formatting check, images with partition tables, a
-# virtual display, and the daemons they start for themselves on private
+# What the tests add: the formatting check, images with partition tables, the
+# library of their own FUSE file systems, a virtual display, and the daemons they start for themselves on private
 # sockets and namespaces (D-Bus, udisks2, polkit, Samba, GVfs, Avahi).
 PACHETE_TESTE=(
     clang-format fdisk strace procps iproute2 openssl time
+    libfuse3-dev
     xvfb xdotool openbox xcompmgr
     dbus dbus-user-session udisks2 polkitd
     samba samba-common-bin smbclient gvfs gvfs-backends gvfs-fuse gvfs-daemons libglib2.0-bin

@@ -119,6 +119,6 @@ double durataArc(double rigiditate, double amortizare, double vitezaInitiala);
 // A step delayed on the injected clock: fn runs at the first frame past
 // secunde from now, unless context was destroyed meanwhile (context may be
 // null: then it always runs). Steps due in the same frame run in the order
-// they were made. The returned animation belongs to context; opreste()
-// cancels the step.
+// they were made. The returned animation belongs to context and deletes
+// itself once the step ran: keep it in a QPointer to opreste() (cancel) it.
 Animatie *amana(double secunde, QObject *context, std::function<void()> fn);

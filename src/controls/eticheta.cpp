@@ -33,7 +33,20 @@ EtichetaSpatiata *EtichetaSpatiata::cuInvelire(QWidget *parinte)
 void EtichetaSpatiata::seteazaText(const QString &t)
 {
     m_text = t;
+    m_direct = false;
     reface();
+}
+
+void EtichetaSpatiata::schimbaAspect(const std::function<void(TextAtribuit &)> &f)
+{
+    if (!m_direct) {
+        reface();
+        return;
+    }
+    // Text set directly keeps its other attributes.
+    f(m_atribuit);
+    updateGeometry();
+    update();
 }
 
 bool EtichetaSpatiata::schimbaText(const QString &t)
@@ -47,37 +60,37 @@ bool EtichetaSpatiata::schimbaText(const QString &t)
 void EtichetaSpatiata::seteazaCuloare(std::optional<QColor> c)
 {
     m_culoare = c;
-    reface();
+    schimbaAspect([&](TextAtribuit &t) { t.culoare = c ? *c : QColor(Qt::white); });
 }
 
 void EtichetaSpatiata::seteazaFont(std::optional<QFont> f)
 {
     m_font = f;
-    reface();
+    schimbaAspect([&](TextAtribuit &t) { t.font = f ? *f : fontSistem(13); });
 }
 
 void EtichetaSpatiata::seteazaAliniere(Qt::Alignment a)
 {
     m_aliniere = a;
-    reface();
+    schimbaAspect([&](TextAtribuit &t) { t.aliniere = a; });
 }
 
 void EtichetaSpatiata::seteazaSpatiere(double s)
 {
     m_spatiere = s;
-    reface();
+    schimbaAspect([&](TextAtribuit &t) { t.kern = s; });
 }
 
 void EtichetaSpatiata::seteazaCifreFixe(bool c)
 {
     m_cifreFixe = c;
-    reface();
+    schimbaAspect([&](TextAtribuit &t) { t.cifreFixe = c; });
 }
 
 void EtichetaSpatiata::seteazaInaltimeLinie(double px)
 {
     m_inaltimeLinie = std::max(0.0, px);
-    reface();
+    schimbaAspect([&](TextAtribuit &t) { t.inaltimeFixa = m_inaltimeLinie; });
 }
 
 void EtichetaSpatiata::seteazaMaxLinii(int n)
@@ -107,6 +120,8 @@ void EtichetaSpatiata::seteazaAtribuit(const TextAtribuit &t)
     m_atribuit = t;
     m_atribuit.cifreFixe = t.cifreFixe || m_cifreFixe;
     m_text = t.text;
+    m_direct = true;
+    updateGeometry();
     update();
 }
 
@@ -122,8 +137,6 @@ void EtichetaSpatiata::reface()
     t.cifreFixe = m_cifreFixe;
     t.inaltimeFixa = m_inaltimeLinie;
     m_atribuit = t;
-    m_atribuit.cifreFixe = t.cifreFixe || m_cifreFixe;
-    m_text = t.text;
     update();
 }
 
@@ -168,4 +181,48 @@ EtichetaSpatiata *eticheta(
     e->seteazaRupere(Rupere::TrunchiereSfarsit);
     e->seteazaText(text);
     return e;
+}
+
+EtichetaCompusa::EtichetaCompusa(QWidget *parinte)
+    : QWidget(parinte)
+{ }
+
+void EtichetaCompusa::seteazaText(const TextCompus &t)
+{
+    m_text = t;
+    updateGeometry();
+    update();
+}
+
+void EtichetaCompusa::seteazaAliniere(Qt::Alignment a)
+{
+    m_aliniere = a;
+    update();
+}
+
+QSize EtichetaCompusa::sizeHint() const
+{
+    const QSizeF m = m_text.marime();
+    return QSize(int(std::ceil(m.width() + 2 * kMargine)), int(std::ceil(m.height())));
+}
+
+void EtichetaCompusa::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipRect(rect());
+    const QRectF r = QRectF(rect()).adjusted(kMargine, 0, -kMargine, 0);
+    const double w = m_text.marime().width();
+    double x = r.left();
+    if (m_aliniere & Qt::AlignHCenter)
+        x += (r.width() - w) / 2;
+    else if (m_aliniere & Qt::AlignRight)
+        x += r.width() - w;
+    m_text.deseneaza(p, QRectF(x, r.top(), w, r.height()));
+}
+
+void EtichetaCompusa::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    Cadru::dupaRedimensionare(this, e->oldSize());
 }

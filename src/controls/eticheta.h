@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "controls/text_atribuit.h"
@@ -54,9 +55,11 @@ public:
     void seteazaSelectabil(bool s);
 
     // What is shown. Setting it directly shows that text as given and makes
-    // its characters the label's text, so the next re-render (a colour, font
-    // or alignment change) shows the same words in the label's own look.
-    // Fixed digits stay on when the label has them.
+    // its characters the label's text. Until the next text change, a colour,
+    // font, alignment, spacing, digit or line-height change alters only that
+    // attribute of it (the rest, a shadow too, is kept); a text change
+    // re-renders from the label's own settings. Fixed digits stay on when the
+    // label has them.
     const TextAtribuit &atribuit() const { return m_atribuit; }
     void seteazaAtribuit(const TextAtribuit &t);
 
@@ -69,6 +72,7 @@ protected:
 
 private:
     void reface();
+    void schimbaAspect(const std::function<void(TextAtribuit &)> &f);
 
     double m_spatiere = 0.3;
     QString m_text;
@@ -81,6 +85,8 @@ private:
     bool m_selectabil = false;
     bool m_cifreFixe = false;
     double m_inaltimeLinie = 0;
+    // The shown text was set directly (seteazaAtribuit).
+    bool m_direct = false;
     TextAtribuit m_atribuit;
 };
 
@@ -89,3 +95,27 @@ private:
 // at the tail.
 EtichetaSpatiata *eticheta(const QString &text, double marime, Greutate greutate,
     const QColor &culoare, QWidget *parinte = nullptr);
+
+// A static one-line label of several runs (TextCompus), drawn from the top of
+// its frame like EtichetaSpatiata, centred when its alignment says so.
+class EtichetaCompusa : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit EtichetaCompusa(QWidget *parinte = nullptr);
+
+    const TextCompus &textCompus() const { return m_text; }
+    void seteazaText(const TextCompus &t);
+    Qt::Alignment aliniere() const { return m_aliniere; }
+    void seteazaAliniere(Qt::Alignment a);
+    // The size that fits the text, as a label sized to fit.
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    TextCompus m_text;
+    Qt::Alignment m_aliniere = Qt::AlignLeft;
+};

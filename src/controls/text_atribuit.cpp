@@ -400,6 +400,53 @@ void TextAtribuit::deseneaza(QPainter &p, const QRectF &r, bool inveleste, int m
     p.restore();
 }
 
+QString TextCompus::text() const
+{
+    QString t;
+    for (const TextAtribuit &b : bucati)
+        t += b.text;
+    return t;
+}
+
+double TextCompus::ascent() const
+{
+    double a = 0;
+    for (const TextAtribuit &b : bucati) {
+        const Desen d = desenPentru(b);
+        a = std::max(a, QFontMetricsF(d.baza).ascent() / d.k);
+    }
+    return a;
+}
+
+QSizeF TextCompus::marime() const
+{
+    double w = 0, a = 0, jos = 0;
+    for (const TextAtribuit &b : bucati) {
+        const Desen d = desenPentru(b);
+        const QFontMetricsF fm(d.baza);
+        w += b.latime(b.text);
+        a = std::max(a, fm.ascent() / d.k);
+        jos = std::max(jos, (fm.lineSpacing() - fm.ascent()) / d.k);
+    }
+    return QSizeF(w, a + jos);
+}
+
+void TextCompus::deseneaza(QPainter &p, const QRectF &r) const
+{
+    p.save();
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const double baza = r.top() + ascent();
+    double x = r.left();
+    for (const TextAtribuit &b : bucati) {
+        if (b.text.isEmpty())
+            continue;
+        p.setPen(b.culoare);
+        deseneazaLinie(p, b, desenPentru(b), QPointF(x, baza), b.text);
+        x += b.latime(b.text);
+    }
+    p.restore();
+}
+
 QImage estompeaza(const QImage &sursa, double raza)
 {
     QImage img = sursa.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QPointF>
 #include <QString>
 #include <optional>
@@ -79,6 +80,22 @@ struct TextAtribuit
     QStringList linii(double latime, bool inveleste, int maxLinii) const;
     // Draws from the top of r.
     void deseneaza(QPainter &p, const QRectF &r, bool inveleste = false, int maxLinii = 1) const;
+};
+
+// Runs of text on one line, each with its own font, colour and spacing,
+// sharing one baseline: an attributed string of several runs (the word mark).
+// Each run's text, font, colour, kern and fixed digits count; shadows, breaks
+// and alignment of the runs do not.
+struct TextCompus
+{
+    QList<TextAtribuit> bucati;
+
+    QString text() const;
+    // The runs' widths summed; the tallest ascent plus the deepest descent.
+    QSizeF marime() const;
+    double ascent() const;
+    // One line from the left edge of r, its top at r's top.
+    void deseneaza(QPainter &p, const QRectF &r) const;
 };
 
 // Gaussian blur of an image's pixels (alpha included) with a design blur radius.

@@ -1,11 +1,40 @@
 #include "platform/coada_seriala.h"
 
 #include <future>
+
 #include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// From linux/ioprio.h, which older kernel headers lack.
+constexpr int ioprioClassBe = 2;
+constexpr int ioprioClassShift = 13;
+constexpr int ioprioWhoProcess = 1;
+
+// Both calls take a thread id, so they change the calling thread alone.
+void aplica(CoadaSeriala::Prioritate p)
+{
+    const pid_t tid = static_cast<pid_t>(::syscall(SYS_gettid));
+    if (p.nice != 0)
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(tid), p.nice);
+    if (p.ioBestEffort >= 0) {
+        ::syscall(SYS_ioprio_set, ioprioWhoProcess, tid,
+            (ioprioClassBe << ioprioClassShift) | p.ioBestEffort);
+    }
+}
+
+} // namespace
 
 CoadaSeriala::CoadaSeriala(const char *nume)
+    : CoadaSeriala(nume, Prioritate{})
+{ }
+
+CoadaSeriala::CoadaSeriala(const char *nume, Prioritate prioritate)
 {
-    m_fir = std::thread([this] { bucla(); });
+    m_fir = std::thread([this, prioritate] { bucla(prioritate); });
     // The kernel keeps at most 15 characters of a thread name.
     char scurt[16] = {};
     for (int i = 0; i < 15 && nume[i]; ++i)
@@ -43,8 +72,9 @@ void CoadaSeriala::asteapta(const std::function<void()> &lucru)
     gata.get_future().wait();
 }
 
-void CoadaSeriala::bucla()
+void CoadaSeriala::bucla(Prioritate prioritate)
 {
+    aplica(prioritate);
     for (;;) {
         std::function<void()> lucru;
         {

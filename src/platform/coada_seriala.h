@@ -10,7 +10,17 @@
 class CoadaSeriala
 {
 public:
+    // How much the worker yields to everything else: its nice value and its
+    // best-effort I/O level (0 highest .. 7 lowest; -1 leaves the I/O class as
+    // inherited). Set on the worker thread alone, never on the process.
+    struct Prioritate
+    {
+        int nice = 0;
+        int ioBestEffort = -1;
+    };
+
     explicit CoadaSeriala(const char *nume);
+    CoadaSeriala(const char *nume, Prioritate prioritate);
     ~CoadaSeriala();
     CoadaSeriala(const CoadaSeriala &) = delete;
     CoadaSeriala &operator=(const CoadaSeriala &) = delete;
@@ -21,7 +31,7 @@ public:
     bool peFir() const { return std::this_thread::get_id() == m_fir.get_id(); }
 
 private:
-    void bucla();
+    void bucla(Prioritate prioritate);
 
     std::mutex m_lacat;
     std::condition_variable m_semnal;

@@ -1,5 +1,7 @@
 #include "platform/program.h"
 
+#include "platform/descriptor.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -47,18 +49,6 @@ QString IesireProgram::gaseste(const QString &exe)
 
 namespace {
 
-struct Fd
-{
-    int fd = -1;
-    ~Fd() { inchide(); }
-    void inchide()
-    {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-    }
-};
-
 qint64 msAcum()
 {
     timespec t{};
@@ -79,10 +69,10 @@ IesireProgram IesireProgram::ruleaza(const QString &exe, const QStringList &argu
     int pe[2];
     if (::pipe2(po, O_CLOEXEC) != 0)
         return r;
-    Fd outR{ po[0] }, outW{ po[1] };
+    Descriptor outR(po[0]), outW(po[1]);
     if (::pipe2(pe, O_CLOEXEC) != 0)
         return r;
-    Fd errR{ pe[0] }, errW{ pe[1] };
+    Descriptor errR(pe[0]), errW(pe[1]);
 
     std::vector<QByteArray> a;
     a.push_back(QFile::encodeName(cale));
@@ -107,8 +97,8 @@ IesireProgram IesireProgram::ruleaza(const QString &exe, const QStringList &argu
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&fa, outW.fd, 1);
-    posix_spawn_file_actions_adddup2(&fa, errW.fd, 2);
+    posix_spawn_file_actions_adddup2(&fa, outW.fd(), 1);
+    posix_spawn_file_actions_adddup2(&fa, errW.fd(), 2);
     pid_t pid = -1;
     const int e = ::posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&fa);
@@ -119,7 +109,7 @@ IesireProgram IesireProgram::ruleaza(const QString &exe, const QStringList &argu
     errW.inchide();
 
     const qint64 sfarsit = msAcum() + limitaMs;
-    pollfd p[2] = { { outR.fd, POLLIN, 0 }, { errR.fd, POLLIN, 0 } };
+    pollfd p[2] = { { outR.fd(), POLLIN, 0 }, { errR.fd(), POLLIN, 0 } };
     int deschise = 2;
     char buf[4096];
     while (deschise > 0) {

@@ -2,6 +2,7 @@
 #include "controls/eticheta.h"
 #include "controls/sticla.h"
 #include "controls/text_atribuit.h"
+#include "controls/vedere.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -11,13 +12,13 @@
 
 namespace {
 
-// Rows (top to bottom) that hold any ink of a light text on transparency.
+// Rows (top to bottom) that hold any ink of a light text on transparency or black.
 QList<int> randuriCuCerneala(const QImage &img)
 {
     QList<int> r;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            if (qAlpha(img.pixel(x, y)) > 60) {
+            if (qAlpha(img.pixel(x, y)) > 60 && qGray(img.pixel(x, y)) > 60) {
                 r << y;
                 break;
             }
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void fontPostScript_data();
     void fontPostScript();
     void umbraFacutaOdata();
+    void bucatiPeAceeasiLinieDeBaza();
 };
 
 void TestTextRanduri::cifreFixeRezista_data()
@@ -118,18 +120,31 @@ void TestTextRanduri::atribuitRamaneText()
     TextAtribuit t;
     t.text = "Restul au rămas pe card.\nLa următorul START se reia procesul.";
     t.font = fontSistem(12.5);
+    t.culoare = QColor(Qt::gray);
+    t.inaltimeFixa = 22;
+    t.umbra = Umbra{};
     e.seteazaAtribuit(t);
     QCOMPARE(e.text(), t.text);
     // Same words, so a repeated layout pass leaves the attributed text alone.
     QVERIFY(!e.schimbaText(t.text));
-    QCOMPARE(e.atribuit().font, t.font);
-    // A later look change re-renders the same words, not the older text.
-    e.seteazaCuloare(QColor(Qt::red));
-    QCOMPARE(e.atribuit().text, t.text);
+    QCOMPARE(e.atribuit(), t);
+    // A look change alters that attribute only: a copy of a trace set to its
+    // alignment keeps the trace's font, colour, line height and shadow.
     e.seteazaAliniere(Qt::AlignHCenter);
-    e.seteazaFont(fontSistem(13));
-    QCOMPARE(e.atribuit().text, t.text);
+    TextAtribuit asteptat = t;
+    asteptat.aliniere = Qt::AlignHCenter;
+    QCOMPARE(e.atribuit(), asteptat);
+    e.seteazaCuloare(QColor(Qt::red));
+    asteptat.culoare = Qt::red;
+    QCOMPARE(e.atribuit(), asteptat);
+    // A new text is rendered from the label's own settings.
+    e.seteazaText("alt text");
+    QCOMPARE(e.atribuit().text, QString("alt text"));
+    QCOMPARE(e.atribuit().font, fontSistem(13));
+    QCOMPARE(e.atribuit().inaltimeFixa, 0.0);
+    QVERIFY(!e.atribuit().umbra);
     QCOMPARE(e.atribuit().culoare, QColor(Qt::red));
+    QCOMPARE(e.atribuit().aliniere, Qt::Alignment(Qt::AlignHCenter));
 }
 
 void TestTextRanduri::rupereLaLinieNoua_data()
@@ -192,13 +207,21 @@ void TestTextRanduri::inaltimeFixa()
     QCOMPARE(fix[1] - fix[0], 22);
     QVERIFY(std::abs(fix[0] - (liber[0] + (22 - natural))) <= 1);
 
-    // The label keeps the height through later changes.
-    EtichetaSpatiata e;
-    e.seteazaInaltimeLinie(22);
-    e.seteazaText("a\nb");
-    e.seteazaFont(fontSistem(12.5));
-    QCOMPARE(e.atribuit().inaltimeLinie(), 22.0);
-    QCOMPARE(e.sizeHint().height(), 44);
+    // A one-line label keeps the height through later changes and shows
+    // both lines, 22 apart.
+    Vedere fundal(QRectF(0, 0, 200, 60));
+    fundal.seteazaFundal(QColor(Qt::black));
+    auto *e = eticheta("", 13, Greutate::Regular, Qt::white);
+    e->setParent(&fundal);
+    e->seteazaInaltimeLinie(22);
+    e->seteazaText("Aa\nAa");
+    e->seteazaFont(fontSistem(12.5));
+    QCOMPARE(e->atribuit().inaltimeLinie(), 22.0);
+    QCOMPARE(e->sizeHint().height(), 44);
+    e->setGeometry(QRect(QPoint(0, 0), e->sizeHint()));
+    const QList<int> eticheta = inceputuriDeBloc(randuriCuCerneala(fundal.grab().toImage()));
+    QCOMPARE(eticheta.size(), 2);
+    QCOMPARE(eticheta[1] - eticheta[0], 22);
 }
 
 void TestTextRanduri::marimiFractionare_data()
@@ -304,6 +327,58 @@ void TestTextRanduri::umbraFacutaOdata()
     b.seteazaTitlu(textButon("START", 14, Qt::white));
     b.grab();
     QCOMPARE(umbreEstompate(), la0 + 3);
+}
+
+void TestTextRanduri::bucatiPeAceeasiLinieDeBaza()
+{
+    // The word mark: a larger orange pair, then white capitals, one baseline.
+    auto bucata = [](const QString &t, const QFont &f, const QColor &c, double kern) {
+        TextAtribuit x;
+        x.text = t;
+        x.font = f;
+        x.culoare = c;
+        x.kern = kern;
+        return x;
+    };
+    TextCompus semn;
+    semn.bucati = { bucata("d", fontSistem(25.5, Greutate::Heavy), Qt::red, 0),
+        bucata("r", fontSistem(25.5, Greutate::Heavy), Qt::red, 2.2),
+        bucata("AVONA", fontSistem(19, Greutate::Black), Qt::white, 2.2) };
+    QCOMPARE(semn.text(), QString("drAVONA"));
+    double suma = 0;
+    for (const TextAtribuit &b : semn.bucati)
+        suma += b.latime(b.text);
+    QCOMPARE(semn.marime().width(), suma);
+    QCOMPARE(semn.marime().height(), semn.bucati[0].inaltimeLinie()); // the tallest run
+
+    Vedere fundal(QRectF(0, 0, 200, 60));
+    fundal.seteazaFundal(QColor(Qt::black));
+    auto *e = new EtichetaCompusa(&fundal);
+    e->seteazaText(semn);
+    QCOMPARE(e->sizeHint().width(), int(std::ceil(suma + 4)));
+    e->resize(e->sizeHint());
+    const QImage img = fundal.grab().toImage();
+    // Lowest inked row of each colour: the same baseline ("d", "r" and the
+    // capitals have no descenders).
+    int josRosu = -1, josAlb = -1, stAlb = img.width();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.alpha() < 200)
+                continue;
+            if (c.red() > 200 && c.green() < 80)
+                josRosu = y;
+            else if (c.red() > 200 && c.green() > 200) {
+                josAlb = y;
+                stAlb = std::min(stAlb, x);
+            }
+        }
+    QVERIFY(josRosu > 0 && josAlb > 0);
+    QVERIFY2(
+        std::abs(josRosu - josAlb) <= 1, qPrintable(QString("%1 %2").arg(josRosu).arg(josAlb)));
+    // The capitals start after the pair and its spacing.
+    const double pereche = semn.bucati[0].latime("d") + semn.bucati[1].latime("r");
+    QVERIFY(stAlb >= int(pereche));
 }
 
 QTEST_MAIN(TestTextRanduri)

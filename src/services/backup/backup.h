@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/coada_seriala.h"
+#include "platform/descriptor.h"
 #include "services/backup/coada.h"
-#include "services/backup/fir.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,6 +11,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 
@@ -115,12 +117,15 @@ private:
     void proceseaza();
     bool importInCurs() const;
     static void jurnal(const QString &mesaj);
-    // A copy in two steps: the bytes into the partial file, then, once a
-    // group of partial files has been synced, the checks and the rename.
+    // A copy in two steps: the bytes into the partial file, whose descriptor
+    // stays open while its write-back runs and the next files are copied;
+    // then the flush of its data, the checks and the rename.
     std::optional<Eroare> copiaza(const QByteArray &sursa, const QByteArray &tinta,
-        const QByteArray &partial, const QByteArray &B);
-    std::optional<Eroare> finalizeaza(const QByteArray &sursa, const QByteArray &tinta,
-        const QByteArray &partial, qint64 marime, bool verifica);
+        const QByteArray &partial, const QByteArray &B, Descriptor &scris);
+    static std::future<int> porniFlush(const Descriptor &scris);
+    std::optional<Eroare> finalizeaza(Descriptor &scris, std::future<int> &flush,
+        const QByteArray &sursa, const QByteArray &tinta, const QByteArray &partial, qint64 marime,
+        bool verifica);
     bool cerutOprire();
     void inchideRularea();
     bool asteaptaOprire(double secunde);
@@ -141,12 +146,13 @@ private:
     static bool identice(const QByteArray &a, const QByteArray &b);
     static QByteArray numePartial(const QByteArray &tinta);
     static bool creeazaDosare(const QByteArray &cale);
-    static int redenumesteFaraInlocuire(const QByteArray &din, const QByteArray &in);
-    static bool faDurabil(const QByteArray &B, const QSet<QByteArray> &dosare);
-    static int sincronizeaza(const QByteArray &B);
+    // 0, or the errno of the folder flush or drive sync that failed. disc was
+    // opened on the drive before the job's first write, so its syncfs also
+    // reports write-back errors recorded since then.
+    static int faDurabil(const Descriptor &disc, const QSet<QByteArray> &dosare);
 
     Stare m_stare;
-    FirSerial m_coada;
+    CoadaSeriala m_coada;
     QObject *m_principal = nullptr; // lives on the main thread; target of every post
     std::mutex m_lacat;
     std::condition_variable m_trezire; // wakes the import wait on a stop request

@@ -24,21 +24,6 @@ namespace {
 constexpr qint64 bucata = 8388608;
 const QByteArray sufixPartial = QByteArrayLiteral(".dravona-partial");
 
-struct Fd
-{
-    int fd = -1;
-    explicit Fd(int f = -1)
-        : fd(f)
-    { }
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-};
-
 struct Dosar
 {
     DIR *d = nullptr;
@@ -189,10 +174,39 @@ std::optional<QByteArray> Backup::destinatie(
     }
 }
 
+namespace {
+
+// The mount that holds a path (symlinks followed), from one statx: checked
+// before every file, where reading the mount table each time would cost more
+// than copying a small file. None when the kernel does not say; nothing at
+// the path gives a mount that is no root and has id 0.
+struct Montare
+{
+    quint64 id = 0;
+    bool radacina = false;
+};
+
+std::optional<Montare> montareaLui(const QByteArray &cale)
+{
+    struct statx sx;
+    if (::statx(AT_FDCWD, cale.constData(), AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_MNT_ID, &sx)
+        != 0)
+        return errno == ENOSYS ? std::nullopt : std::optional<Montare>(Montare{});
+    if (!(sx.stx_mask & STATX_MNT_ID) || !(sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT))
+        return std::nullopt;
+    return Montare{ sx.stx_mnt_id, (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0 };
+}
+
+} // namespace
+
 bool Backup::montat(const QByteArray &cale)
 {
+    if (cale.isEmpty())
+        return false;
+    if (const std::optional<Montare> m = montareaLui(cale))
+        return m->radacina;
     struct stat st;
-    if (cale.isEmpty() || ::stat(cale.constData(), &st) != 0)
+    if (::stat(cale.constData(), &st) != 0)
         return false;
     return TabelMontari::eRadacina(QFile::decodeName(cale));
 }
@@ -205,14 +219,19 @@ bool Backup::peDisc(const QByteArray &cale, const QByteArray &radacina)
     struct stat st;
     while (::stat(c.constData(), &st) != 0 && c != "/")
         c = parinte(c);
-    // Resolved, so a symlinked folder that points off the drive is off it.
+    // Resolved (statx and realpath follow symlinks), so a symlinked folder
+    // that points off the drive is off it.
+    const std::optional<Montare> vol = montareaLui(radacina);
+    const std::optional<Montare> aici = vol ? montareaLui(c) : std::nullopt;
+    if (vol && aici)
+        return vol->radacina && aici->id == vol->id;
     char *real = ::realpath(c.constData(), nullptr);
     if (!real)
         return false;
     const QString r = QFile::decodeName(real);
     std::free(real);
-    const QString vol = TabelMontari::radacinaPentru(r);
-    return !vol.isEmpty() && vol == TabelMontari::curata(QFile::decodeName(radacina));
+    const QString v = TabelMontari::radacinaPentru(r);
+    return !v.isEmpty() && v == TabelMontari::curata(QFile::decodeName(radacina));
 }
 
 std::optional<qint64> Backup::marime(const QByteArray &cale)
@@ -237,39 +256,38 @@ void Backup::curataPartiale(const QByteArray &dosar)
 
 bool Backup::identice(const QByteArray &a, const QByteArray &b)
 {
-    Fd fa(::open(a.constData(), O_RDONLY | O_CLOEXEC));
-    if (fa.fd < 0)
+    Descriptor fa(::open(a.constData(), O_RDONLY | O_CLOEXEC));
+    if (!fa)
         return false;
     // The copy is read from the drive, not from the pages we just wrote:
     // O_DIRECT where the file system takes it, else cached pages dropped.
     bool direct = true;
-    Fd fb(::open(b.constData(), O_RDONLY | O_CLOEXEC | O_DIRECT));
-    if (fb.fd < 0 && errno == EINVAL) {
+    Descriptor fb(::open(b.constData(), O_RDONLY | O_CLOEXEC | O_DIRECT));
+    if (!fb && errno == EINVAL) {
         direct = false;
-        fb.fd = ::open(b.constData(), O_RDONLY | O_CLOEXEC);
+        fb = Descriptor(::open(b.constData(), O_RDONLY | O_CLOEXEC));
     }
-    if (fb.fd < 0)
+    if (!fb)
         return false;
     if (!direct)
-        ::posix_fadvise(fb.fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::posix_fadvise(fb.fd(), 0, 0, POSIX_FADV_DONTNEED);
     Tampon ta;
     Tampon tb;
     if (!ta.p || !tb.p)
         return false;
-    ::posix_fadvise(fa.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    ::posix_fadvise(fa.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
     bool primul = true;
     for (;;) {
-        const qint64 na = citesteTot(fa.fd, ta.p, bucata);
-        qint64 nb = citesteTot(fb.fd, tb.p, bucata);
+        const qint64 na = citesteTot(fa.fd(), ta.p, bucata);
+        qint64 nb = citesteTot(fb.fd(), tb.p, bucata);
         if (nb < 0 && primul && direct && errno == EINVAL) {
             // Some file systems accept O_DIRECT at open and refuse the read.
             direct = false;
-            ::close(fb.fd);
-            fb.fd = ::open(b.constData(), O_RDONLY | O_CLOEXEC);
-            if (fb.fd < 0)
+            fb = Descriptor(::open(b.constData(), O_RDONLY | O_CLOEXEC));
+            if (!fb)
                 return false;
-            ::posix_fadvise(fb.fd, 0, 0, POSIX_FADV_DONTNEED);
-            nb = citesteTot(fb.fd, tb.p, bucata);
+            ::posix_fadvise(fb.fd(), 0, 0, POSIX_FADV_DONTNEED);
+            nb = citesteTot(fb.fd(), tb.p, bucata);
         }
         primul = false;
         if (na < 0 || nb < 0 || na != nb || std::memcmp(ta.p, tb.p, size_t(na)) != 0)
@@ -278,7 +296,7 @@ bool Backup::identice(const QByteArray &a, const QByteArray &b)
             break;
     }
     if (!direct)
-        ::posix_fadvise(fb.fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::posix_fadvise(fb.fd(), 0, 0, POSIX_FADV_DONTNEED);
     return true;
 }
 
@@ -306,63 +324,19 @@ bool Backup::creeazaDosare(const QByteArray &cale)
     return ::stat(c.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-int Backup::redenumesteFaraInlocuire(const QByteArray &din, const QByteArray &in)
+int Backup::faDurabil(const Descriptor &disc, const QSet<QByteArray> &dosare)
 {
-    if (::renameat2(AT_FDCWD, din.constData(), AT_FDCWD, in.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL)
-        return errno;
-    // FUSE daemons without rename2 refuse the flag (EINVAL, target free). A
-    // check and a plain rename would replace a file that appears in between, so
-    // the name is claimed first with an exclusive create and the rename then
-    // replaces only that empty claim of ours.
-    struct stat st;
-    if (::lstat(in.constData(), &st) == 0)
-        return EEXIST;
-    if (errno != ENOENT)
-        return errno;
-    struct stat al;
-    {
-        Fd f(::open(in.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (f.fd < 0)
-            return errno;
-        if (::fstat(f.fd, &al) != 0)
-            return errno;
-    }
-    auto alNostru = [&] {
-        struct stat acum;
-        return ::lstat(in.constData(), &acum) == 0 && acum.st_dev == al.st_dev
-            && acum.st_ino == al.st_ino && acum.st_size == 0;
-    };
-    if (!alNostru())
-        return EEXIST;
-    if (::rename(din.constData(), in.constData()) == 0)
-        return 0;
-    const int e = errno;
-    if (alNostru())
-        ::unlink(in.constData());
-    return e;
-}
-
-bool Backup::faDurabil(const QByteArray &B, const QSet<QByteArray> &dosare)
-{
-    // The files were fsynced before their rename; the renames themselves live
+    // The files were flushed before their rename; the renames themselves live
     // in the folders. Only when those are on the disk may an entry leave the
     // queue, or pulling the drive right after "gata" could lose its files.
     for (const QByteArray &d : dosare) {
-        Fd f(::open(d.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (f.fd < 0)
-            return false;
-        if (::fsync(f.fd) != 0 && errno != EINVAL && errno != ENOSYS && errno != EROFS)
-            return false;
+        Descriptor f(::open(d.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!f)
+            return errno;
+        if (::fsync(f.fd()) != 0 && errno != EINVAL && errno != ENOSYS && errno != EROFS)
+            return errno;
     }
-    return sincronizeaza(B) == 0;
-}
-
-int Backup::sincronizeaza(const QByteArray &B)
-{
-    Fd f(::open(B.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (f.fd < 0)
-        return errno;
-    return ::syncfs(f.fd) == 0 ? 0 : errno;
+    if (!disc)
+        return EIO;
+    return ::syncfs(disc.fd()) == 0 ? 0 : errno;
 }

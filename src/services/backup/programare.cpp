@@ -6,7 +6,9 @@
 #include <QThread>
 
 Backup::Backup()
-    : m_coada(10, 7)
+    // Nice 10 and the lowest best-effort I/O level: a mirror never slows an
+    // import or the desktop down.
+    : m_coada("dravona-backup", { 10, 7 })
 {
     // Every post to the main thread goes through one object living there, so
     // publications arrive in the order they were made.
@@ -54,7 +56,7 @@ void Backup::porneste()
     if (m_programat)
         return;
     m_programat = true;
-    m_coada.pune([this] {
+    m_coada.adauga([this] {
         // Cleared on the main thread, where it is read; the main thread never
         // waits for the worker, so this cannot deadlock.
         QMetaObject::invokeMethod(

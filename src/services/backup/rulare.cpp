@@ -15,7 +15,10 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <deque>
+#include <future>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include <fcntl.h>
@@ -43,23 +46,6 @@ QByteArray dosarulPartial(const QByteArray &cale)
     const qsizetype i = cale.lastIndexOf('/');
     return i <= 0 ? QByteArrayLiteral("/") : cale.left(i);
 }
-
-struct Fd
-{
-    int fd = -1;
-    explicit Fd(int f)
-        : fd(f)
-    { }
-    ~Fd() { inchide(); }
-    int inchide()
-    {
-        const int r = fd >= 0 ? ::close(fd) : 0;
-        fd = -1;
-        return r;
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-};
 
 bool scrieTot(int fd, const char *p, qint64 n)
 {
@@ -143,7 +129,7 @@ void Backup::inchideRularea()
 }
 
 std::optional<Backup::Eroare> Backup::copiaza(const QByteArray &sursa, const QByteArray &tinta,
-    const QByteArray &partial, const QByteArray &B)
+    const QByteArray &partial, const QByteArray &B, Descriptor &scris)
 {
     const QByteArray dir = dosarulPartial(tinta);
     if (!peDisc(dir, B))
@@ -152,78 +138,108 @@ std::optional<Backup::Eroare> Backup::copiaza(const QByteArray &sursa, const QBy
         return Eroare{ Eroare::Posix, errno ? errno : EIO };
     ::unlink(partial.constData());
 
-    Fd src(::open(sursa.constData(), O_RDONLY | O_CLOEXEC));
-    if (src.fd < 0)
+    Descriptor src(::open(sursa.constData(), O_RDONLY | O_CLOEXEC));
+    if (!src)
         return Eroare{ Eroare::Dravona, 3 };
     if (laEtapa)
         laEtapa(Etapa::Creare, partial);
     // Exclusive and not through a symlink: whatever sits at the partial name
     // now was not there a moment ago, and nothing outside gets written.
-    Fd dst(::open(partial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (dst.fd < 0)
+    Descriptor dst(
+        ::open(partial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!dst)
         return Eroare{ Eroare::Dravona, 4 };
 
-    ::posix_fadvise(src.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    ::posix_fadvise(src.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
     // One chunk buffer for the worker's life: a fresh 8 MiB per file would be
     // mapped, faulted in and unmapped again for every small file.
     static thread_local const std::unique_ptr<char[]> tampon(new char[bucata]);
-    off_t scris = 0;
+    off_t scrisPanaAcum = 0;
     for (;;) {
         if (cerutOprire())
             return Eroare{ Eroare::Oprit, 0 };
         ssize_t n;
         do
-            n = ::read(src.fd, tampon.get(), bucata);
+            n = ::read(src.fd(), tampon.get(), bucata);
         while (n < 0 && errno == EINTR);
         if (n < 0)
             return Eroare{ Eroare::Posix, errno };
         if (n == 0)
             break;
-        if (!scrieTot(dst.fd, tampon.get(), n))
+        if (!scrieTot(dst.fd(), tampon.get(), n))
             return Eroare{ Eroare::Posix, errno };
-        // Writeback starts now, while the next chunk (or file) is read, so
-        // the sync that makes the copy durable has little left to wait for.
+        // Write-back starts now, while the next chunk (or file) is read, so
+        // the flush that makes the copy durable has little left to wait for.
         // The chunk before must be on its way out by then: at most two chunks
         // are ever in flight, which keeps a stop (and the unlink of a large
         // partial file) quick, and the pages already written are let go.
-        ::sync_file_range(dst.fd, scris, n, SYNC_FILE_RANGE_WRITE);
-        if (scris > 0) {
-            ::sync_file_range(dst.fd, scris - bucata, bucata,
+        constexpr off_t inZbor = 2 * bucata;
+        ::sync_file_range(dst.fd(), scrisPanaAcum, n, SYNC_FILE_RANGE_WRITE);
+        if (scrisPanaAcum >= inZbor - bucata) {
+            const off_t vechi = scrisPanaAcum - (inZbor - bucata);
+            ::sync_file_range(dst.fd(), vechi, bucata,
                 SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-            ::posix_fadvise(dst.fd, scris - bucata, bucata, POSIX_FADV_DONTNEED);
+            ::posix_fadvise(dst.fd(), vechi, bucata, POSIX_FADV_DONTNEED);
         }
-        scris += n;
+        scrisPanaAcum += n;
     }
 
     // No creation date: Linux cannot set one. Only the permission bits: a
     // setuid copy made by whoever runs the mirror is nothing to hand on.
     // FUSE file systems may refuse both (ENOSYS); the copy stands without them.
     struct stat st;
-    if (::fstat(src.fd, &st) == 0) {
+    if (::fstat(src.fd(), &st) == 0) {
         const struct timespec t[2] = { { 0, UTIME_OMIT }, st.st_mtim };
-        ::futimens(dst.fd, t);
-        ::fchmod(dst.fd, st.st_mode & 0777);
+        ::futimens(dst.fd(), t);
+        ::fchmod(dst.fd(), st.st_mode & 0777);
     }
-    // A file system that reports a write error only at close has not got the file.
-    if (dst.inchide() != 0)
-        return Eroare{ Eroare::Posix, errno };
+    scris = std::move(dst);
     return std::nullopt;
 }
 
-std::optional<Backup::Eroare> Backup::finalizeaza(const QByteArray &sursa, const QByteArray &tinta,
-    const QByteArray &partial, qint64 listat, bool verifica)
+std::future<int> Backup::porniFlush(const Descriptor &scris)
 {
+    // On a thread of its own, so the flushes of the files in the window run
+    // side by side: the file system answers them with one journal commit and
+    // the block layer merges their cache flushes, where one after the other
+    // each would cost a flush of the drive's cache. A new thread keeps the
+    // worker's nice and I/O priority.
+    const int fd = scris.fd();
+    const auto flush = [fd] { return ::fdatasync(fd) == 0 ? 0 : errno; };
+    try {
+        return std::async(std::launch::async, flush);
+    } catch (const std::system_error &) {
+        // No thread to be had: the flush then runs here, one after the other.
+        std::promise<int> gata;
+        gata.set_value(flush());
+        return gata.get_future();
+    }
+}
+
+std::optional<Backup::Eroare> Backup::finalizeaza(Descriptor &scris, std::future<int> &flush,
+    const QByteArray &sursa, const QByteArray &tinta, const QByteArray &partial, qint64 listat,
+    bool verifica)
+{
+    // The copy counts only once its data is on the disk: the flush reports
+    // every write-back error of this file, which a later sync of the whole
+    // drive may no longer see (and FUSE or network file systems never pass on).
+    if (const int e = flush.get()) {
+        scris.inchide();
+        return Eroare{ Eroare::Posix, e };
+    }
+    // The comparison must read the drive, not the pages we just wrote; they
+    // are clean now, so they can be let go.
+    if (verifica)
+        ::posix_fadvise(scris.fd(), 0, 0, POSIX_FADV_DONTNEED);
+    // A file system that reports a write error only at close has not got the file.
+    if (const int e = scris.inchide())
+        return Eroare{ Eroare::Posix, e };
     const std::optional<qint64> m = marime(partial);
     if (!m || *m != listat) {
         ::unlink(partial.constData());
         return Eroare{ Eroare::Dravona, 1 };
     }
     if (verifica) {
-        // The comparison must read the drive, not the pages we just wrote.
-        Fd f(::open(partial.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-        if (f.fd >= 0)
-            ::posix_fadvise(f.fd, 0, 0, POSIX_FADV_DONTNEED);
-        f.inchide();
         if (laEtapa)
             laEtapa(Etapa::Verificare, partial);
         if (!identice(sursa, partial)) {
@@ -233,7 +249,8 @@ std::optional<Backup::Eroare> Backup::finalizeaza(const QByteArray &sursa, const
     }
     if (laEtapa)
         laEtapa(Etapa::Redenumire, tinta);
-    if (const int e = redenumesteFaraInlocuire(partial, tinta))
+    if (const int e
+        = redenumesteFaraInlocuire(AT_FDCWD, partial.constData(), AT_FDCWD, tinta.constData()))
         return Eroare{ Eroare::Posix, e };
     return std::nullopt;
 }
@@ -313,26 +330,42 @@ void Backup::proceseaza()
     s.fisiereTotal = P;
     publica(s);
 
-    // Copied files wait in a group for one sync of the drive before their
-    // checks and renames: a sync per file would cost a journal commit and a
-    // cache flush each, several times the copy itself for small files.
-    struct InLot
+    // A copied file waits, its descriptor open, while a few more are copied:
+    // its write-back was started during the copy and runs meanwhile, and the
+    // flushes of neighbouring files share one journal commit, instead of a
+    // commit and a cache flush each, several times the copy of a small file.
+    // Each file is still flushed, checked and renamed on its own, and its
+    // progress published, as soon as it leaves the window. A stop or a pulled
+    // drive drops what is still in the window: those files are copied again
+    // on the next run, and a release never waits for them.
+    struct InCurs
     {
         qsizetype fisier;
         QByteArray tinta;
         QByteArray partial;
+        Descriptor scris;
+        std::future<int> flush; // the fdatasync of scris, under way
     };
-    QList<InLot> lot;
-    qint64 octetiLot = 0;
-    constexpr qint64 lotMaxim = 128 * 1048576;
+    std::deque<InCurs> inCurs;
+    qint64 octetiInCurs = 0;
+    constexpr std::size_t fisiereInCurs = 32;
+    constexpr qint64 octetiMaxInCurs = 64 * 1048576;
 
-    // Early ends keep the counters, drop lucreaza and raise one flag.
-    const auto sfarsit = [&](bool plin, const QString &mesaj) {
-        for (const InLot &a : std::as_const(lot)) {
+    const auto renunta = [&] {
+        for (InCurs &a : inCurs) {
+            // The descriptor is closed only once its flush let go of it.
+            if (a.flush.valid())
+                a.flush.wait();
+            a.scris.inchide();
             if (peDisc(a.partial, B))
                 ::unlink(a.partial.constData());
         }
-        lot.clear();
+        inCurs.clear();
+        octetiInCurs = 0;
+    };
+    // Early ends keep the counters, drop lucreaza and raise one flag.
+    const auto sfarsit = [&](bool plin, const QString &mesaj) {
+        renunta();
         Stare f = s;
         f.lucreaza = false;
         f.asteaptaDisc = !plin;
@@ -364,9 +397,13 @@ void Backup::proceseaza()
                 QStringLiteral("discul de backup nu mai e conectat") + raman() + laReconectare);
             return;
         }
+        // Opened before the job writes anything: the closing syncfs then also
+        // reports a write-back error that happened in between.
+        const Descriptor disc(::open(B.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         creeazaDosare(l.dst);
         curataPartiale(l.dst);
         qint64 esecuri = 0;
+        qint64 copiate = 0;
         QSet<QByteArray> dosare;
 
         // After a failed copy: true when the run ended.
@@ -394,23 +431,28 @@ void Backup::proceseaza()
                 + e.text());
             return false;
         };
-        // Syncs the group, then checks and renames each file: true when the run ended.
-        const auto incheieLotul = [&] {
-            if (lot.isEmpty())
-                return false;
-            const int eroare = sincronizeaza(B);
-            octetiLot = 0;
-            while (!lot.isEmpty()) {
-                const InLot a = lot.takeFirst();
-                const Fisier &f = l.fis[a.fisier];
-                const std::optional<Eroare> e = eroare
-                    ? std::optional<Eroare>(Eroare{ Eroare::Posix, eroare })
-                    : finalizeaza(l.src + '/' + f.rel, a.tinta, a.partial, f.marime, verifica);
-                if (e && esec(f, a.partial, *e))
+        // Flushes, checks and renames the oldest file of the window: true when
+        // the run ended.
+        const auto confirmaPrimul = [&] {
+            InCurs a = std::move(inCurs.front());
+            inCurs.pop_front();
+            const Fisier &f = l.fis[a.fisier];
+            octetiInCurs -= f.marime;
+            const std::optional<Eroare> e = finalizeaza(
+                a.scris, a.flush, l.src + '/' + f.rel, a.tinta, a.partial, f.marime, verifica);
+            if (e && esec(f, a.partial, *e))
+                return true;
+            if (!e) {
+                dosare.insert(dosarulPartial(a.tinta));
+                ++copiate;
+            }
+            procesat(f);
+            return false;
+        };
+        const auto confirmaTot = [&] {
+            while (!inCurs.empty()) {
+                if (confirmaPrimul())
                     return true;
-                if (!e)
-                    dosare.insert(dosarulPartial(a.tinta));
-                procesat(f);
             }
             return false;
         };
@@ -422,8 +464,6 @@ void Backup::proceseaza()
                     break;
             }
             if (cerutOprire()) {
-                if (incheieLotul())
-                    return;
                 sfarsit(
                     false, QStringLiteral("oprit la cerere (demontare)") + raman() + laReconectare);
                 return;
@@ -444,7 +484,8 @@ void Backup::proceseaza()
                 return;
             }
             if (qint64(sv.f_bavail) * qint64(sv.f_frsize) < f.marime + rezerva) {
-                if (incheieLotul())
+                // What is already copied stays: it fitted.
+                if (confirmaTot())
                     return;
                 sfarsit(true, QStringLiteral("disc de backup plin") + raman() + candFaciLoc);
                 asteaptaLoc(textB, f.marime);
@@ -453,12 +494,12 @@ void Backup::proceseaza()
             m_plinAnuntat = false;
 
             std::optional<QByteArray> tinta = destinatie(l.dst, f.rel, f.marime);
-            // A name still waiting in the group counts as taken, with its size,
-            // as it will once renamed.
-            if (tinta && std::any_of(lot.cbegin(), lot.cend(), [&](const InLot &a) {
+            // A name still waiting in the window counts as taken, with its
+            // size, as it will once renamed.
+            if (tinta && std::any_of(inCurs.cbegin(), inCurs.cend(), [&](const InCurs &a) {
                     return a.tinta == *tinta;
                 })) {
-                if (incheieLotul())
+                if (confirmaTot())
                     return;
                 tinta = destinatie(l.dst, f.rel, f.marime);
             }
@@ -466,16 +507,15 @@ void Backup::proceseaza()
                 procesat(f);
                 continue;
             }
-            // A large file starts with the group finished, so what was copied
+            // A large file starts with the window confirmed, so what was copied
             // before it is safe however its own copy ends.
-            if (octetiLot + f.marime > lotMaxim && incheieLotul())
+            if (octetiInCurs + f.marime > octetiMaxInCurs && confirmaTot())
                 return;
             const QByteArray partial = numePartial(*tinta);
-            const std::optional<Eroare> e = copiaza(l.src + '/' + f.rel, *tinta, partial, B);
+            Descriptor scris;
+            const std::optional<Eroare> e = copiaza(l.src + '/' + f.rel, *tinta, partial, B, scris);
             if (e && e->fel == Eroare::Oprit) {
                 ::unlink(partial.constData());
-                if (incheieLotul())
-                    return;
                 sfarsit(false,
                     QStringLiteral("oprit la cerere în timpul ") + QFile::decodeName(f.rel)
                         + raman() + laReconectare);
@@ -485,22 +525,33 @@ void Backup::proceseaza()
                 // The files copied before this one are finished first.
                 if (peDisc(partial, B))
                     ::unlink(partial.constData());
-                if (incheieLotul() || esec(f, partial, *e))
+                if (confirmaTot() || esec(f, partial, *e))
                     return;
                 procesat(f);
                 continue;
             }
-            lot.append({ i, *tinta, partial });
-            octetiLot += f.marime;
-            if ((lot.size() >= 256 || octetiLot >= lotMaxim) && incheieLotul())
-                return;
+            std::future<int> flush = porniFlush(scris);
+            inCurs.push_back({ i, *tinta, partial, std::move(scris), std::move(flush) });
+            octetiInCurs += f.marime;
+            while (inCurs.size() > fisiereInCurs || octetiInCurs >= octetiMaxInCurs) {
+                if (confirmaPrimul())
+                    return;
+            }
         }
-        if (incheieLotul())
+        if (confirmaTot())
             return;
-        if (esecuri == 0 && faDurabil(B, dosare)) {
-            scoate(l.drive, l.folder);
-            jurnal(QStringLiteral("gata: ") + l.folder);
+        if (esecuri > 0)
+            continue;
+        if (const int e = faDurabil(disc, dosare)) {
+            // The copies are flushed but their names may not be: they count
+            // as failed, and the folder stays queued.
+            s.esuate += copiate;
+            jurnal(QStringLiteral("ESUAT ") + l.folder + QStringLiteral(": ")
+                + Eroare{ Eroare::Posix, e }.text());
+            continue;
         }
+        scoate(l.drive, l.folder);
+        jurnal(QStringLiteral("gata: ") + l.folder);
     }
 
     Stare f = s;

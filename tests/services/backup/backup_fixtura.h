@@ -121,6 +121,37 @@ public:
         qWarning("exFAT daemon %lld does not serve %s", pid, c.constData());
         return 0;
     }
+    // A folder's view through a FUSE daemon of the test's own, mounted below
+    // the fixture's folder (so its cleanup unmounts it) and kept in the
+    // foreground, so the test knows its PID. Returns the mount path.
+    QString pornesteFuse(const QString &program, const QString &dosar, const QString &nume,
+        const QStringList &optiuni = {})
+    {
+        const QString montare = m_f.dir() + u'/' + nume;
+        if (!QDir().mkpath(montare))
+            return QString();
+        qint64 pid = 0;
+        QProcess p;
+        p.setProgram(program);
+        p.setArguments(optiuni
+            + QStringList{ dosar, montare, QStringLiteral("-f"), QStringLiteral("-o"),
+                QStringLiteral("fsname=") + nume });
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.startDetached(&pid);
+        if (pid <= 0)
+            return QString();
+        m_daemoni.append(pid);
+        const QByteArray c = QFile::encodeName(montare);
+        QDeadlineTimer t(30000);
+        while (!t.hasExpired()) {
+            struct stat st;
+            if (montari(montare) == 1 && ::stat(c.constData(), &st) == 0)
+                return montare;
+            QTest::qWait(50);
+        }
+        qWarning("FUSE daemon %lld does not serve %s", pid, c.constData());
+        return QString();
+    }
     // Pulls the drive: the daemon dies and the kernel aborts its connection, so
     // the mount fails every call from here on.
     bool omoara(qint64 pid)

@@ -5,12 +5,14 @@
 #include "controls/eticheta.h"
 #include "controls/ferestre.h"
 #include "controls/formate.h"
+#include "controls/gradient.h"
 #include "controls/hover.h"
 #include "controls/paleta.h"
 #include "controls/simbol.h"
 #include "controls/sticla.h"
 #include "controls/strat.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace {
@@ -92,6 +94,65 @@ QWidget *etichete()
     b->seteazaFundal(QColor::fromRgbF(1, 1, 1, 0.12f));
     b->seteazaRaza(18);
     Cadru::adauga(r, b);
+    return r;
+}
+
+// The pieces of text and drawing that the panel's status block is made of.
+QWidget *textePanou()
+{
+    auto *r = fundal(420, 330);
+    // The word mark: three runs sharing a baseline.
+    const QFont a = fontPostScript("Inter-Black", 19).value_or(fontSistem(19, Greutate::Black));
+    const QFontMetricsF fa(a);
+    const double mb = 19 * fa.capHeight() / fa.xHeight();
+    const QFont b = fontPostScript("Inter-ExtraBold", mb).value_or(fontSistem(mb, Greutate::Heavy));
+    auto bucata = [](const QString &t, const QFont &f, const QColor &c, double kern) {
+        TextAtribuit x;
+        x.text = t;
+        x.font = f;
+        x.culoare = c;
+        x.kern = kern;
+        return x;
+    };
+    TextCompus semn;
+    semn.bucati = { bucata("d", b, ORANGE(), 0), bucata("r", b, ORANGE(), 2.2),
+        bucata("AVONA", a, Qt::white, 2.2) };
+    auto *logo = new EtichetaCompusa;
+    logo->seteazaText(semn);
+    Cadru::seteaza(logo, QRectF(20, 14, logo->sizeHint().width(), logo->sizeHint().height()));
+    Cadru::adauga(r, logo);
+    // Counts that change in place keep their width.
+    for (int i = 0; i < 2; ++i) {
+        auto *e = eticheta("", 22, Greutate::Semibold, Qt::white);
+        e->seteazaCifreFixe(true);
+        e->seteazaText(i == 0 ? "Copiez 111 / 480" : "Copiez 480 / 111");
+        Cadru::seteaza(e, QRectF(20, 52 + i * 30, 300, 28));
+        Cadru::adauga(r, e);
+    }
+    // Fractional sizes between the whole ones.
+    text(r, "12 pt: Restul au rămas pe card", 20, 118, 380, 12, Greutate::Regular, GRI());
+    text(r, "12,5 pt: Restul au rămas pe card", 20, 136, 380, 12.5, Greutate::Regular, GRI());
+    text(r, "13 pt: Restul au rămas pe card", 20, 155, 380, 13, Greutate::Regular, GRI());
+    // The stopped note: two lines 22 apart, centred.
+    auto *nota = eticheta("", 12.5, Greutate::Regular, GRI());
+    nota->seteazaAliniere(Qt::AlignHCenter);
+    nota->seteazaInaltimeLinie(22);
+    nota->seteazaText(
+        "Restul au rămas pe card, nimic nu s-a șters.\nLa următorul START se reia procesul.");
+    Cadru::seteaza(nota, QRectF(20, 180, 380, 44));
+    Cadru::adauga(r, nota);
+    // A capsule gradient, and a fade band over a list's edge.
+    auto *capsula = new Gradient(QRectF(20, 236, 180, 80));
+    capsula->seteazaCulori({ QColor(58, 58, 62), Qt::black });
+    capsula->seteazaRaza(16);
+    Cadru::adauga(r, capsula);
+    auto *lista = new Vedere(QRectF(220, 236, 180, 80));
+    lista->seteazaFundal(ORANGE());
+    lista->seteazaRaza(8);
+    Cadru::adauga(r, lista);
+    auto *banda = new Gradient(QRectF(0, 0, 180, 30));
+    banda->seteazaCulori({ Qt::black, QColor(0, 0, 0, 0) });
+    Cadru::adauga(lista, banda);
     return r;
 }
 
@@ -294,6 +355,7 @@ QList<Scena> sceneControale()
     return {
         { "paleta", paleta },
         { "etichete", etichete },
+        { "texte_panou", textePanou },
         { "comutator", comutator },
         { "hover", hover },
         { "sticla", sticle },
