@@ -122,9 +122,18 @@ void Animatie::opreste()
         return;
     m_ruleaza = false;
     rulante().removeAll(QPointer<Animatie>(this));
-    if (m_sfarsit)
-        m_sfarsit(false);
-    deleteLater();
+    termina(false);
+}
+
+void Animatie::termina(bool complet)
+{
+    // The callback may delete the object this animation belongs to, and with
+    // it this: it runs from a copy, and this is touched only if still there.
+    const QPointer<Animatie> viu(this);
+    if (const auto f = std::move(m_sfarsit))
+        f(complet);
+    if (viu)
+        deleteLater();
 }
 
 bool Animatie::aInceput() const
@@ -153,14 +162,17 @@ void Animatie::avanseaza()
     if (!m_ruleaza || Ceas::curent().acum() < m_inceput)
         return;
     const double p = progresLiniar();
-    if (m_pas)
+    if (m_pas) {
+        // A step may delete this animation's owner too.
+        const QPointer<Animatie> viu(this);
         m_pas(m_curba(p));
+        if (!viu)
+            return;
+    }
     if (p >= 1 && m_ruleaza) {
         m_ruleaza = false;
         rulante().removeAll(QPointer<Animatie>(this));
-        if (m_sfarsit)
-            m_sfarsit(true);
-        deleteLater();
+        termina(true);
     }
 }
 

@@ -55,6 +55,8 @@ public:
 
 private:
     void avanseaza();
+    // Runs the completion, then deletes this unless the completion did.
+    void termina(bool complet);
 
     double m_durata;
     Curba m_curba;

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void amanare();
     void amanaCuContextDistrus();
     void amanaDinPas();
+    void pasulIsiDistrugeContextul();
     void curbe_data();
     void curbe();
     void durataArc_data();
@@ -92,6 +93,26 @@ void TestMiscare::amanaDinPas()
     QCOMPARE(la.size(), 2);
     QVERIFY2(la[0] - t0 > 0.1 - 1e-9 && la[0] - t0 < 0.12, qPrintable(QString::number(la[0] - t0)));
     QVERIFY(la[1] - la[0] > 0.1 - 1e-9 && la[1] - la[0] < 0.12);
+}
+
+void TestMiscare::pasulIsiDistrugeContextul()
+{
+    // A delayed step may delete the object it belongs to (a view removed once
+    // its fade is over): the animation goes with it and must not touch itself
+    // afterwards. Repeated, so that the freed memory is handed out again.
+    TimpTest t;
+    int rulate = 0;
+    for (int i = 0; i < 20; ++i) {
+        auto *context = new QObject;
+        amana(0.05, context, [&rulate, context] {
+            ++rulate;
+            delete context;
+        });
+        t.avanseaza(0.1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QCOMPARE(rulate, 20);
+    QCOMPARE(Animatie::active(), 0);
 }
 
 void TestMiscare::curbe_data()

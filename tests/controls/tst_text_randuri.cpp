@@ -106,11 +106,10 @@ void TestTextRanduri::cifreFixeRezista()
     QCOMPARE(e->sizeHint().width(), lat11);
     // Inter's own digits differ in width, so the setting is what holds them.
     e->seteazaCifreFixe(false);
-    if (QFontInfo(e->atribuit().font).family() == "Inter") {
-        const int lat00 = e->sizeHint().width();
-        e->seteazaText("11");
-        QVERIFY(e->sizeHint().width() != lat00);
-    }
+    QCOMPARE(QFontInfo(e->atribuit().font).family(), QString("Inter"));
+    const int lat00 = e->sizeHint().width();
+    e->seteazaText("11");
+    QVERIFY(e->sizeHint().width() != lat00);
 }
 
 void TestTextRanduri::atribuitRamaneText()

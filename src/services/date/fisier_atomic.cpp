@@ -1,10 +1,13 @@
 #include "services/date/fisier_atomic.h"
 
+#include "platform/descriptor.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,14 +23,16 @@ bool scrieAtomic(const QString &cale, const QByteArray &continut)
     // commit() syncs the temporary file before renaming it over the target.
     if (!f.commit())
         return false;
-    // The rename itself is only durable once the folder is synced.
+    // The rename itself is only durable once the folder is synced. A file
+    // system that cannot sync a folder at all (EINVAL) makes it as durable as
+    // it gets there.
     const QByteArray dosar = QFile::encodeName(QFileInfo(cale).absolutePath());
-    const int fd = ::open(dosar.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-    return true;
+    Descriptor d(::open(dosar.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!d)
+        return false;
+    if (::fsync(d.fd()) != 0 && errno != EINVAL)
+        return false;
+    return d.inchide() == 0;
 }
 
 QString citesteUtf8(const QString &cale, bool *ok)

@@ -6,7 +6,9 @@
 // Replaces a file so that a reader, a crash or a power cut sees either the
 // whole old content or the whole new one: temporary file in the same folder,
 // fsync, rename, fsync of the folder. The target keeps its permissions.
-// Returns false when anything failed; the old file is then untouched.
+// Returns false when anything failed: the old file is untouched when the
+// new one could not be written, and after the rename a failed sync of the
+// folder means the new content may not survive a power cut.
 bool scrieAtomic(const QString &cale, const QByteArray &continut);
 
 // The whole file as strict UTF-8. *ok is false when it cannot be read or is
