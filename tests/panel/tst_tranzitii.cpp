@@ -45,6 +45,8 @@ private Q_SLOTS:
     void inaltimeaFaraMoale();
     void ceriDuranteInaltimii();
     void scoatereaRenuntaLaCereri();
+    void trecereaPrincipala_data();
+    void trecereaPrincipala();
     void strangereLenta_data();
     void strangereLenta();
     void cardIntra();
@@ -205,6 +207,65 @@ void TstTranzitii::scoatereaRenuntaLaCereri()
     QVERIFY(!p->cronInaltime);
     QVERIFY(!p->ancoraSus());
     QCOMPARE(alphaDe(p->blocCard), 1.0);
+    QCOMPARE(Cadru::masca(p->blocJos), unsigned(Cadru::Fix));
+}
+
+void TstTranzitii::trecereaPrincipala_data()
+{
+    QTest::addColumn<double>("latH");
+    QTest::addColumn<bool>("lenta");
+    QTest::addColumn<double>("durata");
+    QTest::newRow("same height") << 700.0 << false << 0.0;
+    QTest::newRow("under half a point") << 700.4 << false << 0.0;
+    QTest::newRow("shorter") << 400.0 << false << 1.17;
+    QTest::newRow("shorter, released collapse") << 400.0 << true << 1.04;
+}
+
+// The general animated pass: without a height change it only lays out (no
+// picture of the old block, no crossfade of an unchanged title); with one,
+// the old block fades out over 0.55 s, the new one in from 0.35 s, and the
+// height follows over 1.17 s (1.04 s once after a released collapse).
+void TstTranzitii::trecereaPrincipala()
+{
+    QFETCH(double, latH);
+    QFETCH(bool, lenta);
+    QFETCH(double, durata);
+    deschisSiAsezat();
+    p->stareSus = 2;
+    // The blocks as a layout pass frames them.
+    Cadru::seteaza(p->blocSus, QRectF(0, 460, 600, 300));
+    Cadru::seteaza(p->blocJos, QRectF(0, 0, 600, 460));
+    p->strangereLenta = lenta;
+    p->latH = latH;
+    const int inainte = p->treceri;
+    p->aseaza();
+    QCOMPARE(p->treceri, inainte + 1);
+    QVERIFY(!Strat::din(p->stareMare)->are(QStringLiteral("aprinde")));
+    QWidget *vechi = p->continut->findChild<QWidget *>(QStringLiteral("_josVechi"));
+    if (durata == 0) {
+        QVERIFY(!vechi);
+        QVERIFY(!p->cronInaltime);
+        QVERIFY(!p->ancoraSus());
+        QCOMPARE(p->strangereLenta, lenta);
+        return;
+    }
+    QVERIFY(vechi);
+    QVERIFY(p->ancoraSus());
+    QVERIFY(!p->strangereLenta);
+    QCOMPARE(alphaDe(p->blocJos), 0.0);
+    t->avanseaza(0.34, 34);
+    QCOMPARE(alphaDe(p->blocJos), 0.0);
+    t->avanseaza(0.02, 2);
+    QCOMPARE(alphaDe(p->blocJos), 1.0);
+    t->avanseaza(0.21, 21);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!p->continut->findChild<QWidget *>(QStringLiteral("_josVechi")));
+    t->avanseaza(durata - 0.59, 100);
+    QVERIFY(p->cronInaltime);
+    t->avanseaza(0.03, 3);
+    QVERIFY(!p->cronInaltime);
+    QCOMPARE(p->capsula->height(), qRound(p->menuH + latH));
+    QVERIFY(!p->ancoraSus());
     QCOMPARE(Cadru::masca(p->blocJos), unsigned(Cadru::Fix));
 }
 
