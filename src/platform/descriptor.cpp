@@ -12,7 +12,9 @@ int Descriptor::inchide()
     if (m_fd < 0)
         return 0;
     const int r = ::close(std::exchange(m_fd, -1));
-    return r == 0 || errno == EINTR ? 0 : errno;
+    // EINTR too counts as a failure: the descriptor is gone, but whether a
+    // deferred write error was lost with it cannot be known.
+    return r == 0 ? 0 : errno;
 }
 
 int redenumesteFaraInlocuire(int dirDin, const char *din, int dirIn, const char *in)
