@@ -3,7 +3,7 @@
 # 4 x 1 GiB and one of 5000 x 300 KB. Both sides end with their data on the
 # drive (cp is followed by sync), start from the same cache state, and run
 # side by side, alternating, three times each; the best of each is compared.
-# Target: engine / cp at most 1.25 on both.
+# Target: engine / cp at most 1.0 on both.
 #
 #   bench/motor.sh [BUILD_DIR]        as root (loop devices)
 set -eu
@@ -83,6 +83,6 @@ for set in mari mici; do
         mici) nume="5000 x 300 KB" ;;
     esac
     awk -v n="$nume" -v c="$c" -v m="$m" -v tc="${tc[*]}" -v tm="${tm[*]}" 'BEGIN {
-        printf "%-14s cp+sync %6.2f s   engine %6.2f s   ratio %.2f (target <= 1.25)   [cp: %s | engine: %s]\n",
+        printf "%-14s cp+sync %6.2f s   engine %6.2f s   ratio %.2f (target <= 1.0)   [cp: %s | engine: %s]\n",
             n, c, m, m / c, tc, tm }'
 done

@@ -5,11 +5,14 @@
 #   card-import.sh [--card MOUNT_PATH]
 #
 # It meets the program only through files in the data directory
-# ($DRAVONA_DATE): config.conf (read, never sourced), import.stare and
-# import.mesaj (written atomically), import.comanda (read before every file),
-# backup.coada (appended under its lock) and jurnal.log. The per-file work is
-# done by one long-lived worker, "$DRAVONA_BIN" --copiere-motor: a process per
-# file would cost more than copying a small photo.
+# ($DRAVONA_DATE): config.conf (never sourced), import.stare and import.mesaj
+# (written atomically), import.comanda (read before every file), backup.coada
+# (appended under its lock) and jurnal.log. The program's own rules do the
+# rest: "$DRAVONA_BIN" --copiere-motor reads the settings and the mount table
+# for this script, and as one long-lived worker copies the card's list (names
+# on the drive, files already there, batches, pause and stop); this script
+# keeps the lock, the refusals, the status, the messages, the queue line, the
+# log, the verification and the eject.
 
 # Names are bytes: no locale may reinterpret them. Dates keep the user's zone.
 export LC_ALL=C
@@ -52,6 +55,9 @@ COMANDA=$DATE_DIR/import.comanda
 COADA=$DATE_DIR/backup.coada
 LACAT_COADA=$DATE_DIR/backup.coada.lock
 LISTA=$DATE_DIR/import.verifica
+REZULTATE=$DATE_DIR/import.rezultate
+LISTA_CARD=$DATE_DIR/import.card
+RESPINSE=$DATE_DIR/import.respinse
 LEGATURI=$DATE_DIR/import.legaturi
 BIN=${DRAVONA_BIN:-}
 [[ -n $BIN ]] || BIN=$AICI/../../bin/dravona
@@ -67,11 +73,14 @@ flock -n "$LACAT" || exit 1
 STARTED=$EPOCHREALTIME
 TOTAL=0 BYTES_TOTAL=0
 DONE=0 BYTES_DONE=0 ZBOR=0   # ZBOR: bytes copied but not yet durable
-COPIATE=0 PREZENTE=0 ESUATE=0 NEVERIFICATE=0
+COPIATE=0 PREZENTE=0 ESUATE=0 NEVERIFICATE=0 NERECITITE=0
 OPRIT=0 HARD_SCOS=0 REFUZAT=0 CITIRE_ESUATA=0 SEMNAL= FINAL= GATA_SCRIS=0
 DEV= DEV_CALE= TITLU= SUBTITLU= CARD_MONTARE=
 T_DRIVE= T_FOLDER= TINTA= VERIFICARE=nu AUTO_EJECT=
-AJ_PID= AJ_IN= AJ_OUT=
+AJ_PID= AJ_IN= AJ_OUT= BLOCAT=0 COADA_ESUATA=0
+# A worker silent this long (no reply, no progress) is stuck on a dead drive
+# or card: the import ends as failed instead of waiting for ever.
+LIMITA=${DRAVONA_LIMITA_LUCRATOR:-120}
 DATA_CREARE=1
 ULTIMA_STARE=0 ULTIMA_STARE_US=0
 REZ=
@@ -141,30 +150,39 @@ cere() {
 R=()
 raspuns() {
     local linie
-    IFS= read -r -N 64 -u "$AJ_OUT" linie && ((${#linie} == 64)) || return 1
+    R=()
+    if ! IFS= read -r -N 64 -t "$LIMITA" -u "$AJ_OUT" linie; then
+        (($? > 128)) && BLOCAT=1
+        return 1
+    fi
+    ((${#linie} == 64)) || return 1
     R=($linie)
 }
 
-# A file's name on the drive from the number the worker gives: base__n.ext.
-nume_numar() { # NAME N
-    if (($2 == 1)); then
-        REZ=$1
-    elif [[ $1 == ?*.* ]]; then
-        REZ=${1%.*}__$2.${1##*.}
-    else
-        REZ=$1__$2
-    fi
+# A reply that must be OK.
+raspuns_ok() {
+    raspuns && [[ ${R[0]-} == OK ]]
 }
 
 opreste_lucratorul() {
     [[ -n $AJ_PID ]] || return 0
+    local pid=$AJ_PID
+    AJ_PID=
+    if ((BLOCAT)); then
+        # It may sit in a system call of a dead file system: it is not
+        # waited for, and its partial files are removed here if they can be.
+        kill -KILL "$pid" 2>/dev/null
+        { exec {AJ_IN}>&- {AJ_OUT}<&-; } 2>/dev/null
+        [[ -n $TINTA ]] && timeout -s KILL 10 find "$TINTA" -maxdepth 1 \
+            -name ".dravona-$pid-*.dravona-partial" -delete 2>/dev/null
+        return 0
+    fi
     if (($1)); then
-        kill -TERM "$AJ_PID" 2>/dev/null
+        kill -TERM "$pid" 2>/dev/null
     fi
     # Both ends: a worker blocked on a reply nobody will read must see it fail.
     { exec {AJ_IN}>&- {AJ_OUT}<&-; } 2>/dev/null
-    wait "$AJ_PID" 2>/dev/null
-    AJ_PID=
+    wait "$pid" 2>/dev/null
 }
 
 # --------------------------------------------------------------- files ----
@@ -199,6 +217,7 @@ subtitle=$SUBTITLU
     [[ -n $FINAL ]] && text+="final=$FINAL"$'\n'
     scrie_fisier "$STARE" "$text"
     ULTIMA_STARE=$EPOCHSECONDS
+    ULTIMA_STARE_US=${EPOCHREALTIME/./}
 }
 
 mesaj() {
@@ -219,41 +238,36 @@ citeste_comanda() {
 
 # ------------------------------------------------------------- mounts ----
 
-# The mount table's own escaping, so paths compare without decoding.
-codifica() {
-    local s=${1//\\/\\134}
-    s=${s// /\\040}
-    s=${s//$'\t'/\\011}
-    REZ=${s//$'\n'/\\012}
+# Fields printed by the program's one-shot modes, NUL-terminated, into CAMPURI.
+CAMPURI=()
+campuri() { # ARG...
+    local x
+    CAMPURI=()
+    while IFS= read -r -d '' x; do
+        CAMPURI+=("$x")
+    done < <("$BIN" --copiere-motor "$@" 2>/dev/null {LACAT}>&-)
 }
 
+# The mount table as the program decodes it (a space in a path is "\040"
+# in the kernel's text).
 M_TINTA=() M_FS=() M_SURSA=()
 citeste_montari() {
+    local i
     M_TINTA=() M_FS=() M_SURSA=()
-    local l i f tabel IFS=' '
-    # In one piece: read line by line, the table could change between two
-    # reads while other mounts come and go.
-    tabel=$(</proc/self/mountinfo)
-    while IFS= read -r l; do
-        f=($l)
-        ((${#f[@]} >= 10)) || continue
-        for ((i = 6; i < ${#f[@]}; i++)); do
-            [[ ${f[i]} == - ]] && break
-        done
-        M_TINTA+=("${f[4]}")
-        M_FS+=("${f[i + 1]:-}")
-        M_SURSA+=("${f[i + 2]:-}")
-    done <<<"$tabel"
+    campuri montari
+    for ((i = 0; i + 2 < ${#CAMPURI[@]}; i += 3)); do
+        M_TINTA+=("${CAMPURI[i]}")
+        M_FS+=("${CAMPURI[i + 1]}")
+        M_SURSA+=("${CAMPURI[i + 2]}")
+    done
 }
 
 # Index of the mount whose target is exactly $1, else -1 (in REZ).
 montare_pentru() {
-    local i e
-    codifica "$1"
-    e=$REZ
+    local i
     REZ=-1
     for ((i = ${#M_TINTA[@]} - 1; i >= 0; i--)); do
-        if [[ ${M_TINTA[i]} == "$e" ]]; then
+        if [[ ${M_TINTA[i]} == "$1" ]]; then
             REZ=$i
             return 0
         fi
@@ -292,7 +306,7 @@ identifica_cardul() {
                 vfat | msdos | exfat | fuseblk | fuse.fusefat | fuse.exfat) ;;
                 *) continue ;;
             esac
-            printf -v src '%b' "${M_TINTA[i]}"
+            src=${M_TINTA[i]}
             if [[ -d $src/DCIM ]]; then
                 CARD=$src
                 break
@@ -304,7 +318,7 @@ identifica_cardul() {
     [[ -n $CARD ]] || return 0
     if montare_pentru "$CARD"; then
         CARD_MONTARE=$CARD
-        printf -v src '%b' "${M_SURSA[REZ]}"
+        src=${M_SURSA[REZ]}
         if [[ $src == /dev/* && -b $src ]]; then
             [[ -L $src ]] && src=$(readlink -f -- "$src")
             DEV_CALE=$src
@@ -321,106 +335,12 @@ identifica_cardul() {
 
 # ------------------------------------------------------- configuration ----
 
-CFG=()
+# The settings as the program's Conf reads them; the environment overrides
+# the destination.
 citeste_conf() {
-    CFG=()
-    [[ -r $CONF ]] || return 0
-    # The program reads a file that is not UTF-8 as unreadable; so do we.
-    iconv -f UTF-8 -t UTF-8 -- "$CONF" >/dev/null 2>&1 || return 0
-    local l
-    while IFS= read -r l || [[ -n $l ]]; do
-        l=${l%$'\r'}
-        [[ -n $l ]] && CFG+=("$l")
-    done <"$CONF"
-}
-
-# The value of one KEY=... line, by the rules of the program's Conf.
-valoare() {
-    local cheie=${1%%=*} rest=${1#*=} v= sc= c nx i n start=-1
-    local desch="\${$cheie:-"
-    n=${#rest}
-    if [[ $rest == "\"$desch"* ]]; then
-        start=$((1 + ${#desch}))
-    elif [[ $rest == "$desch"* ]]; then
-        start=${#desch}
-    fi
-    if ((start >= 0 && start < n)); then
-        for ((i = start; i < n; i++)); do
-            c=${rest:i:1}
-            if [[ $c == '\' ]] && ((i + 1 < n)); then
-                nx=${rest:i+1:1}
-                case $nx in
-                    '\' | '"' | '$' | '`' | '}')
-                        v+=$nx
-                        ((i++))
-                        continue
-                        ;;
-                esac
-            fi
-            # The program writes an apostrophe as "'" here: inside ${...}
-            # bash would pair a lone one with the rest of the file.
-            if [[ $c == '"' && ${rest:i:3} == "\"'\"" ]]; then
-                v+="'"
-                ((i += 2))
-                continue
-            fi
-            if [[ $c == '}' ]]; then
-                REZ=$v
-                return 0
-            fi
-            v+=$c
-        done
-    fi
-    v=
-    for ((i = 0; i < n; i++)); do
-        c=${rest:i:1}
-        if [[ $c == '\' ]] && ((i + 1 < n)); then
-            nx=${rest:i+1:1}
-            case $nx in
-                '\' | '"' | '$' | '`')
-                    v+=$nx
-                    sc+=1
-                    ((i++))
-                    continue
-                    ;;
-            esac
-        fi
-        v+=$c
-        sc+=0
-    done
-    local a=0 b=${#v}
-    while ((a < b)) && [[ ${sc:a:1} == 0 && ${v:a:1} == [\ \"] ]]; do ((a++)); done
-    while ((b > a)) && [[ ${sc:b-1:1} == 0 && ${v:b-1:1} == [\ \"] ]]; do ((b--)); done
-    REZ=${v:a:b-a}
-}
-
-# First line wins; an empty value gives the default.
-conf_get() {
-    local l
-    for l in "${CFG[@]}"; do
-        if [[ $l == "$1="* ]]; then
-            valoare "$l"
-            [[ -n $REZ ]] || REZ=$2
-            return 0
-        fi
-    done
-    REZ=$2
-}
-
-conf_tinta() {
-    local l user=${USER:-}
-    [[ -n $user ]] || user=$(id -un 2>/dev/null)
-    T_DRIVE=/media/$user/1TB
-    T_FOLDER=
-    for l in "${CFG[@]}"; do
-        if [[ $l == DEST_DRIVE=* ]]; then
-            valoare "$l"
-            T_DRIVE=$REZ
-        elif [[ $l == DEST_FOLDER=* ]]; then
-            valoare "$l"
-            T_FOLDER=$REZ
-        fi
-    done
+    campuri conf "$CONF"
+    ((${#CAMPURI[@]} == 4)) || return 1
+    T_DRIVE=${CAMPURI[0]} T_FOLDER=${CAMPURI[1]} VERIFICARE=${CAMPURI[2]} AUTO_EJECT=${CAMPURI[3]}
     [[ -n ${DEST_DRIVE:-} ]] && T_DRIVE=$DEST_DRIVE
     [[ -n ${DEST_FOLDER:-} ]] && T_FOLDER=$DEST_FOLDER
     fara_bara "$T_DRIVE"
@@ -449,11 +369,12 @@ refuza() {
 }
 
 pune_in_coada() {
-    local fd
+    local fd rc=0
     { exec {fd}>>"$LACAT_COADA"; } 2>/dev/null || return 1
-    flock -x "$fd"
-    printf '%s\t%s\n' "$T_DRIVE" "$T_FOLDER" >>"$COADA" 2>/dev/null
+    flock -x "$fd" || rc=1
+    ((rc)) || printf '%s\t%s\n' "$T_DRIVE" "$T_FOLDER" 2>/dev/null >>"$COADA" || rc=1
     exec {fd}>&-
+    return "$rc"
 }
 
 scoate_cardul() {
@@ -497,6 +418,10 @@ incheie() {
         titlu="HARDUL A FOST SCOS"
         text="$DONE fisiere copiate din $TOTAL. Pune hardul la loc si apasa START."
         fel=stop
+    elif ((BLOCAT)); then
+        titlu="IMPORT INCOMPLET"
+        text="Copierea nu a mai raspuns: $DONE din $TOTAL fisiere copiate, $ESUATE AU ESUAT."
+        fel=stop
     elif ((ESUATE)); then
         titlu="IMPORT INCOMPLET"
         text="$ESUATE AU ESUAT din $TOTAL fisiere. Verifica spatiul si apasa START."
@@ -504,6 +429,10 @@ incheie() {
     elif ((CITIRE_ESUATA)); then
         titlu="IMPORT INCOMPLET"
         text="Cardul nu s-a putut citi complet: $DONE din $TOTAL fisiere copiate."
+        fel=caution
+    elif ((NERECITITE)); then
+        titlu="IMPORT INCOMPLET"
+        text="Cardul nu s-a putut reciti: $NERECITITE din $TOTAL copii raman pe hard neverificate."
         fel=caution
     elif ((OPRIT)); then
         titlu="IMPORT OPRIT"
@@ -519,7 +448,20 @@ incheie() {
         text="$DONE fisiere pe hard."
         ok=1
     fi
-    ((COPIATE > 0)) && pune_in_coada
+    if ((COPIATE > 0)) && ! pune_in_coada; then
+        # The copies are on the drive, but the backup will not know of them.
+        COADA_ESUATA=1
+        FINAL+="; coada de backup nu s-a putut scrie"
+        jurnal "Folderul nu s-a putut pune in coada de backup: $T_DRIVE	$T_FOLDER"
+        local despre="Folderul nu a intrat in coada de backup: dosarul de date nu se poate scrie."
+        if ((ok)); then
+            titlu="BACKUP NEPROGRAMAT"
+            text="Fisierele sunt pe hard. $despre"
+            fel=caution
+        else
+            text+=" $despre"
+        fi
+    fi
     stare finished "$DONE" "$TOTAL" "$BYTES_DONE" "$BYTES_TOTAL"
     [[ -n $titlu ]] && mesaj "$titlu" "$text" "$fel"
     jurnal "Import terminat: $FINAL"
@@ -541,13 +483,10 @@ trap '' PIPE
 
 # A "stop" left by the last import must not stop this one.
 scrie_fisier "$COMANDA" continua
+# The program's own rules read the settings and the mounts.
+[[ -x $BIN ]] && citeste_conf ||
+    refuza "nu pot porni copierea ($BIN)" "IMPORT NEPORNIT" "Copierea nu a putut porni."
 identifica_cardul
-citeste_conf
-conf_tinta
-conf_get VERIFICARE nu
-VERIFICARE=$REZ
-conf_get AUTO_EJECT ""
-AUTO_EJECT=$REZ
 if [[ $T_DRIVE == / ]]; then
     TINTA=/$T_FOLDER
 else
@@ -574,21 +513,25 @@ jurnal "Import pornit: $CARD -> $TINTA (verificare $VERIFICARE)"
 # The card's regular files, hidden ones and hidden folders left out, symbolic
 # links not followed; sorted so clashing names get their numbers the same way
 # on every run.
+# Through a file: bash reads a pipe a byte at a time, a file in blocks.
 SURSE=() MARIMI=()
-exec {lista}< <(
+citire=0
+(
     set -o pipefail
     find "$CARD" -mindepth 1 -name '.*' -prune -o -type f -printf '%p\t%s\0' 2>/dev/null | sort -z
-)
-citire=$!
-while IFS= read -r -d '' -u "$lista" rec; do
+) >"$LISTA_CARD" 2>/dev/null || citire=1
+recs=()
+[[ -f $LISTA_CARD ]] && mapfile -d '' -t recs <"$LISTA_CARD"
+rm -f -- "$LISTA_CARD" 2>/dev/null
+for rec in "${recs[@]}"; do
     SURSE+=("${rec%$'\t'*}")
     MARIMI+=("${rec##*$'\t'}")
     ((BYTES_TOTAL += ${rec##*$'\t'}))
 done
-exec {lista}<&-
+recs=()
 # A folder of the card that could not be read hides files nobody would know
 # were left behind: the import cannot end as a success.
-if ! wait "$citire"; then
+if ((citire)); then
     CITIRE_ESUATA=1
     jurnal "Cardul nu s-a putut citi complet: $CARD"
 fi
@@ -600,45 +543,50 @@ if ((TOTAL == 0 && !CITIRE_ESUATA)); then
     exit 0
 fi
 
-porneste_lucratorul && cere T "$TINTA" "$COMANDA" && raspuns && [[ ${R[0]} == OK ]] ||
+porneste_lucratorul && cere T "$TINTA" "$COMANDA" && raspuns_ok ||
     refuza "nu pot porni copierea ($BIN)" "IMPORT NEPORNIT" "Copierea nu a putut porni."
+if [[ -f $RESPINSE ]]; then
+    while IFS= read -r -d '' rec; do
+        cere X "$rec"
+    done <"$RESPINSE"
+fi
 
 # -------------------------------------------------------------- copying ----
 
-LOT=() LOT_OCTETI=0 LOT_DE_LA=$EPOCHSECONDS
+# The worker copies the whole list in batches (see its header); this loop only
+# counts what it reports and keeps the status fresh.
 NUME=() MTIME=() PUSE=()
-MORT=0 ZBOR_CUR=0
+MORT=0 PAUZAT=0 LISTA_GATA=0
 
-# During a long file or a long sync: the status stays fresh (the backup takes
-# a working state older than 900 s for a dead engine) and a stop shows at once.
+# On the worker's counts and pulses: the status after every file, but no more
+# than ten times a second (its readers look twice a second at most), and at
+# least once a second during a long file, a sync or a pause (the backup takes
+# a working state older than 900 s for a dead engine); a stop shows at once.
 in_zbor() {
-    local cuvant=running
+    local cuvant=running acum=${EPOCHREALTIME/./}
+    ((acum - ULTIMA_STARE_US >= 100000)) || return 0
     citeste_comanda
     [[ $CMD == stop ]] && OPRIT=1
+    ((PAUZAT)) && cuvant=paused
     ((OPRIT)) && cuvant=stopping
-    if ((EPOCHSECONDS - ULTIMA_STARE >= 1)); then
-        stare "$cuvant" "$DONE" "$TOTAL" "$((BYTES_DONE + ZBOR + ZBOR_CUR))"
-    fi
+    stare "$cuvant" "$DONE" "$TOTAL" "$((BYTES_DONE + ZBOR))"
 }
 
-# The worker's next reply into R while it works on a file or a batch;
-# false when it is gone.
+# The worker's next reply into R; false when it is gone or silent for LIMITA
+# seconds. It speaks at least once a second while it moves, so no timeout can
+# fall inside a record (bash would lose the rest of what it had buffered).
 urmatorul() {
-    local rc bucata linie=
-    while :; do
-        # A timeout can fall inside a record: read keeps what it had taken,
-        # and the rest comes with the next read.
-        if IFS= read -r -N $((64 - ${#linie})) -t 5 -u "$AJ_OUT" bucata; then
-            linie+=$bucata
-            ((${#linie} == 64)) || break
+    local linie
+    R=()
+    if IFS= read -r -N 64 -t "$LIMITA" -u "$AJ_OUT" linie; then
+        if ((${#linie} == 64)); then
             R=($linie)
             return 0
         fi
-        rc=$?
-        linie+=$bucata
-        ((rc > 128)) || break
-        in_zbor
-    done
+    elif (($? > 128)); then
+        BLOCAT=1
+        jurnal "Copierea nu a mai raspuns de $LIMITA s; importul se opreste"
+    fi
     MORT=1
     return 1
 }
@@ -665,174 +613,99 @@ data_creare() {
     fi
 }
 
-# The reply to the oldest request in flight, file $1. AMANAT=1: the
-# worker found "pauza" or "stop" in the command file before that file and
-# copied nothing; it answers so for every later request until it is resumed.
+# One reply of the list; false when the loop must end.
 primeste() {
-    local i=$1
-    AMANAT=0
-    while urmatorul; do
-        case ${R[0]} in
-            P)
-                ZBOR_CUR=${R[1]}
-                in_zbor
-                continue
-                ;;
-            PREZENT)
-                nume_numar "${SURSE[i]##*/}" "${R[1]}"
-                NUME[i]=$REZ
-                ((DONE += 1, PREZENTE += 1, BYTES_DONE += MARIMI[i]))
-                ;;
-            COPIAT)
-                MTIME[i]=${R[2]}
-                LOT+=("$i")
-                ((LOT_OCTETI += MARIMI[i], ZBOR += MARIMI[i]))
-                ;;
-            ERR) esec "$i" "${R[1]}" "${R[2]}" ;;
-            AMANAT) AMANAT=1 ;;
-            *) MORT=1 ;;
-        esac
-        ZBOR_CUR=0
-        ((INAINTE -= MARIMI[i]))
-        return 0
-    done
-    return 1
-}
-
-# Requests go out ahead of the replies, so the worker never waits for this
-# script between two small files; a window of files and of bytes keeps a
-# stop or a pause close to the file where it was asked for.
-TRIMIS=0 PRIMIT=0 INAINTE=0 AMANAT=0
-trimite() {
-    while ((TRIMIS < TOTAL && TRIMIS - PRIMIT < 32 &&
-        (TRIMIS == PRIMIT || INAINTE < 33554432))); do
-        if ! cere C "$TRIMIS" "${SURSE[TRIMIS]}"; then
+    case ${R[0]} in
+        N)
+            # Counts of files placed (durable and named) or found present.
+            DONE=${R[1]} COPIATE=${R[2]} PREZENTE=${R[3]} BYTES_DONE=${R[4]} ZBOR=${R[5]}
+            in_zbor
+            ;;
+        V) in_zbor ;;
+        ERR)
+            esec "${R[1]}" "${R[2]}" "${R[3]}"
+            ((HARD_SCOS)) && return 1
+            ;;
+        PAUZA)
+            PAUZAT=1
+            stare paused
+            ;;
+        CONTINUA)
+            PAUZAT=0
+            stare running
+            ;;
+        STOP) OPRIT=1 ;;
+        SFARSIT)
+            LISTA_GATA=1
+            ERR_REZ=${R[1]-x}
+            return 1
+            ;;
+        *)
             MORT=1
             return 1
+            ;;
+    esac
+    return 0
+}
+
+# The names of the files placed or found present, from the worker's results
+# file (NUL-separated: index, G or P, name, modification time).
+rezultate() {
+    local r=() k i
+    [[ -f $REZULTATE ]] && mapfile -d '' -t r <"$REZULTATE"
+    for ((k = 0; k + 3 < ${#r[@]}; k += 4)); do
+        i=${r[k]}
+        NUME[i]=${r[k + 2]}
+        if [[ ${r[k + 1]} == G ]]; then
+            PUSE+=("$i")
+            MTIME[i]=${r[k + 3]}
         fi
-        ((INAINTE += MARIMI[TRIMIS], TRIMIS += 1))
     done
-}
-
-# Takes every reply still due. Files the worker put off are sent again later.
-goleste() {
-    local amanat=-1
-    while ((PRIMIT < TRIMIS)); do
-        primeste "$PRIMIT" || return 1
-        ((AMANAT && amanat < 0)) && amanat=$PRIMIT
-        ((PRIMIT += 1))
-    done
-    if ((amanat >= 0)); then
-        PRIMIT=$amanat TRIMIS=$amanat INAINTE=0
-    fi
-    AMANAT=0
-}
-
-# Files count as done only here, once the worker has their data and their
-# names on the drive.
-incheie_lot() {
-    ((${#LOT[@]})) || return 0
-    local i
-    if ! cere F; then
+    rm -f -- "$REZULTATE" 2>/dev/null
+    # Every file counted must have its name, or it could not be verified.
+    if ((LISTA_GATA && (ERR_REZ != 0 || ${#r[@]} != 4 * (COPIATE + PREZENTE)))); then
+        jurnal "Rezultatele copierii nu s-au putut citi (cod $ERR_REZ)"
         MORT=1
-        return
     fi
-    while urmatorul; do
-        [[ ${R[0]} == SFARSIT ]] && break
-        i=${R[1]}
-        ((ZBOR -= MARIMI[i]))
-        case ${R[0]} in
-            GATA)
-                nume_numar "${SURSE[i]##*/}" "${R[2]}"
-                NUME[i]=$REZ
-                PUSE+=("$i")
-                ((DONE += 1, COPIATE += 1, BYTES_DONE += MARIMI[i]))
-                data_creare "$i"
-                ;;
-            PREZENT)
-                nume_numar "${SURSE[i]##*/}" "${R[2]}"
-                NUME[i]=$REZ
-                ((DONE += 1, PREZENTE += 1, BYTES_DONE += MARIMI[i]))
-                ;;
-            ERR)
-                esec "$i" "${R[2]}" "${R[3]}"
-                ;;
-        esac
+    for i in "${PUSE[@]}"; do
+        data_creare "$i"
     done
-    LOT=() LOT_OCTETI=0 LOT_DE_LA=$EPOCHSECONDS
 }
 
-pauza() {
-    local ultima=0
-    while :; do
-        citeste_comanda
-        [[ $CMD == pauza ]] || break
-        if ((EPOCHSECONDS - ultima >= 2)); then
-            stare paused
-            ultima=$EPOCHSECONDS
-        fi
-        sleep 0.5
+ERR_REZ=0
+if { ((TOTAL == 0)) || printf 'A\0%s\0' "${SURSE[@]}" >&"$AJ_IN"; } 2>/dev/null &&
+    cere K "$REZULTATE"; then
+    while urmatorul && primeste; do
+        :
     done
-    if [[ $CMD == stop ]]; then
-        OPRIT=1
-        return 1
-    fi
-    stare running
-}
-
-# Batches bound how long a copied file waits to become durable and how much
-# unwritten data the page cache holds.
-while ((PRIMIT < TOTAL)); do
-    trimite || break
-    primeste "$PRIMIT" || break
-    ((HARD_SCOS || MORT)) && break
-    if [[ $AMANAT == 1 ]]; then
-        # The worker stopped before this file and put off the rest of the
-        # window; the command decides what follows.
-        la=$PRIMIT
-        ((PRIMIT += 1))
-        goleste || break
-        PRIMIT=$la TRIMIS=$la INAINTE=0
-        citeste_comanda
-        if [[ $CMD == stop ]]; then
-            OPRIT=1
-            break
-        fi
-        if [[ $CMD == pauza ]]; then
-            incheie_lot
-            ((HARD_SCOS || MORT)) && break
-            pauza || break
-        fi
-        cere R || MORT=1
-        continue
-    fi
-    ((PRIMIT += 1))
-    ((HARD_SCOS || MORT || OPRIT)) && break
-    if ((${#LOT[@]} >= 2000 || LOT_OCTETI >= 1073741824 || EPOCHSECONDS - LOT_DE_LA >= 5)); then
-        goleste || break
-        incheie_lot
-        ((HARD_SCOS || MORT)) && break
-    fi
-    # After every file, but no more than ten times a second: its readers look
-    # twice a second at most.
-    acum=${EPOCHREALTIME/./}
-    if ((acum - ULTIMA_STARE_US >= 100000)); then
-        stare running
-        ULTIMA_STARE_US=$acum
-    fi
-done
-# A stop seen during a file leaves the rest of the window to answer.
-((HARD_SCOS || MORT)) || goleste || MORT=1
+fi
+((LISTA_GATA || HARD_SCOS)) || MORT=1
+ZBOR=0
+rezultate
 ((OPRIT && !HARD_SCOS && !MORT)) && stare stopping
-((HARD_SCOS || MORT)) || incheie_lot
 
 # ---------------------------------------------------------- verifying ----
 
+# A copy proven bad must not pass for present on the next run: deleted,
+# else renamed aside, else its path is kept in RESPINSE, whose files the
+# worker never counts as present.
 respinge() {
-    local i=$1
-    cere D "$TINTA/${NUME[i]}" && raspuns
+    local i=$1 cale=$TINTA/${NUME[$1]}
     ((DONE -= 1, COPIATE -= 1, ESUATE += 1, BYTES_DONE -= MARIMI[i]))
-    jurnal "Verificare esuata ($2), copia a fost stearsa: $TINTA/${NUME[i]}"
+    if cere D "$cale" && raspuns_ok; then
+        jurnal "Verificare esuata ($2), copia a fost stearsa: $cale"
+    elif [[ ${R[0]-} == DEPARTE ]]; then
+        jurnal "Verificare esuata ($2), copia nu s-a putut sterge (errno ${R[1]}), mutata in ${R[2]}: $cale"
+    else
+        printf '%s\0' "$cale" 2>/dev/null >>"$RESPINSE"
+        jurnal "Verificare esuata ($2), stergerea copiei a esuat (errno ${R[1]-?}): $cale"
+    fi
+}
+
+# Kept on the drive, counted as copied but not verified.
+neverificat() {
+    ((NEVERIFICATE += 1, NERECITITE += 1))
+    jurnal "Copie pastrata neverificata ($2): $TINTA/${NUME[$1]}"
 }
 
 verifica_copiile() {
@@ -848,8 +721,11 @@ verifica_copiile() {
             # The list is split at TABs and line feeds; such names go by links.
             if [[ $src == *[$'\t\n']* || $dst == *$'\n'* ]]; then
                 [[ -d $LEGATURI ]] || mkdir -m 700 -- "$LEGATURI" 2>/dev/null
-                cere L "$src" "$LEGATURI/s$k" && raspuns
-                cere L "$dst" "$LEGATURI/d$k" && raspuns
+                # A link that could not be made gives LIPSA: the copy stays.
+                cere L "$src" "$LEGATURI/s$k" && raspuns_ok ||
+                    jurnal "Legatura pentru verificare nefacuta: $src"
+                cere L "$dst" "$LEGATURI/d$k" && raspuns_ok ||
+                    jurnal "Legatura pentru verificare nefacuta: $dst"
                 src=$LEGATURI/s$k
                 dst=$LEGATURI/d$k
             fi
@@ -879,8 +755,14 @@ verifica_copiile() {
                     i=${PUSE[k]}
                     if [[ $linie == OK$'\t'"${MARIMI[i]}" ]]; then
                         ((vd += 1, vdb += MARIMI[i]))
+                    elif [[ $linie == DIF$'\t'* ]]; then
+                        # Both files read to the end and they differ: only
+                        # then is the copy known to be bad.
+                        respinge "$i" DIF
                     else
-                        respinge "$i" "${linie%%$'\t'*}"
+                        # The card (or the copy) could not be read back: the
+                        # copy may be the only readable one left.
+                        neverificat "$i" "${linie%%$'\t'*}"
                     fi
                     ((k += 1))
                 fi
@@ -897,16 +779,22 @@ verifica_copiile() {
     done
     exec {v}<&-
     wait "$vpid" 2>/dev/null
-    # Copies the verifier never answered for are not trusted, unless the user
-    # stopped it: those stay, checked by size.
+    rc=$?
+    # Copies the verifier never answered for stay, checked by size: a
+    # verifier that failed proves nothing about them.
+    if ((k < n)) && ((!OPRIT)); then
+        jurnal "Verificarea s-a oprit dupa $k din $n copii (cod $rc)"
+    fi
     for ((; k < n; k++)); do
         if ((OPRIT)); then
             ((NEVERIFICATE += 1))
         else
-            respinge "${PUSE[k]}" "fara rezultat"
+            neverificat "${PUSE[k]}" "fara rezultat"
         fi
     done
-    ((NEVERIFICATE)) && jurnal "$NEVERIFICATE copii raman neverificate: importul a fost oprit"
+    ((NEVERIFICATE && OPRIT)) && jurnal "$NEVERIFICATE copii raman neverificate: importul a fost oprit"
+    ((NERECITITE)) && jurnal "$NERECITITE copii raman neverificate: cardul nu s-a putut reciti"
+    ((ESUATE || NERECITITE)) && ! tinta_prezenta && HARD_SCOS=1
     ((ESUATE)) && ! tinta_prezenta && HARD_SCOS=1
 }
 
@@ -928,8 +816,10 @@ elif ((ESUATE)); then
     FINAL="$DONE din $TOTAL fisiere copiate, $ESUATE AU ESUAT"
 elif ((CITIRE_ESUATA)); then
     FINAL="$DONE din $TOTAL fisiere copiate, ESUAT: cardul nu s-a citit complet"
+elif ((NERECITITE)); then
+    FINAL="$DONE din $TOTAL fisiere copiate, ESUAT: cardul nu s-a putut reciti, $NERECITITE neverificate"
 else
     FINAL="gata: $COPIATE fisiere copiate$VERIFICAT, $PREZENTE erau deja pe hard"
 fi
-((HARD_SCOS || MORT || ESUATE || CITIRE_ESUATA)) && exit 1
+((HARD_SCOS || MORT || ESUATE || CITIRE_ESUATA || NERECITITE)) && exit 1
 exit 0

@@ -16,7 +16,7 @@ build=${DRAVONA_BUILD_DIR:-$radacina/build}
 # cards and drives. No server of any kind.
 PACHETE_PORNIRE=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools
+    qt6-base-dev qt6-base-dev-tools libxcb-shape0-dev
     libmount-dev libblkid-dev libudev-dev libssl-dev libglib2.0-dev
     libavahi-client-dev libavahi-glib-dev libfontconfig-dev
     fonts-inter fonts-dejavu-core

@@ -5,7 +5,6 @@
 #include "controls/strat.h"
 
 #include <QEasingCurve>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -76,16 +75,14 @@ QList<QPointer<Animatie>> &rulante()
     return l;
 }
 
-QTimer &cronometru()
+// The animations' one entry on the frame beat.
+void cereCadre()
 {
-    static QTimer *t = [] {
-        auto *t = new QTimer;
-        t->setTimerType(Qt::PreciseTimer);
-        t->setInterval(16);
-        QObject::connect(t, &QTimer::timeout, [] { Animatie::pas(); });
-        return t;
-    }();
-    return *t;
+    static QObject santinela;
+    Tact::intra(&santinela, [] {
+        Animatie::pas();
+        return !rulante().isEmpty();
+    });
 }
 
 } // namespace
@@ -109,8 +106,7 @@ void Animatie::porneste()
     m_inceput = Ceas::curent().acum() + m_intarziere;
     m_ruleaza = true;
     rulante().append(this);
-    if (!cronometru().isActive())
-        cronometru().start();
+    cereCadre();
     // The first frame is drawn at once, as the starting value.
     if (m_intarziere <= 0 && m_pas)
         m_pas(progres());
@@ -184,8 +180,6 @@ void Animatie::pas()
         if (a)
             a->avanseaza();
     rulante().removeAll(QPointer<Animatie>());
-    if (rulante().isEmpty())
-        cronometru().stop();
 }
 
 int Animatie::active()

@@ -1,5 +1,10 @@
 #include "controls/ceas.h"
 
+#include <QCoreApplication>
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+
 #include <atomic>
 #include <ctime>
 
@@ -30,4 +35,93 @@ Ceas &Ceas::curent()
 void Ceas::foloseste(Ceas *c)
 {
     g_curent.store(c, std::memory_order_release);
+}
+
+namespace {
+
+struct Participant
+{
+    QPointer<QObject> proprietar;
+    std::function<bool()> pas;
+    QMetaObject::Connection legatura;
+};
+
+QList<Participant> &participanti()
+{
+    static QList<Participant> l;
+    return l;
+}
+
+QTimer *cronometru()
+{
+    static QPointer<QTimer> t;
+    if (!t) {
+        // Owned by the application, so that it ends with it.
+        t = new QTimer(QCoreApplication::instance());
+        t->setTimerType(Qt::PreciseTimer);
+        t->setInterval(Tact::kIntervalMs);
+        QObject::connect(t, &QTimer::timeout, [] { Tact::pas(); });
+    }
+    return t;
+}
+
+// Removes the entries of proprietar and those whose owner is gone (a
+// destroyed owner's pointer is already null).
+void scoate(const QObject *proprietar)
+{
+    participanti().removeIf([proprietar](const Participant &p) {
+        const bool afara = p.proprietar.isNull() || p.proprietar == proprietar;
+        if (afara)
+            QObject::disconnect(p.legatura);
+        return afara;
+    });
+    if (participanti().isEmpty())
+        if (QTimer *t = cronometru(); t->isActive())
+            t->stop();
+}
+
+} // namespace
+
+void Tact::intra(QObject *proprietar, std::function<bool()> pas)
+{
+    if (!proprietar || contine(proprietar))
+        return;
+    Participant p{ proprietar, std::move(pas), {} };
+    // A destroyed owner leaves at once, so the timer does not outlive it.
+    p.legatura = QObject::connect(
+        proprietar, &QObject::destroyed, cronometru(), [proprietar] { scoate(proprietar); });
+    participanti().append(std::move(p));
+    if (QTimer *t = cronometru(); !t->isActive())
+        t->start();
+}
+
+void Tact::iese(QObject *proprietar)
+{
+    scoate(proprietar);
+}
+
+bool Tact::contine(const QObject *proprietar)
+{
+    for (const Participant &p : participanti())
+        if (p.proprietar == proprietar)
+            return true;
+    return false;
+}
+
+void Tact::pas()
+{
+    // A step may let others in or out: walk a copy; who joins steps next frame.
+    const QList<Participant> copie = participanti();
+    for (const Participant &p : copie) {
+        if (!p.proprietar || !contine(p.proprietar))
+            continue;
+        if (!p.pas())
+            scoate(p.proprietar);
+    }
+    scoate(nullptr);
+}
+
+bool Tact::ruleaza()
+{
+    return cronometru()->isActive();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The monotonic clock that timed drawing reads. Tests put a manual clock in
 // its place and step it, so animations are checked at exact instants instead
 // of by sleeping.
@@ -28,4 +30,26 @@ public:
 
 private:
     double m_t;
+};
+
+class QObject;
+
+// The one frame beat of everything that moves on screen: animations and
+// self-animating views step here, once per frame and in one pass, so that a
+// frame repaints once. Its timer runs only while a participant still moves.
+class Tact
+{
+public:
+    // pas runs once per frame, from the next frame on, until it returns false
+    // or proprietar is destroyed. One entry per owner: joining while in keeps
+    // the entry there is.
+    static void intra(QObject *proprietar, std::function<bool()> pas);
+    static void iese(QObject *proprietar);
+    static bool contine(const QObject *proprietar);
+    // One frame at the clock's present time: the timer calls it, tests call it
+    // after moving a CeasManual.
+    static void pas();
+    static bool ruleaza();
+
+    static constexpr int kIntervalMs = 16;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPainterPath>
+#include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include "controls/vedere.h"
@@ -12,18 +14,21 @@ constexpr int Plutitor = 3;
 constexpr int Status = 25;
 }
 
-// The borderless window of the panel and of each mirror pill. Frameless,
-// above the other windows and out of the window manager's hands
-// (override-redirect), so it keeps exactly the frame it is given, also above
-// the screen's top edge, on every desktop. It still takes the keyboard when
-// made key. Without a compositor the transparent parts would be black and
-// would catch clicks, so its shape is also its input and paint mask.
+// The borderless window of the panel and of each mirror pill. Frameless and
+// out of the window manager's hands (override-redirect), so it keeps exactly
+// the frame it is given, also above the screen's top edge, on every desktop.
+// The manager then neither focuses nor stacks it, so the window does both
+// itself: a press inside it takes the keyboard, and its level is kept by
+// explicit restacking. Its shape is its input mask; without a compositor the
+// transparent parts would be black, so it is also a 1-bit paint mask, while
+// with one the window stays ARGB with smooth corners.
 class Fereastra : public QWidget
 {
     Q_OBJECT
 public:
     // cadru in screen design coordinates (y up from the primary screen's bottom).
     explicit Fereastra(const QRectF &cadru = {}, QWidget *parinte = nullptr);
+    ~Fereastra() override;
 
     void seteazaCadru(const QRectF &cadru);
     QRectF cadru() const;
@@ -33,24 +38,50 @@ public:
     void seteazaContinut(QWidget *w);
 
     // Shape of the visible part, in window coordinates (Qt's, y down); an
-    // empty path removes the mask.
+    // empty path removes the mask. Ends a urmaresteForma.
     void seteazaForma(const QPainterPath &forma);
     QPainterPath forma() const { return m_forma; }
+    // From now on the shape is capsula's frame with its corners (a Vedere's
+    // aspect), after every change of either; nullptr stops following.
+    void urmaresteForma(QWidget *capsula);
+    // Whether the shape is drawn smooth by a compositor (else a 1-bit mask).
+    bool formaNeteda() const { return m_neted; }
 
-    // Above Nivel::Normal the window stays on top. Changed on the native
-    // window, so a shown window is not hidden and shown again.
+    // Above Nivel::Normal the window stays above the others, below it other
+    // windows may cover it. Changed on the native window, so a shown window
+    // is not hidden and shown again.
     int nivel() const { return m_nivel; }
     void seteazaNivel(int nivel);
+    // Raises a shown window above the others again while its level is above
+    // Nivel::Normal (windows raised since then would cover it); for a
+    // periodic tick. Does nothing at Nivel::Normal.
+    void ridica();
 
     // Shows it in front and gives it the keyboard.
     void faCheie();
 
+Q_SIGNALS:
+    // The window became key: it has the keyboard (X input focus).
+    void aDevenitCheie();
+
 protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    void actualizeazaForma();
+    void aplicaForma();
+
     QWidget *m_continut = nullptr;
     QPainterPath m_forma;
+    QPointer<QWidget> m_capsula;
+    // The capsule's frame and look the shape was made from.
+    QString m_cheieForma;
+    // What the window system was last given.
+    QRegion m_regiuneAplicata;
+    bool m_neted = false;
+    bool m_aplicata = false;
     int m_nivel = Nivel::Normal;
 };
 

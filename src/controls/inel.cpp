@@ -7,8 +7,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -81,21 +79,62 @@ void Inel::showEvent(QShowEvent *e)
     porneste();
 }
 
+bool Inel::areCron() const
+{
+    return Tact::contine(this);
+}
+
 void Inel::porneste()
 {
     update();
-    if (m_cron)
+    if (Tact::contine(this))
         return;
-    m_ultim = Ceas::curent().acum();
-    m_cron = new QTimer;
-    m_cron->setTimerType(Qt::PreciseTimer);
-    m_cron->setInterval(1000 / 60);
-    QPointer<Inel> slab(this);
-    QObject::connect(m_cron, &QTimer::timeout, m_cron, [slab] {
-        if (slab)
-            slab->pas();
-    });
-    m_cron->start();
+    const double acum = Ceas::curent().acum();
+    if (!m_dinAscuns) {
+        m_ultim = acum;
+    } else if (isVisible()) {
+        // It would have kept moving while hidden: catch up in frame-sized
+        // steps. Beyond a few seconds every easing has settled; only the
+        // comet's turn goes on.
+        m_dinAscuns = false;
+        const double lipsa = std::max(0.0, acum - m_ultim);
+        constexpr double kPasCadru = 1.0 / 60;
+        constexpr double kMaxRecuperat = 4.0;
+        const double recuperat = std::min(lipsa, kMaxRecuperat);
+        for (double t = 0; t < recuperat; t += kPasCadru)
+            avanseaza(std::min(kPasCadru, recuperat - t));
+        if (m_puncte && lipsa > recuperat) {
+            m_cap = std::fmod(m_cap - kViteza * (lipsa - recuperat), 360.0);
+            m_ancora = std::fmod(m_ancora, 360.0);
+        }
+        m_ultim = acum;
+    }
+    Tact::intra(this, [this] { return cadru(); });
+}
+
+bool Inel::cadru()
+{
+    if (!isVisible()) {
+        m_dinAscuns = !asezat();
+        return false;
+    }
+    pas();
+    return !asezat();
+}
+
+bool Inel::asezat() const
+{
+    if (m_puncte || m_amestec < 1)
+        return false;
+    const double p = m_fractie > 0 ? std::min(m_fractie, 1.0) : 0.0;
+    const QColor t = m_culoare.toRgb();
+    // Closer than anything a pixel can show.
+    constexpr double kCuloare = 1.0 / 2000;
+    return m_umpleaInainte && std::abs(m_progresAfisat - p) < 1e-5
+        && std::abs(m_lung - std::max(0.5, m_progresAfisat * 360)) < 0.005
+        && std::abs(1 - m_plin) < 1e-4 && std::abs(t.redF() - m_cR) < kCuloare
+        && std::abs(t.greenF() - m_cG) < kCuloare && std::abs(t.blueF() - m_cB) < kCuloare
+        && std::abs(t.alphaF() - m_cA) < kCuloare;
 }
 
 void Inel::pas()
@@ -104,7 +143,13 @@ void Inel::pas()
     // A stalled main thread advances the animation by at most 0.05 s.
     const double dt = std::min(acum - m_ultim, 0.05);
     m_ultim = acum;
+    avanseaza(dt);
+    if (isVisible())
+        update();
+}
 
+void Inel::avanseaza(double dt)
+{
     const double tau = (m_puncte && m_plin > 0.05) ? 1.6 : 0.5;
     const double e = 1 - std::pow(0.001, dt / tau);
     double tinta;
@@ -144,9 +189,6 @@ void Inel::pas()
 
     if (m_amestec < 1)
         m_amestec = std::min(1.0, m_amestec + dt / kTimpText);
-
-    if (isVisible())
-        update();
 }
 
 QColor Inel::culoareAfisata() const
@@ -167,14 +209,25 @@ void Inel::deseneaza(QPainter &p, const QSizeF &marime) const
     const QPointF c(marime.width() / 2, marime.height() / 2);
     const double r = std::min(marime.width(), marime.height()) / 2 - 5;
 
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    p.drawEllipse(c, r + 3, r + 3);
-
     const QRectF cerc(c.x() - r, c.y() - r, 2 * r, 2 * r);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.12f), 6));
-    p.drawEllipse(cerc);
+    // The disc and the track never change for a size: drawn once (stroking
+    // the wide antialiased track costs more than all the rest of a frame).
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QSize fundal = (marime * dpr).toSize();
+    if (m_fundal.size() != fundal || m_fundal.devicePixelRatio() != dpr) {
+        m_fundal = QImage(fundal, QImage::Format_ARGB32_Premultiplied);
+        m_fundal.setDevicePixelRatio(dpr);
+        m_fundal.fill(Qt::transparent);
+        QPainter f(&m_fundal);
+        f.setRenderHint(QPainter::Antialiasing);
+        f.setPen(Qt::NoPen);
+        f.setBrush(Qt::black);
+        f.drawEllipse(c, r + 3, r + 3);
+        f.setBrush(Qt::NoBrush);
+        f.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.12f), 6));
+        f.drawEllipse(cerc);
+    }
+    p.drawImage(QPointF(0, 0), m_fundal);
 
     // Short segments, each with its own opacity: the comet's tail fades.
     const int n = std::max(2, int(m_lung / 3.5));

@@ -1,16 +1,17 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 #include <QWidget>
-
-class QTimer;
 
 // The large progress ring: a black disc, a faint track, an arc and a short
 // centre text. Determinate mode grows a solid arc clockwise from an anchor;
 // indeterminate mode spins a 70-degree comet. Length, position, solidity and
-// colour ease toward their targets from a 60 Hz timer on the monotonic clock
-// (Ceas); a new centre text cross-fades over the old one.
+// colour ease toward their targets on the frame beat (Tact) and the monotonic
+// clock (Ceas); a new centre text cross-fades over the old one. The ring steps
+// only while it is shown and something still moves; shown again after moving
+// while hidden, it catches up on the time it missed.
 class Inel : public QWidget
 {
     Q_OBJECT
@@ -36,7 +37,7 @@ public:
     // other change fades the old text out in the text colour current now.
     void seteazaText(const QString &text);
 
-    // One animation step at the clock's present time; the timer calls it.
+    // One animation step at the clock's present time; the frame beat calls it.
     void pas();
 
     // What is drawn now, for callers that need to follow the arc.
@@ -47,7 +48,10 @@ public:
     double progresAfisat() const { return m_progresAfisat; }
     double amestec() const { return m_amestec; }
     QColor culoareAfisata() const;
-    bool areCron() const { return m_cron != nullptr; }
+    // Whether the ring is on the frame beat now.
+    bool areCron() const;
+    // Nothing left to ease: a determinate arc at its target, colour and text settled.
+    bool asezat() const;
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -56,6 +60,8 @@ protected:
 private:
     void deseneaza(QPainter &p, const QSizeF &marime) const;
     void porneste();
+    void avanseaza(double dt);
+    bool cadru();
     void deseneazaText(QPainter &p, const QPointF &centru, const QString &text,
         const QColor &culoare, double factor) const;
 
@@ -77,8 +83,8 @@ private:
     double m_cB = 0.6;
     double m_cA = 0.42;
     bool m_umpleaInainte = false;
-    // Never stopped once started; it outlives the ring and its later ticks
-    // find the ring gone and do nothing.
-    QTimer *m_cron = nullptr;
     double m_ultim;
+    mutable QImage m_fundal;
+    // Left the beat while hidden with something still moving.
+    bool m_dinAscuns = false;
 };

@@ -2,7 +2,10 @@
 
 #include "controls/cadru.h"
 #include "controls/ceas.h"
+#include "controls/vedere.h"
 
+#include <QBackingStore>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
 
@@ -150,20 +153,19 @@ QStringList Strat::chei() const
 
 void Strat::seteazaDecupare(const QPainterPath &forma)
 {
-    m_decupare = forma;
-    reevalueaza();
+    // Clipping is painted, never an offscreen pass.
+    seteazaDecupareDe(m_vedere, forma);
 }
 
 void Strat::stergeDecupare()
 {
-    m_decupare = QPainterPath();
-    reevalueaza();
+    seteazaDecupareDe(m_vedere, QPainterPath());
 }
 
 bool Strat::identitate() const
 {
     return m_active.isEmpty() && m_model[Opacitate] == 1 && m_model[Scara] == 1
-        && m_model[TranslatieX] == 0 && m_model[TranslatieY] == 0 && m_decupare.isEmpty();
+        && m_model[TranslatieX] == 0 && m_model[TranslatieY] == 0;
 }
 
 void Strat::reevalueaza()
@@ -171,6 +173,8 @@ void Strat::reevalueaza()
     const bool activ = !identitate();
     if (isEnabled() != activ)
         setEnabled(activ);
+    if (!activ)
+        m_tampon = QImage();
     updateBoundingRect();
     update();
 }
@@ -208,29 +212,42 @@ void Strat::draw(QPainter *painter)
     const double op = prezentare(Opacitate);
     if (op <= 0)
         return;
-    QPoint offset;
-    QPixmap pm = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-    if (pm.isNull())
-        return;
-    if (!m_decupare.isEmpty()) {
-        // Masked after drawing so the rounded edge stays smooth.
-        QImage img = pm.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QImage masca(img.size(), QImage::Format_ARGB32_Premultiplied);
-        masca.setDevicePixelRatio(img.devicePixelRatio());
-        masca.fill(Qt::transparent);
-        {
-            QPainter m(&masca);
-            m.setRenderHint(QPainter::Antialiasing);
-            m.translate(-offset);
-            m.fillPath(m_decupare, Qt::black);
-        }
-        QPainter p(&img);
-        // Over the whole image: pixels outside the shape must go too.
-        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        p.drawImage(0, 0, masca);
-        p.end();
-        pm = QPixmap::fromImage(img);
+    const QRect tot(QPoint(0, 0), m_vedere->size());
+    const QTransform t = transformare(QRectF(tot));
+    // Only what this pass repaints is drawn again: on the window's own
+    // backing store that is its system clip, mapped back through this
+    // layer's transform; elsewhere (a grab, a nested layer) all of it.
+    QRect zona = tot;
+    QBackingStore *bs = m_vedere->window()->backingStore();
+    QPaintEngine *motor = painter->paintEngine();
+    if (bs && motor && painter->device() == bs->paintDevice()) {
+        const QRegion clip = motor->systemClip();
+        bool inversabila = false;
+        const QTransform inversa = (t * painter->deviceTransform()).inverted(&inversabila);
+        if (!clip.isEmpty() && inversabila)
+            // A pixel's worth more on each side for the smooth scaling.
+            zona = inversa.mapRect(QRectF(clip.boundingRect()))
+                       .toAlignedRect()
+                       .adjusted(-2, -2, 2, 2)
+                & tot;
     }
+    if (zona.isEmpty())
+        return;
+    const qreal dpr = painter->device()->devicePixelRatioF();
+    if (m_tampon.size() != tot.size() * dpr || m_tampon.devicePixelRatio() != dpr) {
+        m_tampon = QImage(tot.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        m_tampon.setDevicePixelRatio(dpr);
+    }
+    {
+        QPainter c(&m_tampon);
+        c.setCompositionMode(QPainter::CompositionMode_Source);
+        c.fillRect(zona, Qt::transparent);
+    }
+    // Drawn without this layer: the widget's paint inside its own effect's
+    // draw skips the effect.
+    m_vedere->render(&m_tampon, zona.topLeft(), QRegion(zona), QWidget::DrawChildren);
+    const QRectF sursa(QPointF(zona.topLeft()) * dpr, QSizeF(zona.size()) * dpr);
+
     // A running fade shows the old picture going as the new one comes.
     const QPixmap *vechi = nullptr;
     double p = 1;
@@ -240,28 +257,26 @@ void Strat::draw(QPainter *painter)
             p = a.ceas->progres();
         }
     painter->save();
-    const double baza = painter->opacity() * op;
+    painter->setOpacity(painter->opacity() * op);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->setTransform(transformare(QRectF(QPointF(), QSizeF(m_vedere->size()))), true);
+    painter->setTransform(t, true);
     if (vechi) {
         // A true crossfade: old * (1 - p) + new * p, summed, then drawn once.
-        const QRect r = QRect(QPoint(0, 0), m_vedere->size())
-            | QRect(offset, pm.deviceIndependentSize().toSize());
-        QImage amestec(r.size() * pm.devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
-        amestec.setDevicePixelRatio(pm.devicePixelRatio());
+        QImage amestec(zona.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        amestec.setDevicePixelRatio(dpr);
         amestec.fill(Qt::transparent);
         QImage nou = amestec;
         {
             QPainter a(&amestec);
-            a.translate(-r.topLeft());
+            a.translate(-zona.topLeft());
             a.setOpacity(1 - p);
             a.drawPixmap(QPointF(0, 0), *vechi);
         }
         {
             QPainter n(&nou);
-            n.translate(-r.topLeft());
+            n.translate(-zona.topLeft());
             n.setOpacity(p);
-            n.drawPixmap(offset, pm);
+            n.drawImage(QRectF(zona), m_tampon, sursa);
         }
         {
             // Plus only at full strength: with a constant alpha Qt blends instead.
@@ -269,11 +284,9 @@ void Strat::draw(QPainter *painter)
             a.setCompositionMode(QPainter::CompositionMode_Plus);
             a.drawImage(QPointF(0, 0), nou);
         }
-        painter->setOpacity(baza);
-        painter->drawImage(r.topLeft(), amestec);
+        painter->drawImage(QPointF(zona.topLeft()), amestec);
     } else {
-        painter->setOpacity(baza);
-        painter->drawPixmap(offset, pm);
+        painter->drawImage(QRectF(zona), m_tampon, sursa);
     }
     painter->restore();
 }

@@ -74,7 +74,8 @@ public:
     bool are(const QString &cheie) const;
     QStringList chei() const;
 
-    // Rounded clip of the view and its children: nothing draws outside the shape.
+    // Rounded clip of the view and its children: nothing draws outside the
+    // shape. Painted (seteazaDecupareDe), so it never switches the effect on.
     void seteazaDecupare(const QPainterPath &forma);
     void stergeDecupare();
 
@@ -104,7 +105,8 @@ private:
     QWidget *m_vedere;
     double m_model[4] = { 1, 1, 0, 0 };
     QList<Activa> m_active;
-    QPainterPath m_decupare;
+    // The view drawn without this layer, redrawn only where a pass repaints.
+    QImage m_tampon;
     // While poza() takes its picture: the view as drawn, without this layer.
     bool m_faraStrat = false;
 };

@@ -62,6 +62,14 @@ private:
     Aspect m_aspect;
 };
 
+// Clips w and its children to forma (w's own coordinates) by painting, with a
+// smooth edge and no offscreen pass: before w paints, what lies behind its
+// edge is kept; after its children, the edge pixels are blended back by the
+// shape's coverage. Only the edge repaints it, so a child's update elsewhere
+// costs nothing more. An empty path removes the clip.
+void seteazaDecupareDe(QWidget *w, const QPainterPath &forma);
+bool areDecupare(const QWidget *w);
+
 // A shared rule for every drawn control: alpha lives in the layer.
 double alphaDe(const QWidget *w);
 void seteazaAlphaDe(QWidget *w, double a);

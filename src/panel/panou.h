@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "controls/text_atribuit.h"
+#include "panel/asezare_calcul.h"
 #include "panel/ecrane.h"
 #include "services/volume/volum.h"
 
@@ -33,6 +34,7 @@ class QStackedLayout;
 class QWidget;
 class Radacina;
 class Semn;
+struct AspectSus;
 class Vedere;
 
 // The notch panel: one per process, created by the application shell once
@@ -316,6 +318,54 @@ public:
     void actualizeazaSetari();
     void deschideSetari();
 
+    // ------------------------------------------------------------------
+    // The layout pass, its texts, the text crossfades, the icon fold, the
+    // lower block and the settings layout (panou_asezare.cpp,
+    // panou_texte.cpp, panou_treceri.cpp, panou_iconite.cpp, panou_jos.cpp)
+    // ------------------------------------------------------------------
+
+    // A label as it was before a change, for its crossfade.
+    struct UrmaText
+    {
+        TextAtribuit text;
+        QRectF cadru;
+        bool ascuns = true; // hidden, or showing no text
+    };
+    static constexpr double tStinge = 0.55;
+    static constexpr double tAprinde = 0.8;
+    static constexpr double tSuprapunere = 0.35;
+
+    UrmaText urma(const EtichetaSpatiata *e) const;
+    void treci(EtichetaSpatiata *e, const UrmaText &vechi, double dupa);
+    void stingeCopie(
+        const UrmaText &vechi, Qt::Alignment aliniere, double dupa, double durata, double dy);
+    void aprinde(QWidget *v, double dupa, double durata, double dy);
+    void strangeIconite();
+    void iconiteCopiere(bool aratate, double dupa);
+
+    // The heights of the last pass. A lower block too tall for the display
+    // hangs from the upper one and scrolls by derulareJos (0 to
+    // inaltimi.depasire) under the wheel.
+    Inaltimi inaltimi;
+    double derulareJos = 0;
+    void derulazaJos(double dy);
+    QObject *rotitaJos = nullptr; // the wheel over the panel, for that scroll
+
+    // Pieces of the pass, in its order.
+    std::optional<double> inaltimeEcranAles() const;
+    void asezaTransfer(const CadreSus &f);
+    void asezaCard(const CadreSus &f, const Inaltimi &i, const QString &drive,
+        const QString &folder, AspectSus &a);
+    void asezaSetariSus(const CadreSus &f, bool primaPornireGata);
+    void asezaRepaus(const CadreSus &f, AspectSus &a);
+    void asezaFinisat(const CadreSus &f, AspectSus &a);
+    void texteRepaus();
+    void pornesteCronLoc();
+    void anuntaScoatereaCardului(const QString &titlu);
+    void asezaJos(const Inaltimi &i);
+    void asezaRanduriSetari();
+    void asezaBlocurile();
+
 protected:
     // The local event monitor (left press and key press on the panel
     // window), and Return/Escape after it.
@@ -337,26 +387,6 @@ private:
     bool m_apasareInghitita = false;
     // The folder field's editing began (the first typed character since it took focus).
     bool m_editeaza = false;
-
-    // ------------------------------------------------------------------
-    // Text crossfades and the copy icons: the text transitions' own
-    // operations, called by the transitions below
-    // ------------------------------------------------------------------
-public:
-    // A label as it was before a change: its attributed text, its frame and
-    // whether it showed anything.
-    struct UrmaText
-    {
-        TextAtribuit text;
-        QRectF cadru;
-        bool ascuns = true;
-    };
-    UrmaText urma(const EtichetaSpatiata *l) const;
-    void treci(EtichetaSpatiata *l, const UrmaText &vechi, double dupa);
-    void stingeCopie(
-        const UrmaText &t, Qt::Alignment aliniere, double dupa, double durata, double dy);
-    void aprinde(QWidget *v, double dupa, double durata, double dy);
-    void iconiteCopiere(bool aratate, double dupa);
 
     // ------------------------------------------------------------------
     // Transitions: card choreography (panou_inaltime.cpp), the transition

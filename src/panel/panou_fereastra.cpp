@@ -60,6 +60,9 @@ Panou::Panou()
     continut->seteazaAlpha(0);
     Cadru::seteazaMasca(continut, Cadru::LatimeSiInaltime);
     Cadru::adauga(capsula, continut);
+    // The logo draws over the content: the open panel's black lower block
+    // would hide it, and its footer lays the version out beside it.
+    semn->raise();
 
     // The two lines the card import flow builds for the panel.
     nota = EtichetaSpatiata::cuInvelire();
@@ -78,8 +81,8 @@ Panou::Panou()
     // The monitor and the key-window observer: the application's filter,
     // acting only on the panel window's native window.
     qApp->installEventFilter(this);
-    capsula->installEventFilter(this);
     campFolder->installEventFilter(this);
+    QObject::connect(win, &Fereastra::aDevenitCheie, this, [this] { fereastraACheie(); });
     actualizeazaForma();
 }
 
@@ -96,10 +99,11 @@ void Panou::seteazaAncoraSus(bool a)
     lipesteSemnul();
 }
 
+// The window keeps its shape equal to the capsule's by itself; this only
+// (re)starts that, for callers that replaced the window's shape.
 void Panou::actualizeazaForma()
 {
-    const QRectF r = capsula->geometry();
-    win->seteazaForma(capsula->aspect().forma(r, false));
+    win->urmaresteForma(capsula);
 }
 
 void Panou::laIntrareCapsula()
@@ -177,11 +181,6 @@ bool Panou::monitor(QEvent *e)
 
 bool Panou::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == capsula) {
-        if (e->type() == QEvent::Resize || e->type() == QEvent::Move)
-            actualizeazaForma();
-        return false;
-    }
     if (o == campFolder && e->type() == QEvent::FocusOut) {
         m_editeaza = false;
         return false;
@@ -190,9 +189,6 @@ bool Panou::eventFilter(QObject *o, QEvent *e)
     if (!fereastra || o != fereastra)
         return false;
     switch (e->type()) {
-    case QEvent::WindowActivate:
-        fereastraACheie();
-        return false;
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent *>(e)->button() != Qt::LeftButton)
             return false;

@@ -16,6 +16,7 @@ Semn::Semn(QWidget *parinte)
 void Semn::seteazaRulari(const QList<TextAtribuit> &r)
 {
     m_rulari = r;
+    m_marime = masoara();
     update();
 }
 
@@ -32,6 +33,11 @@ double urcare(const TextAtribuit &t)
 } // namespace
 
 QSizeF Semn::marimePotrivita() const
+{
+    return m_marime;
+}
+
+QSizeF Semn::masoara() const
 {
     double w = 0, sus = 0, jos = 0;
     for (const TextAtribuit &t : m_rulari) {

@@ -23,7 +23,11 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 
 private:
+    QSizeF masoara() const;
+
     QList<TextAtribuit> m_rulari;
+    // Measured when the runs are set: the layout pass asks twice a second.
+    QSizeF m_marime;
 };
 
 // The first face of the list, by PostScript name, at that size; else the

@@ -5,6 +5,7 @@
 #include "platform/operatii_udisks.h"
 #include "platform/program.h"
 #include "platform/tabel_montari.h"
+#include "platform/utilizator.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -256,11 +257,7 @@ int OperatiiVolum::lungimeEticheta(const QString &fs)
 
 QString OperatiiVolum::caleMontare(const QString &eticheta)
 {
-    QString utilizator;
-    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_name)
-        utilizator = QString::fromLocal8Bit(pw->pw_name);
-    if (utilizator.isEmpty())
-        utilizator = QString::number(::getuid());
+    const QString utilizator = Utilizator::nume();
     QString nume;
     for (const QChar c : eticheta) {
         if (c == QLatin1Char('/'))

@@ -47,18 +47,44 @@ QString TabelMontari::curata(const QString &cale)
     return QDir::cleanPath(cale);
 }
 
+namespace {
+
+// Every entry of /proc/self/mountinfo, as libmount decodes it.
+template <typename F>
+void pentruFiecare(F &&f)
+{
+    std::unique_ptr<libmnt_table, StergeTabel> tabel(mnt_new_table());
+    if (!tabel || mnt_table_parse_file(tabel.get(), "/proc/self/mountinfo") != 0)
+        return;
+    std::unique_ptr<libmnt_iter, StergeIter> it(mnt_new_iter(MNT_ITER_FORWARD));
+    if (!it)
+        return;
+    libmnt_fs *fs = nullptr;
+    while (mnt_table_next_fs(tabel.get(), it.get(), &fs) == 0)
+        f(fs);
+}
+
+std::string octeti(const char *s)
+{
+    return s ? std::string(s) : std::string();
+}
+
+} // namespace
+
+std::vector<TabelMontari::Octeti> TabelMontari::citesteOcteti()
+{
+    std::vector<Octeti> rez;
+    pentruFiecare([&](libmnt_fs *fs) {
+        rez.push_back({ octeti(mnt_fs_get_target(fs)), octeti(mnt_fs_get_fstype(fs)),
+            octeti(mnt_fs_get_source(fs)) });
+    });
+    return rez;
+}
+
 QList<IntrareMontare> TabelMontari::citeste()
 {
     QList<IntrareMontare> rez;
-    std::unique_ptr<libmnt_table, StergeTabel> tabel(mnt_new_table());
-    if (!tabel || mnt_table_parse_file(tabel.get(), "/proc/self/mountinfo") != 0)
-        return rez;
-    std::unique_ptr<libmnt_iter, StergeIter> it(mnt_new_iter(MNT_ITER_FORWARD));
-    if (!it)
-        return rez;
-    rez.reserve(mnt_table_get_nents(tabel.get()));
-    libmnt_fs *fs = nullptr;
-    while (mnt_table_next_fs(tabel.get(), it.get(), &fs) == 0) {
+    pentruFiecare([&](libmnt_fs *fs) {
         IntrareMontare m;
         m.id = mnt_fs_get_id(fs);
         m.dev = mnt_fs_get_devno(fs);
@@ -68,7 +94,7 @@ QList<IntrareMontare> TabelMontari::citeste()
         m.radacina = text(mnt_fs_get_root(fs));
         m.optiuni = text(mnt_fs_get_options(fs));
         rez.append(std::move(m));
-    }
+    });
     return rez;
 }
 

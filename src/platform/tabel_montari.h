@@ -4,6 +4,9 @@
 #include <QMetaType>
 #include <QString>
 
+#include <string>
+#include <vector>
+
 // One line of the kernel's mount table.
 struct IntrareMontare
 {
@@ -25,6 +28,17 @@ public:
     TabelMontari() = delete;
 
     static QList<IntrareMontare> citeste();
+
+    // The same table with its paths as the kernel's bytes, decoded from the
+    // table's own escapes ("\040" is a space) by the same parser: for callers
+    // that must not lose a name that is not UTF-8.
+    struct Octeti
+    {
+        std::string tinta;
+        std::string fstype;
+        std::string sursa;
+    };
+    static std::vector<Octeti> citesteOcteti();
 
     // cale (cleaned, a trailing "/" ignored) is a mount target, or a share
     // folder directly inside the GVfs FUSE mount.

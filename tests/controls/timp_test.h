@@ -3,8 +3,8 @@
 #include "controls/animatie.h"
 #include "controls/ceas.h"
 
-// Puts a manual clock in place for the life of a test and steps every running
-// animation as it moves.
+// Puts a manual clock in place for the life of a test and steps the frame beat
+// (every running animation and moving view) as it moves.
 struct TimpTest
 {
     CeasManual ceas;
@@ -17,7 +17,7 @@ struct TimpTest
     {
         for (int i = 0; i < pasi; ++i) {
             ceas.avanseaza(secunde / pasi);
-            Animatie::pas();
+            Tact::pas();
         }
     }
 };

@@ -1,6 +1,7 @@
 #include "controls/buton.h"
 #include "controls/cadru.h"
 #include "controls/ferestre.h"
+#include "controls/hover.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,6 +19,7 @@ private Q_SLOTS:
     void galeriaDevineCheie();
     void nivelFaraAscundere();
     void formaEsteMasca();
+    void formaUrmaresteCapsula();
     void continutCresteCuFereastra();
     void radacinaSiListaIntoarse();
 };
@@ -54,9 +56,11 @@ void TestFerestre::devineCheie()
     alta.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&alta));
     Fereastra f(QRectF(0, 500, 200, 60));
+    QSignalSpy cheie(&f, &Fereastra::aDevenitCheie);
     f.faCheie();
     QVERIFY(QTest::qWaitForWindowActive(&f));
     QCOMPARE(QGuiApplication::focusWindow(), f.windowHandle());
+    QCOMPARE(cheie.count(), 1);
 }
 
 void TestFerestre::galeriaDevineCheie()
@@ -98,6 +102,40 @@ void TestFerestre::formaEsteMasca()
     QVERIFY(!f.mask().contains(QPoint(51, 1))); // the rounded corner
     f.seteazaForma(QPainterPath());
     QVERIFY(f.mask().isEmpty());
+}
+
+void TestFerestre::formaUrmaresteCapsula()
+{
+    // Built hidden, as the panel is; the caller only changes the capsule's frame.
+    Fereastra f(QRectF(0, 0, 400, 300));
+    auto *r = new Radacina;
+    f.seteazaContinut(r);
+    auto *capsula = new Capsula(QRectF(50, 0, 300, 100), r);
+    capsula->seteazaRaza(16);
+    capsula->seteazaColturi(Aspect::StangaJos | Aspect::DreaptaJos);
+    f.urmaresteForma(capsula);
+    QCOMPARE(f.mask().boundingRect(), QRect(50, 0, 300, 100));
+    // Changed while hidden, it is taken when the window shows.
+    Cadru::seteaza(capsula, QRectF(50, 0, 300, 90));
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.mask().boundingRect(), QRect(50, 0, 300, 90));
+    // Without a compositor: the 1-bit mask, following every step.
+    QVERIFY(!f.formaNeteda());
+    for (int h : { 100, 140, 260 }) {
+        Cadru::seteaza(capsula, QRectF(50, 0, 300, h));
+        QCOMPARE(f.mask().boundingRect(), QRect(50, 0, 300, h));
+        QVERIFY(f.mask().contains(QPoint(50, 0))); // square top corners
+        QVERIFY(!f.mask().contains(QPoint(51, h - 2))); // rounded bottom ones
+        QVERIFY(f.mask().contains(QPoint(200, h - 1)));
+        QVERIFY(!f.mask().contains(QPoint(200, h + 1)));
+    }
+    // An explicit shape ends the following.
+    QPainterPath p;
+    p.addRect(0, 0, 400, 300);
+    f.seteazaForma(p);
+    Cadru::seteaza(capsula, QRectF(20, 0, 300, 120));
+    QCOMPARE(f.mask().boundingRect(), QRect(0, 0, 400, 300));
 }
 
 void TestFerestre::continutCresteCuFereastra()

@@ -1,7 +1,10 @@
+#include "controls/animatie.h"
 #include "controls/ceas.h"
 #include "controls/inel.h"
 #include "controls/paleta.h"
+#include "controls/strat.h"
 #include "controls/text_atribuit.h"
+#include "controls/vedere.h"
 #include "tst_inel_sonda.h"
 
 #include <QtTest>
@@ -65,6 +68,7 @@ private Q_SLOTS:
     void cifreInCelule_data();
     void cifreInCelule();
     void cronulMergeSingur();
+    void oSinguraBataie();
 };
 
 void TestInel::stabil_data()
@@ -356,21 +360,58 @@ void TestInel::cronulMergeSingur()
     inel->seteazaText(QString());
     QVERIFY(!inel->areCron());
 
-    // The real clock and the real timer, without stepping by hand.
+    // The real clock and the real frame beat, without stepping by hand.
     Ceas::foloseste(nullptr);
+    inel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(inel.get()));
     inel->seteazaPuncte(true);
     QVERIFY(inel->areCron());
     const double cap = inel->cap();
     QTRY_VERIFY(inel->cap() < cap - 5);
 
-    // The timer outlives the ring; its later ticks find nothing to do.
-    inel.reset();
-    QTest::qWait(100);
+    // Hidden, it leaves the beat; shown again, it has caught up with the
+    // turn it would have made meanwhile.
+    inel->hide();
+    QTRY_VERIFY(!inel->areCron());
+    QVERIFY(!Tact::ruleaza());
+    const double ascuns = inel->cap();
+    QTest::qWait(300);
+    inel->show();
+    QVERIFY(inel->areCron());
+    QVERIFY(inel->cap() < ascuns - 0.25 * kViteza);
 
-    // Being shown starts it too.
-    auto alt = inelNou();
-    alt->show();
-    QVERIFY(alt->areCron());
+    // Settled, it stops: nothing ticks while nothing moves.
+    inel->seteazaPuncte(false);
+    inel->seteazaFractie(0.5);
+    QTRY_VERIFY_WITH_TIMEOUT(!inel->areCron(), 10000);
+    QVERIFY(inel->asezat());
+    QVERIFY(std::abs(inel->progresAfisat() - 0.5) < 1e-4);
+    QVERIFY(!Tact::ruleaza());
+
+    // A destroyed ring leaves the beat at once.
+    inel->seteazaFractie(0.7);
+    QVERIFY(inel->areCron());
+    inel.reset();
+    QVERIFY(!Tact::ruleaza());
+}
+
+void TestInel::oSinguraBataie()
+{
+    // The ring and the animations step on the same injected beat: one step
+    // of it moves both.
+    Vedere fereastra(QRectF(0, 0, 200, 200));
+    auto *inel = new Inel(QRectF(0, 0, 130, 130), &fereastra);
+    auto *v = new Vedere(QRectF(140, 0, 40, 40), &fereastra);
+    fereastra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fereastra));
+    inel->seteazaPuncte(true);
+    Grup(1.0, liniar()).alpha(v, 0).porneste();
+    const double cap = inel->cap();
+    m_ceas.avanseaza(0.25);
+    Tact::pas();
+    QVERIFY(std::abs(inel->cap() - (cap - 0.05 * kViteza)) < 1e-6);
+    QVERIFY(std::abs(Strat::din(v)->prezentare(Strat::Opacitate) - 0.75) < 1e-9);
+    QVERIFY(Tact::ruleaza());
 }
 
 QTEST_MAIN(TestInel)

@@ -4,6 +4,7 @@
 #include "controls/vedere.h"
 #include "timp_test.h"
 
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -27,6 +28,25 @@ bool alb(const QImage &img, int x, int y)
     return qGray(img.pixel(x, y)) > 200;
 }
 
+// Counts the paint events of a view.
+struct Picturi : QObject
+{
+    int n = 0;
+    explicit Picturi(QWidget *w) { w->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        n += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// What the window shows: its backing store, not a fresh render.
+QImage peEcran(QWidget &w)
+{
+    return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(
+        QImage::Format_ARGB32_Premultiplied);
+}
+
 } // namespace
 
 class TestStrat : public QObject
@@ -37,6 +57,9 @@ private Q_SLOTS:
     void scaraDinCentru();
     void translatieInSusPentruParinteNeintors();
     void decupareRotunjita();
+    void decuparePictata_data();
+    void decuparePictata();
+    void stratRedeseneazaDoarCeS_aSchimbat();
     void curbe_data();
     void curbe();
     void arcul();
@@ -107,6 +130,124 @@ void TestStrat::decupareRotunjita()
     QVERIFY(!alb(img, 2, 2)); // the child is cut by the circle
     QVERIFY(alb(img, 20, 20));
     QVERIFY(alb(img, 20, 1));
+}
+
+void TestStrat::decuparePictata_data()
+{
+    QTest::addColumn<bool>("pePanza");
+    QTest::addColumn<bool>("translucid");
+    QTest::addColumn<double>("alpha");
+    // Drawn by a render of the tree, or through a shown window's own paint
+    // passes; over an opaque parent, or over nothing, where the parts left
+    // out must stay see-through.
+    QTest::newRow("grab, opaque parent") << false << false << 1.0;
+    QTest::newRow("shown, opaque parent") << true << false << 1.0;
+    QTest::newRow("grab, nothing behind") << false << true << 1.0;
+    // Clipping and fading the same view, as the opening capsule does.
+    QTest::newRow("shown, at half alpha") << true << false << 0.5;
+}
+
+void TestStrat::decuparePictata()
+{
+    QFETCH(bool, pePanza);
+    QFETCH(bool, translucid);
+    QFETCH(double, alpha);
+    const QColor fundal = translucid ? QColor(Qt::transparent) : QColor(0, 0, 255);
+    Vedere f(QRectF(0, 0, 120, 120));
+    f.setWindowFlag(Qt::FramelessWindowHint);
+    if (translucid)
+        f.setAttribute(Qt::WA_TranslucentBackground);
+    else
+        f.seteazaFundal(fundal);
+    auto *cutie = new Vedere(QRectF(10, 10, 100, 100), &f);
+    cutie->seteazaRaza(30);
+    cutie->seteazaDecupeaza(true);
+    cutie->seteazaAlpha(alpha);
+    auto *plin = new Vedere(QRectF(0, 0, 100, 100), cutie);
+    plin->seteazaFundal(QColor(Qt::white));
+    auto *mijloc = new Vedere(QRectF(40, 40, 20, 20), cutie);
+    mijloc->seteazaFundal(QColor(Qt::white));
+    Picturi colturi(plin);
+    if (pePanza) {
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+    }
+    auto imagine = [&] { return pePanza ? peEcran(f) : f.grab().toImage(); };
+    auto verifica = [&](const char *cand) {
+        const QImage img = imagine();
+        // Outside the rounded corner only what lies behind; inside the child;
+        // on the arc a blend of the two.
+        QVERIFY2(img.pixelColor(11, 11) == fundal, cand);
+        QVERIFY2(img.pixelColor(108, 108) == fundal, cand);
+        // White, or half white over the blue.
+        const QColor interior = img.pixelColor(60, 11);
+        QVERIFY2(alpha == 1 ? alb(img, 60, 11) && alb(img, 11, 60)
+                            : std::abs(interior.red() - 128) < 4 && interior.blue() > 250,
+            cand);
+        // 45 degrees along the arc of radius 30 from the corner's centre (40, 40).
+        const QColor arc = img.pixelColor(18, 18);
+        QVERIFY2(arc != fundal && arc != interior, cand);
+    };
+    verifica("first paint");
+    // Painted, never through an offscreen effect (only the fade takes one).
+    QCOMPARE(Strat::existent(cutie) != nullptr, alpha < 1);
+    QVERIFY(!plin->graphicsEffect());
+
+    // A child's change away from the corners repaints only there, and the
+    // edge stays clipped.
+    colturi.n = 0;
+    mijloc->seteazaFundal(QColor(Qt::red));
+    if (pePanza) {
+        QTRY_VERIFY(imagine().pixelColor(50, 50).green() < 4);
+        QCOMPARE(colturi.n, 1);
+        verifica("after a child's update");
+    }
+    // A child added or raised later is clipped too.
+    auto *nou = new Vedere(QRectF(0, 0, 100, 100), cutie);
+    nou->seteazaFundal(QColor(Qt::green));
+    nou->show();
+    plin->raise();
+    QTRY_VERIFY(imagine().pixelColor(60, 11).green() == imagine().pixelColor(60, 11).red());
+    verifica("after a raise");
+    // A flat clip (no radius) or none needs no edge at all.
+    cutie->seteazaRaza(0);
+    QVERIFY(!areDecupare(cutie) || !cutie->findChild<QWidget *>("_decupare")->isVisible());
+    cutie->seteazaDecupeaza(false);
+    QVERIFY(!areDecupare(cutie));
+}
+
+void TestStrat::stratRedeseneazaDoarCeS_aSchimbat()
+{
+    // A view at half alpha over many children: a change of one child draws
+    // that child again, not its siblings.
+    Vedere f(QRectF(0, 0, 300, 200));
+    f.setWindowFlag(Qt::FramelessWindowHint);
+    f.seteazaFundal(QColor(Qt::black));
+    auto *strat = new Vedere(QRectF(0, 0, 300, 200), &f);
+    strat->seteazaAlpha(0.5);
+    auto *stanga = new Vedere(QRectF(10, 10, 100, 100), strat);
+    stanga->seteazaFundal(QColor(Qt::white));
+    auto *dreapta = new Vedere(QRectF(150, 10, 100, 100), strat);
+    dreapta->seteazaFundal(QColor(Qt::white));
+    Picturi pd(dreapta), ps(stanga);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTRY_VERIFY(pd.n > 0);
+    QTest::qWait(50);
+    pd.n = ps.n = 0;
+    stanga->seteazaFundal(QColor(Qt::red));
+    QTRY_COMPARE(ps.n, 1);
+    QTest::qWait(50);
+    QCOMPARE(pd.n, 0);
+    const QImage img = peEcran(f);
+    // Half red over black, and the untouched sibling still half white.
+    // (Frames count up from the bottom: the children's centres are at Qt y 140.)
+    QVERIFY(
+        std::abs(img.pixelColor(60, 140).red() - 128) < 4 && img.pixelColor(60, 140).green() < 4);
+    QVERIFY(std::abs(img.pixelColor(200, 140).green() - 128) < 4);
+    // Back at alpha 1 the effect is off.
+    strat->seteazaAlpha(1);
+    QVERIFY(!Strat::existent(strat)->isEnabled());
 }
 
 void TestStrat::curbe_data()

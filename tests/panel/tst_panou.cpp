@@ -71,8 +71,10 @@ DescriereEcran internCuNotch()
 QList<QWidget *> copii(const QWidget *p)
 {
     QList<QWidget *> l;
+    // The edge of a painted clip (seteazaDecupareDe) is drawing, not a subview.
     for (QObject *o : p->children())
-        if (auto *w = qobject_cast<QWidget *>(o); w && !w->isWindow())
+        if (auto *w = qobject_cast<QWidget *>(o);
+            w && !w->isWindow() && w->objectName() != QLatin1String("_decupare"))
             l.append(w);
     return l;
 }
@@ -233,9 +235,9 @@ void TstPanou::mutaPeAltEcran()
     p->deschis = true;
     const int treceri = Dublura::apeluri().listaCuFantoma;
     p->mutaPe(internCuNotch());
-    QCOMPARE(p->capsula->geometry(), QRect(40, 0, 600, 97 + 700));
+    QCOMPARE(p->capsula->geometry(), QRect(40, 0, 600, 97 + int(p->latH)));
     QCOMPARE(Cadru::cadru(p->semn).topLeft(), QPointF(46, 56));
-    QCOMPARE(p->gradient, QRectF(0, 0, 600, 97 + 700));
+    QCOMPARE(p->gradient, QRectF(0, 0, 600, 97 + p->latH));
     QCOMPARE(Dublura::apeluri().listaCuFantoma, treceri + 1);
     QCOMPARE(formaFerestrei(*p), p->capsula->geometry());
 }
@@ -272,7 +274,7 @@ void TstPanou::schimbarileDeEcranSeAduna()
     QCOMPARE(Dublura::apeluri().listaCuFantoma, inainte);
     QCoreApplication::processEvents();
     QCOMPARE(Dublura::apeluri().listaCuFantoma, inainte + 1);
-    QCOMPARE(p->capsula->geometry(), QRect(40, 0, 600, 60 + 700));
+    QCOMPARE(p->capsula->geometry(), QRect(40, 0, 600, 60 + int(p->latH)));
     Q_EMIT s->geometryChanged(s->geometry());
     QCoreApplication::processEvents();
     QCOMPARE(Dublura::apeluri().listaCuFantoma, inainte + 2);
@@ -353,7 +355,8 @@ void TstPanou::semnulFaraInter()
 void TstPanou::ordineaVederilor()
 {
     QCOMPARE(copii(p->radacina), QList<QWidget *>({ p->capsula }));
-    QCOMPARE(copii(p->capsula), QList<QWidget *>({ p->semn, p->continut }));
+    // The logo above the content, so the open panel's lower block leaves it visible.
+    QCOMPARE(copii(p->capsula), QList<QWidget *>({ p->continut, p->semn }));
     const QList<QWidget *> c = copii(p->continut);
     QCOMPARE(c.size(), 3);
     QCOMPARE(c[0], p->blocJos);
@@ -448,15 +451,17 @@ void TstPanou::stiluri()
 
 void TstPanou::ascunseLaConstructie()
 {
+    // As the first layout (idle, no card) leaves them: the transfer icons
+    // show only during a transfer.
     for (QWidget *w : { static_cast<QWidget *>(p->blocCard), p->startCont,
              static_cast<QWidget *>(p->btnInelStart), static_cast<QWidget *>(p->stareMic2),
              static_cast<QWidget *>(p->stareMic3), static_cast<QWidget *>(p->nota), p->bPauzaCont,
-             p->bStopCont, static_cast<QWidget *>(p->blocSetari) })
+             p->bStopCont, static_cast<QWidget *>(p->blocSetari), static_cast<QWidget *>(p->icHard),
+             static_cast<QWidget *>(p->icTinta) })
         QVERIFY2(w->isHidden(), qPrintable(w->metaObject()->className()));
     for (QWidget *w : { static_cast<QWidget *>(p->stareMare), static_cast<QWidget *>(p->stareMic),
-             static_cast<QWidget *>(p->inel), static_cast<QWidget *>(p->icHard),
-             static_cast<QWidget *>(p->icTinta), p->creeazaCont,
-             static_cast<QWidget *>(p->campCont), static_cast<QWidget *>(p->derulareHard) })
+             static_cast<QWidget *>(p->inel), p->creeazaCont, static_cast<QWidget *>(p->campCont),
+             static_cast<QWidget *>(p->derulareHard) })
         QVERIFY(!w->isHidden());
     QCOMPARE(alphaDe(p->benziLista[0]), 0.0);
     QCOMPARE(alphaDe(p->benziLista[1]), 0.0);
@@ -467,13 +472,16 @@ void TstPanou::ascunseLaConstructie()
     QCOMPARE(p->campFolder->placeholderText(),
         QStringLiteral("Nume folder nou, sau alege unul existent"));
     QCOMPARE(p->campFolder->font().pixelSize(), 14);
-    QCOMPARE(Cadru::cadru(p->campFolder), QRectF(0, 8, 354, 18));
-    QCOMPARE(Cadru::cadru(p->campCont), QRectF(28, 0, 410, 34));
-    QCOMPARE(Cadru::cadru(p->creeazaCont), QRectF(476, 0, 96, 34));
+    // Its width follows the folder card, 436 wide once laid out.
+    QCOMPARE(Cadru::cadru(p->campFolder), QRectF(0, 8, 354 + 26, 18));
+    // The folder row where the first layout puts it (lower height 369).
+    QCOMPARE(Cadru::cadru(p->campCont), QRectF(28, 175, 436, 34));
+    QCOMPARE(Cadru::cadru(p->creeazaCont), QRectF(476, 175, 96, 34));
     QCOMPARE(Cadru::cadru(p->startCont), QRectF(0, 0, 120, 76));
     QCOMPARE(Cadru::cadru(p->bPauzaCont), QRectF(28, 0, 96, 28));
     QCOMPARE(Cadru::cadru(p->bStopCont), QRectF(132, 0, 96, 28));
-    QCOMPARE(Cadru::cadru(p->btnSterge), QRectF(380, 6, 22, 22));
+    // Kept at the card's right edge (flexible left margin).
+    QCOMPARE(Cadru::cadru(p->btnSterge), QRectF(380 + 26, 6, 22, 22));
     QCOMPARE(p->btnSterge->simbol(), QStringLiteral("xmark.circle.fill"));
     QCOMPARE(p->btnSetari->simbol(), QStringLiteral("gearshape.fill"));
     QCOMPARE(p->derulareHard->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -722,7 +730,7 @@ void TstPanou::restrangereaDupaImport()
 void TstPanou::cheiaRefaceNivelul()
 {
     p->win->winId();
-    QWindow *n = p->win->windowHandle();
+    QWidget *n = p->win;
     p->nivelInalt = p->win->nivel();
     p->win->seteazaNivel(Nivel::Normal);
     p->inLucru = true;

@@ -76,8 +76,9 @@ int main(int argc, char **argv)
         capsula(img, r);
         semn(img, r);
     } else {
-        // Open: 600 wide, 700 below the top edge; the logo low at the left.
-        const QRect r(640 - 300, 0, 600, 700);
+        // Open, idle with no card and no drive: 600 wide, 228 + 369 below the
+        // top edge; the logo low at the left.
+        const QRect r(640 - 300, 0, 600, 597);
         capsula(img, r);
         semn(img, QRect(r.left() + 40, r.bottom() - 90, 160, 60));
     }

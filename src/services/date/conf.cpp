@@ -1,13 +1,19 @@
 #include "services/date/conf.h"
 
+#include "platform/utilizator.h"
 #include "services/date/date.h"
 #include "services/date/fisier_atomic.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QStringList>
 
-#include <pwd.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <optional>
 
 #include <vector>
 
@@ -81,10 +87,10 @@ bool pastreazaStricat()
 }
 
 // Lines for get and citeste: empty lines dropped, a trailing CR tolerated.
-bool liniiDeCitit(QStringList *linii)
+bool liniiDeCitit(const QString &fisier, QStringList *linii)
 {
     bool ok = false;
-    const QString text = citesteUtf8(CONF(), &ok);
+    const QString text = citesteUtf8(fisier, &ok);
     if (!ok)
         return false;
     *linii = text.split(u'\n', Qt::SkipEmptyParts);
@@ -93,6 +99,61 @@ bool liniiDeCitit(QStringList *linii)
             l.chop(1);
     }
     return true;
+}
+
+// The file as stat sees it. Every write of ours renames a new file into
+// place (another inode, another change time) and an edit in place moves the
+// modification time or the size, so an equal mark means the same contents,
+// except within the kernel's clock tick of a change: see sigura.
+struct Marca
+{
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t marime = 0;
+    timespec mtim{};
+    timespec ctim{};
+
+    bool operator==(const Marca &o) const
+    {
+        return dev == o.dev && ino == o.ino && marime == o.marime && mtim.tv_sec == o.mtim.tv_sec
+            && mtim.tv_nsec == o.mtim.tv_nsec && ctim.tv_sec == o.ctim.tv_sec
+            && ctim.tv_nsec == o.ctim.tv_nsec;
+    }
+};
+
+std::optional<Marca> marcaFisier()
+{
+    static const QByteArray cale = QFile::encodeName(CONF());
+    struct stat st;
+    if (::stat(cale.constData(), &st) != 0)
+        return std::nullopt;
+    return Marca{ st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim };
+}
+
+// File times advance by clock ticks, so two changes within one tick can leave
+// the same mark; a file changed less than a second ago is always read again.
+bool sigura(const Marca &m)
+{
+    timespec acum{};
+    ::clock_gettime(CLOCK_REALTIME, &acum);
+    const time_t ultima = std::max(m.mtim.tv_sec, m.ctim.tv_sec);
+    return acum.tv_sec - ultima >= 2;
+}
+
+// The destination pair of the last read, for the layout pass that asks for
+// it twice a second: the file is still checked on every call, and read again
+// whenever its mark moved.
+struct TintaCitita
+{
+    QMutex lacat;
+    std::optional<Marca> marca;
+    Conf::Tinta tinta;
+};
+
+TintaCitita &tintaCitita()
+{
+    static TintaCitita t;
+    return t;
 }
 
 enum class Rescriere { citit, nou, blocat };
@@ -191,8 +252,13 @@ QString Conf::valoare(const QString &linie)
 
 QString Conf::get(const QString &cheie, const QString &implicit)
 {
+    return get(cheie, implicit, CONF());
+}
+
+QString Conf::get(const QString &cheie, const QString &implicit, const QString &fisier)
+{
     QStringList linii;
-    if (!liniiDeCitit(&linii))
+    if (!liniiDeCitit(fisier, &linii))
         return implicit;
     for (const QString &l : std::as_const(linii)) {
         if (potriveste(l, cheie)) {
@@ -205,25 +271,37 @@ QString Conf::get(const QString &cheie, const QString &implicit)
 
 QString Conf::driveImplicit()
 {
-    static const QString v = [] {
-        QString user;
-        std::vector<char> buf(16384);
-        passwd pw{};
-        passwd *rez = nullptr;
-        if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &rez) == 0 && rez && rez->pw_name)
-            user = QFile::decodeName(rez->pw_name);
-        if (user.isEmpty())
-            user = qEnvironmentVariable("USER");
-        return QStringLiteral("/media/") + user + QStringLiteral("/1TB");
-    }();
+    static const QString v
+        = QStringLiteral("/media/") + Utilizator::nume() + QStringLiteral("/1TB");
     return v;
 }
 
 Conf::Tinta Conf::citeste()
 {
+    // Marked before the read: a change after it moves the mark, so the next
+    // call reads again.
+    const std::optional<Marca> marca = marcaFisier();
+    const bool deTinut = marca && sigura(*marca);
+    TintaCitita &c = tintaCitita();
+    if (deTinut) {
+        QMutexLocker l(&c.lacat);
+        if (c.marca == marca)
+            return c.tinta;
+    }
+    const Tinta t = citeste(CONF());
+    if (deTinut) {
+        QMutexLocker l(&c.lacat);
+        c.marca = marca;
+        c.tinta = t;
+    }
+    return t;
+}
+
+Conf::Tinta Conf::citeste(const QString &fisier)
+{
     Tinta t{ driveImplicit(), QString() };
     QStringList linii;
-    if (!liniiDeCitit(&linii))
+    if (!liniiDeCitit(fisier, &linii))
         return t;
     for (const QString &l : std::as_const(linii)) {
         if (potriveste(l, QStringLiteral("DEST_DRIVE")))

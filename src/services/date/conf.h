@@ -3,8 +3,9 @@
 #include <QString>
 
 // "config.conf": shell-sourced KEY="value" lines, read by the import engine too.
-// No state and no cache: every call reads the whole file, every change
-// replaces it atomically.
+// Every call reads the file as it is now and every change replaces it
+// atomically; only citeste keeps the pair it parsed, for as long as the file
+// is untouched (see there).
 class Conf
 {
 public:
@@ -22,8 +23,15 @@ public:
     // value is empty or the file cannot be read.
     static QString get(const QString &cheie, const QString &implicit);
     // DEST_DRIVE and DEST_FOLDER; the last line of each wins. A missing drive
-    // line reads as /media/$USER/1TB, a missing folder line as "".
+    // line reads as /media/$USER/1TB, a missing folder line as "". The file is
+    // checked on every call; while it keeps its inode, size and times (and
+    // was last changed over a second ago) the pair parsed before is returned,
+    // without reading it again: the panel asks twice a second.
     static Tinta citeste();
+    // The same two readings of another file (the import engine's, named by
+    // its data directory).
+    static QString get(const QString &cheie, const QString &implicit, const QString &fisier);
+    static Tinta citeste(const QString &fisier);
     // Stores KEY="value". Returns false, writing nothing, for a value that
     // cannot be sourced safely (line feed, carriage return, NUL), when a file
     // that is not UTF-8 could not be kept aside as config.conf.stricat first,

@@ -1,6 +1,7 @@
 #include "services/date/date.h"
 
 #include "platform/pachet.h"
+#include "platform/utilizator.h"
 #include "services/date/fisier_atomic.h"
 #include "services/date/jurnal.h"
 
@@ -22,12 +23,8 @@ QString homeDinSistem()
     const QString env = qEnvironmentVariable("HOME");
     if (!env.isEmpty())
         return env;
-    std::vector<char> buf(16384);
-    passwd pw{};
-    passwd *rez = nullptr;
-    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &rez) == 0 && rez && rez->pw_dir)
-        return QFile::decodeName(rez->pw_dir);
-    return QStringLiteral("/");
+    const QString h = Utilizator::home();
+    return h.isEmpty() ? QStringLiteral("/") : h;
 }
 
 QString dateDinSistem()

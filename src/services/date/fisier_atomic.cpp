@@ -35,17 +35,33 @@ bool scrieAtomic(const QString &cale, const QByteArray &continut)
     return d.inchide() == 0;
 }
 
+std::optional<std::string> citesteOcteti(const char *cale)
+{
+    const Descriptor d(::open(cale, O_RDONLY | O_CLOEXEC));
+    if (!d)
+        return std::nullopt;
+    std::string text;
+    char bucata[65536];
+    for (;;) {
+        const ssize_t n = ::read(d.fd(), bucata, sizeof bucata);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            return text;
+        text.append(bucata, std::size_t(n));
+    }
+}
+
 QString citesteUtf8(const QString &cale, bool *ok)
 {
     *ok = false;
-    QFile f(cale);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray octeti = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    const std::optional<std::string> octeti = citesteOcteti(QFile::encodeName(cale).constData());
+    if (!octeti)
         return {};
     QStringDecoder dec(QStringDecoder::Utf8);
-    QString text = dec(octeti);
+    QString text = dec(QByteArrayView(octeti->data(), qsizetype(octeti->size())));
     if (dec.hasError())
         return {};
     *ok = true;

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+#include <string>
+
 // Replaces a file so that a reader, a crash or a power cut sees either the
 // whole old content or the whole new one: temporary file in the same folder,
 // fsync, rename, fsync of the folder. The target keeps its permissions.
@@ -10,6 +13,10 @@
 // new one could not be written, and after the rename a failed sync of the
 // folder means the new content may not survive a power cut.
 bool scrieAtomic(const QString &cale, const QByteArray &continut);
+
+// The whole file's bytes; nothing when it cannot be opened or read (a folder
+// included). The path is bytes too: names need not be UTF-8.
+std::optional<std::string> citesteOcteti(const char *cale);
 
 // The whole file as strict UTF-8. *ok is false when it cannot be read or is
 // not valid UTF-8 (QString::fromUtf8 would silently accept any bytes).

@@ -8,6 +8,7 @@
 namespace motorlucru {
 
 volatile sig_atomic_t oprit = 0;
+std::atomic<bool> intrareInchisa{ false };
 
 namespace {
 
@@ -142,10 +143,9 @@ void Cereri::citeste()
     for (;;) {
         if (!in.camp(&c.op))
             break;
-        const int campuri = c.op == "C" || c.op == "W" || c.op == "L" || c.op == "T" ? 2
-            : c.op == "D"                                                            ? 1
-            : c.op == "F" || c.op == "R"                                             ? 0
-                                                                                     : -1;
+        const int campuri = c.op == "W" || c.op == "L" || c.op == "T"  ? 2
+            : c.op == "D" || c.op == "X" || c.op == "A" || c.op == "K" ? 1
+                                                                       : -1;
         if (campuri < 0 || (campuri >= 1 && !in.camp(&c.a)) || (campuri >= 2 && !in.camp(&c.b)))
             break; // a request we do not know, or cut short
         if (c.op == "W") {
@@ -157,6 +157,7 @@ void Cereri::citeste()
         m_cv.notify_one();
         c = Cerere();
     }
+    intrareInchisa = true;
     std::lock_guard<std::mutex> l(m_lacat);
     m_sfarsit = true;
     m_cv.notify_one();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <csignal>
 #include <deque>
@@ -16,6 +17,8 @@ namespace motorlucru {
 
 // Set by a termination signal, or when nobody reads our replies any more.
 extern volatile sig_atomic_t oprit;
+// Set once the engine closed our input: it is gone, or wants us gone.
+extern std::atomic<bool> intrareInchisa;
 
 // A temporary file beside the target, then rename: readers see the old or
 // the new text whole. Returns errno, 0 on success.

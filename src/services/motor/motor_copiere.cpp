@@ -1,18 +1,31 @@
 #include "services/motor/motor_copiere.h"
 
-#include "services/motor/motor_cereri.h"
+#include "platform/descriptor.h"
+#include "platform/tabel_montari.h"
+#include "services/date/conf.h"
 
+#include "services/motor/motor_cereri.h"
+#include <QFile>
+
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -28,6 +41,9 @@ void laSemnal(int)
 // time, and a record is never split (it is below PIPE_BUF).
 constexpr size_t kRaspuns = 64;
 
+// The main thread and the pulse both answer; a record goes out whole.
+std::mutex g_iesire;
+
 void raspunde(std::initializer_list<std::string_view> campuri)
 {
     std::string r;
@@ -38,6 +54,7 @@ void raspunde(std::initializer_list<std::string_view> campuri)
     }
     r.resize(kRaspuns - 1, ' ');
     r.push_back('\n');
+    const std::lock_guard<std::mutex> l(g_iesire);
     for (;;) {
         const ssize_t n = ::write(1, r.data(), r.size());
         if (n < 0 && errno == EINTR && !motorlucru::oprit)
@@ -72,6 +89,61 @@ double monoton()
     return secunde(t);
 }
 
+// While a list is copied the script hears from us at least once a second:
+// progress, results, or the pulse's "V". The pulse speaks only while the main
+// thread moves (it marks every step); stuck in a system call of a dead drive
+// for longer than the limit, it goes quiet and the script ends the import.
+// The script therefore never needs a short read timeout, which could cut a
+// record in two.
+std::atomic<bool> g_inLista{ false };
+std::atomic<double> g_pas{ 0 };
+
+void pas()
+{
+    g_pas = monoton();
+}
+
+double limita()
+{
+    const char *v = std::getenv("DRAVONA_LIMITA_LUCRATOR");
+    const double s = v ? std::atof(v) : 0;
+    return s > 0 ? s : 120;
+}
+
+class Puls
+{
+public:
+    Puls()
+        : m_limita(limita())
+        , m_fir([this] { bucla(); })
+    { }
+    ~Puls()
+    {
+        {
+            const std::lock_guard<std::mutex> l(m_lacat);
+            m_gata = true;
+        }
+        m_cv.notify_one();
+        m_fir.join();
+    }
+
+private:
+    void bucla()
+    {
+        std::unique_lock<std::mutex> l(m_lacat);
+        while (!m_cv.wait_for(l, std::chrono::seconds(1), [this] { return m_gata; })) {
+            if (g_inLista && monoton() - g_pas < m_limita && !motorlucru::oprit)
+                raspunde({ "V" });
+        }
+    }
+
+    double m_limita;
+    std::mutex m_lacat;
+    std::condition_variable m_cv;
+    bool m_gata = false;
+    std::thread m_fir;
+};
+
 // base__2.ext, base__3.ext...; the extension is what follows the last dot.
 std::string candidat(const std::string &baza, int n)
 {
@@ -85,8 +157,12 @@ std::string candidat(const std::string &baza, int n)
 
 enum class Loc { Liber, Potrivit, Ocupat, Eroare };
 
+// Files proven bad that could not be deleted: never present.
+using Respinse = std::set<std::pair<dev_t, ino_t>>;
+
 // The rule by which the panel counts a card file as already there.
-Loc cerceteaza(int dir, const std::string &nume, off_t marime, const timespec &mtime, int *err)
+Loc cerceteaza(int dir, const std::string &nume, off_t marime, const timespec &mtime,
+    const Respinse &respinse, int *err)
 {
     struct stat st;
     if (::fstatat(dir, nume.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -95,26 +171,12 @@ Loc cerceteaza(int dir, const std::string &nume, off_t marime, const timespec &m
         *err = errno;
         return Loc::Eroare;
     }
+    if (respinse.count({ st.st_dev, st.st_ino }))
+        return Loc::Ocupat;
     if (S_ISREG(st.st_mode) && st.st_size == marime
         && std::fabs(secunde(st.st_mtim) - secunde(mtime)) < 1.0)
         return Loc::Potrivit;
     return Loc::Ocupat;
-}
-
-// Some FUSE file systems answer EINVAL to RENAME_NOREPLACE even when the
-// target is free; then the name must still be free just before the rename.
-int redenumesteFaraInlocuire(int dir, const std::string &din, const std::string &in)
-{
-    if (::renameat2(dir, din.c_str(), dir, in.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return errno;
-    struct stat st;
-    if (::fstatat(dir, in.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-        return EEXIST;
-    if (errno != ENOENT)
-        return errno;
-    return ::renameat(dir, din.c_str(), dir, in.c_str()) == 0 ? 0 : errno;
 }
 
 // Local block file systems whose syncfs writes and flushes everything.
@@ -136,7 +198,7 @@ struct Copie
     std::string idx;
     std::string baza; // the card file's name
     std::string partial;
-    int fd = -1;
+    std::shared_ptr<Descriptor> fd;
     off_t marime = 0;
     timespec mtime{};
 };
@@ -149,52 +211,96 @@ public:
     void tinta(const std::string &dir, const std::string &comanda)
     {
         renunta();
-        if (m_dir >= 0)
-            ::close(m_dir);
         m_caleDir = dir;
         m_comanda = comanda;
-        m_amanat = false;
-        m_dir = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (m_dir < 0) {
+        // Opened before the first write of the import: its syncfs then
+        // reports every write-back error of our files.
+        m_dir = Descriptor(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!m_dir || ::fstat(m_dir.fd(), &m_stDir) != 0) {
             raspunde({ "ERR", nr(errno) });
+            m_dir = Descriptor();
             return;
         }
-        ::fstat(m_dir, &m_stDir);
         struct statfs sf
         {
         };
-        m_syncfsAjunge = ::fstatfs(m_dir, &sf) == 0 && syncfsAjunge(sf.f_type);
+        m_syncfsAjunge = ::fstatfs(m_dir.fd(), &sf) == 0 && syncfsAjunge(sf.f_type);
         raspunde({ "OK" });
     }
 
-    // The script sends requests ahead of the replies; the command file is
-    // read here, before every file, so a pause or a stop still lands on the
-    // file boundary where it was asked for.
+    void adauga(std::string sursa) { m_surse.push_back(std::move(sursa)); }
+
+    // The whole card: every file of the list, in order, in batches. The
+    // command file is read before every file, so a pause or a stop lands on
+    // the file boundary where it was asked for; the batch copied so far is
+    // made durable and named first. Batches bound how long a copied file
+    // waits to become durable and how much unwritten data the page cache
+    // holds.
+    void lista(const std::string &rezultate)
+    {
+        std::vector<std::string> surse;
+        surse.swap(m_surse);
+        m_rez
+            = Descriptor(::open(rezultate.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        m_errRez = m_rez ? 0 : errno;
+        m_textRez.clear();
+        m_gata = m_prezente = 0;
+        m_octetiGata = m_octetiZbor = m_curent = 0;
+        pas();
+        g_inLista = true;
+        for (size_t i = 0; i < surse.size() && !motorlucru::oprit && !motorlucru::intrareInchisa;
+             ++i) {
+            pas();
+            std::string cuvant = comanda();
+            if (cuvant == "pauza" || cuvant == "stop") {
+                incheie();
+                asteaptaLot();
+                progres(true);
+                if (cuvant == "pauza") {
+                    raspunde({ "PAUZA" });
+                    cuvant = asteaptaPauza();
+                    if (motorlucru::oprit)
+                        break;
+                    if (cuvant != "stop")
+                        raspunde({ "CONTINUA" });
+                }
+                if (cuvant == "stop") {
+                    raspunde({ "STOP" });
+                    break;
+                }
+            }
+            copiaza(nr(long(i)), surse[i]);
+            if (m_lot.size() >= 2000 || m_lotOcteti >= (off_t(1) << 30)
+                || monoton() - m_lotDeLa >= 5.0)
+                incheie();
+        }
+        // Cut short by a signal, the batch in hand is left for renunta.
+        if (!motorlucru::oprit)
+            incheie();
+        asteaptaLot();
+        if (!motorlucru::oprit) {
+            scrieRezultate();
+            progres(true);
+            raspunde({ "SFARSIT", nr(m_errRez) });
+        }
+        g_inLista = false;
+    }
+
     void copiaza(const std::string &idx, const std::string &sursa)
     {
-        if (!m_amanat) {
-            const std::string cuvant = comanda();
-            m_amanat = cuvant == "pauza" || cuvant == "stop";
-        }
-        if (m_amanat) {
-            raspunde({ "AMANAT" });
+        if (!m_dir) {
+            raspunde({ "ERR", idx, nr(EBADF), "destinatie" });
             return;
         }
-        if (m_dir < 0) {
-            raspunde({ "ERR", nr(EBADF), "destinatie" });
-            return;
-        }
-        const int src = ::open(sursa.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (src < 0) {
-            raspunde({ "ERR", nr(errno), "sursa" });
+        Descriptor src(::open(sursa.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!src) {
+            raspunde({ "ERR", idx, nr(errno), "sursa" });
             return;
         }
         struct stat st;
-        const int errStat = ::fstat(src, &st) == 0 ? 0 : errno;
+        const int errStat = ::fstat(src.fd(), &st) == 0 ? 0 : errno;
         if (errStat != 0 || !S_ISREG(st.st_mode)) {
-            const int e = errStat != 0 ? errStat : EINVAL;
-            ::close(src);
-            raspunde({ "ERR", nr(e), "sursa" });
+            raspunde({ "ERR", idx, nr(errStat != 0 ? errStat : EINVAL), "sursa" });
             return;
         }
         Copie c;
@@ -207,15 +313,13 @@ public:
         for (int n = 1;; ++n) {
             int err = 0;
             const std::string nume = candidat(c.baza, n);
-            const Loc l = cerceteaza(m_dir, nume, c.marime, c.mtime, &err);
+            const Loc l = cerceteaza(m_dir.fd(), nume, c.marime, c.mtime, m_respinse, &err);
             if (l == Loc::Potrivit) {
-                ::close(src);
-                raspunde({ "PREZENT", nr(n) });
+                prezent(idx, nume, c.marime);
                 return;
             }
             if (l == Loc::Eroare) {
-                ::close(src);
-                raspunde({ "ERR", nr(err), "destinatie" });
+                raspunde({ "ERR", idx, nr(err), "destinatie" });
                 return;
             }
             if (l == Loc::Liber)
@@ -223,41 +327,47 @@ public:
         }
 
         c.partial = ".dravona-" + nr(::getpid()) + "-" + nr(++m_secv) + ".dravona-partial";
-        c.fd = ::openat(m_dir, c.partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (c.fd < 0 && errno == EEXIST) {
+        const auto deschide = [&] {
+            return std::make_shared<Descriptor>(::openat(
+                m_dir.fd(), c.partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        };
+        c.fd = deschide();
+        if (!*c.fd && errno == EEXIST) {
             // Left by a worker that was killed; only one engine runs at a time.
-            ::unlinkat(m_dir, c.partial.c_str(), 0);
-            c.fd
-                = ::openat(m_dir, c.partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
+            c.fd = deschide();
         }
-        if (c.fd < 0) {
-            const int e = errno;
-            ::close(src);
-            raspunde({ "ERR", nr(e), "destinatie" });
+        if (!*c.fd) {
+            raspunde({ "ERR", idx, nr(errno), "destinatie" });
             return;
         }
         int err = 0;
         const char *loc = "sursa";
-        const off_t copiat = transfera(src, st.st_dev, c.fd, &err, &loc);
-        ::close(src);
+        const off_t copiat = transfera(src.fd(), st.st_dev, c.fd->fd(), &err, &loc);
+        src.inchide(); // a read-only descriptor: its close says nothing of the copy
         if (err == 0 && copiat != c.marime) {
             err = EIO; // the source changed size under us
             loc = "sursa";
         }
         timespec t[2] = { st.st_atim, st.st_mtim };
-        if (err == 0 && ::futimens(c.fd, t) != 0) {
+        if (err == 0 && ::futimens(c.fd->fd(), t) != 0) {
             err = errno;
             loc = "destinatie";
         }
         if (err != 0 || motorlucru::oprit) {
-            ::close(c.fd);
-            ::unlinkat(m_dir, c.partial.c_str(), 0);
+            c.fd.reset();
+            ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
             if (!motorlucru::oprit)
-                raspunde({ "ERR", nr(err), loc });
+                raspunde({ "ERR", idx, nr(err), loc });
             return;
         }
+        if (m_lot.empty())
+            m_lotDeLa = monoton();
         m_lot.push_back(c);
-        raspunde({ "COPIAT", nr(copiat), timp(c.mtime) });
+        m_lotOcteti += copiat;
+        m_octetiZbor += copiat;
+        m_curent = 0;
+        progres(false);
     }
 
     // On a local file system one syncfs makes the whole batch durable at the
@@ -267,24 +377,55 @@ public:
     // batch is trusted. FUSE and network file systems keep data in their
     // daemon or server until each file is fsync'ed. Names are given only
     // after the data is on the drive.
+    // Hands the batch to a thread of its own that makes it durable and names
+    // it while the next batch is copied; one batch is in that hand at most.
     void incheie()
     {
-        int errFs = ::syncfs(m_dir) == 0 ? 0 : errno;
+        asteaptaLot();
+        if (m_lot.empty())
+            return;
+        m_deIncheiat.swap(m_lot);
+        m_lot.clear();
+        m_lotOcteti = 0;
+        // The signals belong to the main thread (see ruleaza).
+        sigset_t toate;
+        sigset_t vechi;
+        ::sigfillset(&toate);
+        ::pthread_sigmask(SIG_BLOCK, &toate, &vechi);
+        m_firLot = std::thread([this] { incheieLot(); });
+        ::pthread_sigmask(SIG_SETMASK, &vechi, nullptr);
+    }
+
+    void asteaptaLot()
+    {
+        if (m_firLot.joinable())
+            m_firLot.join();
+    }
+
+    void incheieLot()
+    {
+        int errFs = ::syncfs(m_dir.fd()) == 0 ? 0 : errno;
+        // The batch copied while the last sync ran may have had its error
+        // reported to that sync, never to this one.
+        if (m_urmatorSuspect.exchange(errFs != 0) && errFs == 0)
+            errFs = EIO;
         if (errFs == 0)
             errFs = aceeasiTinta();
         std::vector<std::pair<Copie, int>> puse;
-        for (Copie &c : m_lot) {
+        for (Copie &c : m_deIncheiat) {
+            pas();
             int err = errFs;
-            if (err == 0 && !m_syncfsAjunge && ::fsync(c.fd) != 0)
+            if (err == 0 && !m_syncfsAjunge && ::fsync(c.fd->fd()) != 0)
                 err = errno;
             struct stat st;
-            if (err == 0 && (::fstat(c.fd, &st) != 0 || st.st_size != c.marime))
+            if (err == 0 && (::fstat(c.fd->fd(), &st) != 0 || st.st_size != c.marime))
                 err = EIO;
-            if (::close(c.fd) != 0 && err == 0)
-                err = errno;
-            c.fd = -1;
+            if (const int e = c.fd->inchide(); e != 0 && err == 0)
+                err = e;
+            c.fd.reset();
             if (err != 0) {
-                ::unlinkat(m_dir, c.partial.c_str(), 0);
+                ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
+                m_octetiZbor -= c.marime;
                 raspunde({ "ERR", c.idx, nr(err), "destinatie" });
                 continue;
             }
@@ -294,7 +435,8 @@ public:
             for (int n = 1, incercari = 0; err == 0 && pus == 0 && incercari < 100000;
                  ++incercari) {
                 const std::string nume = candidat(c.baza, n);
-                const int r = redenumesteFaraInlocuire(m_dir, c.partial, nume);
+                const int r = redenumesteFaraInlocuire(
+                    m_dir.fd(), c.partial.c_str(), m_dir.fd(), nume.c_str());
                 if (r == 0) {
                     pus = n;
                     break;
@@ -303,10 +445,11 @@ public:
                     err = r;
                     break;
                 }
-                const Loc l = cerceteaza(m_dir, nume, c.marime, c.mtime, &err);
+                const Loc l = cerceteaza(m_dir.fd(), nume, c.marime, c.mtime, m_respinse, &err);
                 if (l == Loc::Potrivit) {
-                    ::unlinkat(m_dir, c.partial.c_str(), 0);
-                    raspunde({ "PREZENT", c.idx, nr(n) });
+                    ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
+                    m_octetiZbor -= c.marime;
+                    prezent(c.idx, nume, c.marime);
                     break;
                 }
                 if (l == Loc::Ocupat)
@@ -315,41 +458,136 @@ public:
             if (pus != 0) {
                 puse.emplace_back(c, pus);
             } else if (err != 0) {
-                ::unlinkat(m_dir, c.partial.c_str(), 0);
+                ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
+                m_octetiZbor -= c.marime;
                 raspunde({ "ERR", c.idx, nr(err), "destinatie" });
             }
         }
-        m_lot.clear();
+        m_deIncheiat.clear();
         if (!puse.empty()) {
             // The new names are durable only once the folder is.
-            const int errDir = ::fsync(m_dir) == 0 ? 0 : errno;
+            const int errDir = ::fsync(m_dir.fd()) == 0 ? 0 : errno;
             for (const auto &[c, n] : puse) {
+                m_octetiZbor -= c.marime;
                 if (errDir == 0) {
-                    raspunde({ "GATA", c.idx, nr(n) });
+                    ++m_gata;
+                    m_octetiGata += c.marime;
+                    rezultat(c.idx, "G", candidat(c.baza, n), timp(c.mtime));
                 } else {
-                    ::unlinkat(m_dir, candidat(c.baza, n).c_str(), 0);
+                    ::unlinkat(m_dir.fd(), candidat(c.baza, n).c_str(), 0);
                     raspunde({ "ERR", c.idx, nr(errDir), "destinatie" });
                 }
             }
         }
-        raspunde({ "SFARSIT" });
+        scrieRezultate();
+        progres(true);
     }
-
-    void reia() { m_amanat = false; }
 
     // Removes every partial file not yet named (the one being written is
     // removed by copiaza itself when a signal cuts it short).
     void renunta()
     {
+        asteaptaLot();
         for (Copie &c : m_lot) {
-            if (c.fd >= 0)
-                ::close(c.fd);
-            ::unlinkat(m_dir, c.partial.c_str(), 0);
+            c.fd.reset();
+            ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
         }
         m_lot.clear();
     }
 
+    // A copy proven bad. Deleted; when that fails, renamed aside under a
+    // hidden name that no card file can have; when that fails too, the
+    // caller keeps its path and gives it back with X on every later run.
+    void sterge(const std::string &cale)
+    {
+        if (::unlink(cale.c_str()) == 0) {
+            raspunde({ "OK" });
+            return;
+        }
+        const int e = errno;
+        const size_t bara = cale.rfind('/');
+        const std::string dosar = bara == std::string::npos ? "." : cale.substr(0, bara + 1);
+        const std::string deoparte = ".dravona-respins-" + nr(::getpid()) + "-" + nr(++m_secv);
+        const std::string tinta = dosar + deoparte;
+        if (redenumesteFaraInlocuire(AT_FDCWD, cale.c_str(), AT_FDCWD, tinta.c_str()) == 0)
+            raspunde({ "DEPARTE", nr(e), deoparte });
+        else
+            raspunde({ "ERR", nr(e) });
+    }
+
+    // Counts for the script's status: N done copied present bytes_done
+    // bytes_in_flight, at most ten times a second unless forced.
+    void progres(bool forta)
+    {
+        const std::lock_guard<std::mutex> l(m_mx);
+        const double t = monoton();
+        if (!forta && t - m_ultimN < 0.1)
+            return;
+        m_ultimN = t;
+        raspunde({ "N", nr(m_gata + m_prezente), nr(m_gata), nr(m_prezente), nr(m_octetiGata),
+            nr(m_octetiZbor + m_curent) });
+    }
+
+    void prezent(const std::string &idx, const std::string &nume, off_t marime)
+    {
+        ++m_prezente;
+        m_octetiGata += marime;
+        rezultat(idx, "P", nume, "");
+        progres(false);
+    }
+
+    // Names go to the results file, not the pipe: the script reads them in
+    // one piece at the end instead of a byte at a time.
+    void rezultat(
+        const std::string &idx, const char *fel, const std::string &nume, const std::string &mtime)
+    {
+        const std::lock_guard<std::mutex> l(m_mx);
+        for (const std::string_view c : { std::string_view(idx), std::string_view(fel),
+                 std::string_view(nume), std::string_view(mtime) }) {
+            m_textRez.append(c);
+            m_textRez.push_back('\0');
+        }
+    }
+
+    void scrieRezultate()
+    {
+        const std::lock_guard<std::mutex> l(m_mx);
+        for (size_t scris = 0; m_rez && m_errRez == 0 && scris < m_textRez.size();) {
+            const ssize_t n
+                = ::write(m_rez.fd(), m_textRez.data() + scris, m_textRez.size() - scris);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                m_errRez = n < 0 ? errno : EIO;
+            else
+                scris += size_t(n);
+        }
+        m_textRez.clear();
+    }
+
+    void respinge(const std::string &cale)
+    {
+        struct stat st;
+        if (::lstat(cale.c_str(), &st) == 0)
+            m_respinse.insert({ st.st_dev, st.st_ino });
+    }
+
 private:
+    // Polls the command file while it says "pauza"; the word that ended it.
+    std::string asteaptaPauza()
+    {
+        std::string cuvant = comanda();
+        while (cuvant == "pauza" && !motorlucru::oprit && !motorlucru::intrareInchisa) {
+            timespec t{ 0, 400000000 };
+            ::nanosleep(&t, nullptr);
+            pas();
+            cuvant = comanda();
+        }
+        if (motorlucru::intrareInchisa)
+            motorlucru::oprit = 1; // the engine is gone: nobody will resume
+        return cuvant;
+    }
+
     off_t transfera(int src, dev_t devSursa, int dst, int *err, const char **loc)
     {
         ::posix_fadvise(src, 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -386,7 +624,7 @@ private:
                 }
             } else {
                 if (buf.empty())
-                    buf.resize(1 << 20);
+                    buf.resize(128 << 10); // as cp: read and write meet in the CPU cache
                 n = ::read(src, buf.data(), buf.size());
                 if (n < 0) {
                     if (errno == EINTR)
@@ -408,19 +646,25 @@ private:
                 }
             }
             if (n == 0) {
+                // The rest of the file, however small, goes to the drive now:
+                // the batch's sync then finds little left to write.
+                if (total > scriereDeLa)
+                    ::sync_file_range(dst, scriereDeLa, total - scriereDeLa, SYNC_FILE_RANGE_WRITE);
                 return total;
             }
             total += n;
+            pas();
             // Write-back starts now, beside the reading, instead of all at
             // the batch's sync; only a hint: fsync decides.
             if (total - scriereDeLa >= (8 << 20)) {
                 ::sync_file_range(dst, scriereDeLa, total - scriereDeLa, SYNC_FILE_RANGE_WRITE);
                 scriereDeLa = total;
             }
+            m_curent = total;
             const double t = monoton();
             if (t - raportat >= 1.0) {
                 raportat = t;
-                raspunde({ "P", nr(total) });
+                progres(true);
             }
         }
     }
@@ -441,12 +685,11 @@ private:
     {
         if (m_comanda.empty())
             return {};
-        const int fd = ::open(m_comanda.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
+        const Descriptor fd(::open(m_comanda.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!fd)
             return {};
         char b[64];
-        const ssize_t n = ::read(fd, b, sizeof b);
-        ::close(fd);
+        const ssize_t n = ::read(fd.fd(), b, sizeof b);
         if (n <= 0)
             return {};
         std::string_view v(b, size_t(n));
@@ -458,19 +701,90 @@ private:
         return std::string(v);
     }
 
-    int m_dir = -1;
+    Descriptor m_dir;
+    Respinse m_respinse;
     dev_t m_devFaraKernel = dev_t(-1);
     std::string m_comanda;
-    bool m_amanat = false;
     bool m_syncfsAjunge = false;
     std::string m_caleDir;
     struct stat m_stDir
     {
     };
     std::vector<Copie> m_lot;
+    off_t m_lotOcteti = 0;
+    double m_lotDeLa = 0;
+    std::vector<std::string> m_surse;
+    Descriptor m_rez;
+    int m_errRez = 0;
+    std::string m_textRez;
+    // Shared with the batch thread.
+    std::atomic<long long> m_gata{ 0 };
+    std::atomic<long long> m_prezente{ 0 };
+    std::atomic<long long> m_octetiGata{ 0 };
+    std::atomic<long long> m_octetiZbor{ 0 };
+    std::atomic<long long> m_curent{ 0 };
+    std::mutex m_mx; // the results text, the last N
+    double m_ultimN = 0;
+    std::vector<Copie> m_deIncheiat;
+    std::thread m_firLot;
+    std::atomic<bool> m_urmatorSuspect{ false };
     std::vector<char> m_buf; // kept: zeroing a fresh one per photo costs more than the copy
     long long m_secv = 0;
 };
+
+// Fields for the script, each ended by a NUL; one write at the end.
+class Campuri
+{
+public:
+    void pune(std::string_view c)
+    {
+        // A NUL inside would shift every later field.
+        m_text.append(c.substr(0, c.find('\0')));
+        m_text.push_back('\0');
+    }
+    void pune(const QString &c) { pune(QFile::encodeName(c).toStdString()); }
+    int trimite() const
+    {
+        for (size_t scris = 0; scris < m_text.size();) {
+            const ssize_t n = ::write(1, m_text.data() + scris, m_text.size() - scris);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return 1;
+            scris += size_t(n);
+        }
+        return 0;
+    }
+
+private:
+    std::string m_text;
+};
+
+// The engine's settings as Conf reads them: drive, folder, VERIFICARE,
+// AUTO_EJECT.
+int configurare(const char *fisier)
+{
+    const QString f = QFile::decodeName(fisier);
+    const Conf::Tinta t = Conf::citeste(f);
+    Campuri c;
+    c.pune(t.drive);
+    c.pune(t.folder);
+    c.pune(Conf::get(QStringLiteral("VERIFICARE"), QStringLiteral("nu"), f));
+    c.pune(Conf::get(QStringLiteral("AUTO_EJECT"), QString(), f));
+    return c.trimite();
+}
+
+// The mount table, decoded: target, type and source of each mount.
+int montari()
+{
+    Campuri c;
+    for (const TabelMontari::Octeti &m : TabelMontari::citesteOcteti()) {
+        c.pune(m.tinta);
+        c.pune(m.fstype);
+        c.pune(m.sursa);
+    }
+    return c.trimite();
+}
 
 void rezultat(int err)
 {
@@ -486,6 +800,10 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
 {
     if (argc < 2 || std::strcmp(argv[1], "--copiere-motor") != 0)
         return std::nullopt;
+    if (argc >= 4 && std::strcmp(argv[2], "conf") == 0)
+        return configurare(argv[3]);
+    if (argc >= 3 && std::strcmp(argv[2], "montari") == 0)
+        return montari();
 
     struct sigaction sa
     {
@@ -506,20 +824,21 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
     ::pthread_sigmask(SIG_BLOCK, &semnale, &vechi);
     motorlucru::Scriitor scriitor;
     motorlucru::Cereri cereri(&scriitor);
+    Puls puls;
     ::pthread_sigmask(SIG_SETMASK, &vechi, nullptr);
     Lucrator lucru;
     motorlucru::Cerere c;
     while (!motorlucru::oprit && cereri.urmatoarea(&c)) {
         if (c.op == "T") {
             lucru.tinta(c.a, c.b);
-        } else if (c.op == "R") {
-            lucru.reia();
-        } else if (c.op == "C") {
-            lucru.copiaza(c.a, c.b);
-        } else if (c.op == "F") {
-            lucru.incheie();
+        } else if (c.op == "A") {
+            lucru.adauga(std::move(c.a));
+        } else if (c.op == "K") {
+            lucru.lista(c.a);
         } else if (c.op == "D") {
-            rezultat(::unlink(c.a.c_str()) == 0 ? 0 : errno);
+            lucru.sterge(c.a);
+        } else if (c.op == "X") {
+            lucru.respinge(c.a);
         } else if (c.op == "L") {
             rezultat(::symlink(c.a.c_str(), c.b.c_str()) == 0 ? 0 : errno);
         }

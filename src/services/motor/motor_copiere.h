@@ -8,30 +8,48 @@
 //
 // Requests on stdin are NUL-terminated fields. Replies on stdout are fixed
 // 64-byte records of space-separated words ending in a line feed (bash reads
-// one in a single read); names are given as the number n of the name
-// (1: the card file's own, n: base__n.ext), which the script derives itself.
+// one in a single read).
 //
 //   T dir comanda         destination folder and the import's command file
 //                                                               -> OK | ERR errno
-//   C idx src             copy src into a hidden partial file in the folder:
-//                         P bytes (progress, repeated), then
-//                         PREZENT n | COPIAT bytes mtime | ERR errno loc
-//                         (loc: "sursa" or "destinatie") | AMANAT: the command
-//                         file said "pauza" or "stop" before this file, and
-//                         every C is answered so until R
-//   R                     go on after AMANAT (no reply)
-//   F                     make the copied batch durable and give each file its
-//                         name, never replacing one: per file
-//                         GATA idx n | PREZENT idx n | ERR idx errno loc,
-//                         then SFARSIT
+//   X path                a copy proven bad that could not be deleted: never
+//                         count it as present (no reply)
+//   A src                 add a card file to the list (no reply)
+//   K rezultate           copy the list into the folder, in order and in
+//                         batches; file idx is its 0-based place in the list.
+//                           N done copied present bytes_done bytes_in_flight
+//                                      counts, after a file (at most 10/s), at
+//                                      every batch's end and each second of a
+//                                      long file
+//                           V          alive (each second while it moves)
+//                           ERR idx errno loc   the file failed ("sursa" or
+//                                      "destinatie"); nothing of it is left
+//                           PAUZA, CONTINUA, STOP: the command file said
+//                                      "pauza" or "stop" before a file; the
+//                                      batch so far is made durable first
+//                           SFARSIT err  the end; err is 0 when every result
+//                                      reached the results file
+//                         A file counts as done once its data and its name are
+//                         on the drive; then "idx\0G\0name\0mtime\0" (copied)
+//                         or "idx\0P\0name\0\0" (already there) goes to the
+//                         results file, the name being the card file's own or
+//                         base__n.ext for the n-th of clashing names.
 //   W path text           write a small file atomically (no reply)
-//   D path                delete a file                           -> OK | ERR errno
+//   D path                delete a bad copy -> OK | DEPARTE errno name (renamed
+//                         aside in its folder) | ERR errno
 //   L target path         make a symbolic link                    -> OK | ERR errno
 //
 // A file already in the folder under its name, or under one of the names
 // base__2.ext, base__3.ext... given to clashing files, with the same size and a
 // modification time less than 1.0 s apart, is PREZENT and is not copied again.
-// End of input or a termination signal removes every partial file left.
+// End of input or a termination signal removes every partial file left (a
+// batch already being made durable is finished first).
+//
+// Two one-shot modes print NUL-terminated fields for the script, so that it
+// applies the program's own rules instead of copies of them:
+//   --copiere-motor conf FILE   drive, folder, VERIFICARE, AUTO_EJECT as Conf
+//                               reads FILE (drive default /media/USER/1TB)
+//   --copiere-motor montari     target, type, source of every mount, decoded
 class MotorCopiere
 {
 public:

@@ -1,9 +1,10 @@
 #include "services/motor/verificare.h"
 
+#include "services/date/fisier_atomic.h"
 #include "services/date/stare.h"
 #include "services/motor/verificare_amprenta.h"
 
-#include <QStringDecoder>
+#include <QFile>
 
 #include <cerrno>
 #include <csignal>
@@ -16,46 +17,6 @@
 namespace {
 
 constexpr useconds_t intervalPauza = 400000;
-
-struct Descriptor
-{
-    explicit Descriptor(int d)
-        : fd(d)
-    { }
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    const int fd;
-};
-
-// The whole file, when it can be read and is valid UTF-8.
-std::optional<std::string> citesteUtf8(const char *cale)
-{
-    const Descriptor d(::open(cale, O_RDONLY | O_CLOEXEC));
-    if (d.fd < 0)
-        return std::nullopt;
-    std::string text;
-    char bucata[65536];
-    for (;;) {
-        const ssize_t n = ::read(d.fd, bucata, sizeof bucata);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            break;
-        text.append(bucata, std::size_t(n));
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString decodat = utf8(QByteArrayView(text.data(), qsizetype(text.size())));
-    if (utf8.hasError())
-        return std::nullopt;
-    return text;
-}
 
 struct Pereche
 {
@@ -110,7 +71,9 @@ int Verificare::ruleaza(const char *lista)
     // A reader that went away must end the run with a code, not kill it.
     std::signal(SIGPIPE, SIG_IGN);
 
-    const std::optional<std::string> text = citesteUtf8(lista);
+    // File names are bytes: a list whose names are not UTF-8 is compared
+    // like any other.
+    const std::optional<std::string> text = citesteOcteti(lista);
     if (!text)
         return 2;
     const char *const fisierComanda = std::getenv("DRAVONA_COMANDA");
@@ -177,10 +140,9 @@ QString Verificare::comanda(const char *cale)
 {
     if (!cale)
         return {};
-    const std::optional<std::string> text = citesteUtf8(cale);
-    if (!text)
-        return {};
-    return QString::fromUtf8(text->data(), qsizetype(text->size())).trimmed();
+    bool ok = false;
+    const QString text = citesteUtf8(QFile::decodeName(cale), &ok);
+    return ok ? text.trimmed() : QString();
 }
 
 bool Verificare::scrie(std::string_view linie)

@@ -6,3 +6,7 @@ dravona_shtest(motor_verificare SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-verif
 dravona_shtest(motor_hard_scos SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-hard-scos.test.sh TIMEOUT 300)
 dravona_shtest(motor_lansare SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-lansare.test.sh TIMEOUT 300)
 dravona_shtest(motor_configurare SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-configurare.test.sh TIMEOUT 300)
+dravona_shtest(motor_card_pierdut SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-card-pierdut.test.sh TIMEOUT 300)
+dravona_shtest(motor_nume SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-nume.test.sh TIMEOUT 300)
+dravona_shtest(motor_esecuri SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-esecuri.test.sh TIMEOUT 300)
+dravona_shtest(motor_montari SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-montari.test.sh TIMEOUT 300)

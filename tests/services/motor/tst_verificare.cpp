@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -177,6 +178,14 @@ void TstVerificare::initTestCase()
     scrieFisier(cale("gol 2"), {});
     scrieFisier(cale("mic"), "abc");
     scrieFisier(cale("nume\tcu tab"), "abc");
+    // Raw bytes, not UTF-8: QFile would re-encode such a name.
+    for (const char *nume : { "/\xff\xfe bin", "/copie \xe9" }) {
+        const QByteArray c = QFile::encodeName(m_dir.path()) + nume;
+        const int fd = ::open(c.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "12345", 5), ssize_t(5));
+        QCOMPARE(::close(fd), 0);
+    }
     QVERIFY(QDir().mkpath(cale("dosar")));
     QFile versiune(QStringLiteral("/proc/version"));
     QVERIFY(versiune.open(QIODevice::ReadOnly));
@@ -258,6 +267,11 @@ void TstVerificare::lista_data()
     QTest::newRow("taburi la inceput") << QByteArray("\t\t@/mic\t@/mic\n") << QByteArray("OK\t3\n");
     // The destination keeps its own TAB: this name exists, "@/nume" does not.
     QTest::newRow("doua taburi") << QByteArray("@/mic\t@/nume\tcu tab\n") << QByteArray("OK\t3\n");
+    // Names are bytes: a list holding names that are not UTF-8 is valid input.
+    QTest::newRow("nume care nu sunt UTF-8")
+        << QByteArray("@/mic\t@/mic\n\xff\xfe\n@/\xff\xfe bin\t@/copie \xe9\n"
+                      "@/\xff\xfe bin\t@/mic\n@/mic\t@/lipsa \xff\n")
+        << QByteArray("OK\t3\nOK\t5\nDIF\t@/mic\nLIPSA\t@/lipsa \xff\n");
     QTest::newRow("in ordine") << QByteArray(
         "@/mic\t@/gol\n@/gol\t@/gol 2\n@/mic\t@/lipsa\n@/sursă mare\t@/copie mare\n")
                                << "DIF\t@/gol\nOK\t0\nLIPSA\t@/lipsa\nOK\t" + mare + "\n";
@@ -278,7 +292,6 @@ void TstVerificare::listaNecitita_data()
     QTest::addColumn<QString>("lista");
     QTest::newRow("lipsa") << cale("nu exista");
     QTest::newRow("dosar") << cale("dosar");
-    QTest::newRow("nu e UTF-8") << lista("@/mic\t@/mic\n\xff\xfe\n");
 }
 
 void TstVerificare::listaNecitita()

@@ -1,6 +1,8 @@
 // The panel as construction leaves it: the resting pill, and the open panel.
 #include "scene.h"
 
+#include "controls/cadru.h"
+#include "controls/hover.h"
 #include "panel/panou.h"
 
 namespace {
@@ -19,6 +21,10 @@ const bool construit = inregistreazaScena({
         // The first opening would show the settings; this is the normal content.
         p.setari = false;
         p.aseaza();
+        // At the height of that layout, as its transition leaves it.
+        Cadru::seteaza(p.capsula, QRectF(40, 0, 600, p.menuH + p.latH));
+        p.asaza(true);
+        p.asezaAcum();
     },
 });
 

@@ -1,0 +1,35 @@
+#!/bin/bash
+# Mount paths as the kernel's table escapes them ("\040" for a space): with no
+# "--card" the engine finds the card mounted at ".../EOS 5D" (a space followed
+# by a digit), names it by its label and device, and copies onto a drive whose
+# mount point holds a space as well.
+# Other cards mounted on this machine would compete for the pick: the engine
+# runs in a mount namespace of its own without them.
+set -eu
+source "$DRAVONA_TOOLS/discuri.sh"
+discuri_init
+source "$DRAVONA_TOOLS/motor-comun.sh"
+
+card=$(disc_nou exfat "EOS 5D" 256M)
+drive=$(disc_nou ext4 "HDD 1TB" 256M)
+[[ $card == *"EOS 5D" ]] || esec "mount point $card"
+loop=$(disc_loop "$card")
+fisier "$card/DCIM/100CANON/IMG_0001.CR2" 300000
+fisier "$card/DCIM/100CANON/IMG_0002.CR2" 300000
+configureaza "$drive" Import AUTO_EJECT 0
+
+export CARD_NOSTRU=$card
+DRAVONA_DATE=$D DRAVONA_BIN=$DRAVONA_EXE unshare -m /bin/bash -c '
+    findmnt -r -n -o TARGET -t vfat,msdos,exfat,fuseblk,fuse.fusefat,fuse.exfat |
+        while IFS= read -r t; do
+            t=$(printf "%b" "$t")
+            [ "$t" = "$CARD_NOSTRU" ] || umount -l "$t" 2>/dev/null || true
+        done
+    exec /bin/bash "$0"' "$MOTOR" || true
+
+[ "$(cheie state)" = finished ] || esec "state"
+[[ $(cheie final) == "gata: 2 fisiere copiate, 0 erau deja pe hard" ]] || esec "final '$(cheie final)'"
+[ "$(cheie title)" = "EOS 5D" ] || esec "title '$(cheie title)'"
+[ "$(cheie dev)" = "${loop#/dev/}" ] || esec "dev '$(cheie dev)'"
+cmp -s "$card/DCIM/100CANON/IMG_0002.CR2" "$drive/Import/IMG_0002.CR2" || esec "copy"
+echo PASS

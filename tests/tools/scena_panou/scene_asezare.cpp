@@ -1,0 +1,275 @@
+// Every layout of the open panel, with realistic data: a 64 GB SD card
+// "EOS_R5" with 1234 files, the drive "1TB" with the folder "Foto/2026/Nunta",
+// 48 % through in the transfer scenes.
+#include "scene.h"
+
+#include "controls/animatie.h"
+#include "controls/buton.h"
+#include "controls/cadru.h"
+#include "controls/ceas.h"
+#include "controls/eticheta.h"
+#include "controls/formate.h"
+#include "controls/hover.h"
+#include "controls/inel.h"
+#include "controls/paleta.h"
+#include "controls/sticla.h"
+#include "controls/vedere.h"
+#include "dublura_flux.h"
+#include "panel/panou.h"
+#include "services/date/conf.h"
+#include "services/date/date.h"
+
+#include <QDateTime>
+#include <QFile>
+
+namespace {
+
+const QString CALE_CARD = QStringLiteral("/media/fotograf/EOS_R5");
+const QString DRIVE = QStringLiteral("/media/fotograf/1TB");
+const QString FOLDER = QStringLiteral("Foto/2026/Nunta");
+const qint64 OCUPAT = 47'800'000'000; // of 64 GB
+const double FRACTIE = 0.48;
+
+// The configuration of a photographer past the first run.
+void configurare(bool primaData = false)
+{
+    asiguraDate();
+    QFile::remove(CONF());
+    Conf::scrie(DRIVE, FOLDER);
+    Conf::set(QStringLiteral("PRIMA_PORNIRE"), primaData ? QString() : QStringLiteral("gata"));
+    Conf::set(QStringLiteral("GHID_CARD"), QStringLiteral("gata"));
+}
+
+void harduri()
+{
+    Volum v;
+    v.nume = QStringLiteral("1TB");
+    v.cale = DRIVE;
+    v.montat = true;
+    v.total = 1'000'000'000'000;
+    v.liber = 612'000'000'000;
+    Dublura::raspunsuri().randuri = { v };
+}
+
+void cuCard(Panou &p)
+{
+    Card c;
+    c.nume = QStringLiteral("EOS_R5");
+    c.cale = CALE_CARD;
+    c.total = 64'000'000'000;
+    c.liber = c.total - OCUPAT;
+    c.dev = QStringLiteral("mmcblk0p1");
+    c.fs = QStringLiteral("exfat");
+    p.carduri = { c };
+    p.cardAles = CALE_CARD;
+    p.fisierePeCard.insert(CALE_CARD, 1234);
+    p.dejaInTinta.insert(CALE_CARD, { 0, 1234, OCUPAT, DRIVE + u'/' + FOLDER });
+}
+
+// The idle START ring as the import flow draws it while a destination is ready.
+void inelStart(Panou &p, const QString &text)
+{
+    p.inel->seteazaPuncte(true);
+    p.inel->seteazaFractie(0);
+    p.inel->seteazaCuloare(VERDE());
+    p.inel->seteazaText(text);
+}
+
+// A running import as the flow shows it after reading the status file.
+void inLucru(Panou &p, const QString &linie)
+{
+    cuCard(p);
+    p.inLucru = p.motorLucreaza = p.transferVizibil = true;
+    p.inel->seteazaPuncte(false);
+    p.inel->seteazaFractie(FRACTIE);
+    p.inel->seteazaText(QStringLiteral("48%"));
+    p.stareMare->seteazaText(linie);
+    p.stareMic->seteazaText(QString());
+    p.ascundeButoane(false);
+}
+
+const QString CADRE = QStringLiteral("592 / 1234 cadre");
+const QString RAMAS = QStringLiteral("  \u00b7  ") + timp(261);
+
+void finisat(Panou &p)
+{
+    cuCard(p);
+    p.finisat = true;
+    p.finisatInfo = { QStringLiteral("EOS_R5"), QStringLiteral("1234 fișiere"), gbD(OCUPAT),
+        QStringLiteral("1TB/Foto/2026/Nunta") };
+    p.inel->seteazaPuncte(false);
+    p.inel->seteazaFractie(1);
+}
+
+// The open panel, at the height of its pass. Opening during an import shows
+// the compact view; the full transfer scenes expand it again.
+void deschide(Panou &p, bool restrans)
+{
+    const bool setari = p.setari;
+    p.deschide();
+    p.setari = setari;
+    p.restrans = restrans;
+    p.aseaza();
+    Cadru::seteaza(p.capsula, QRectF(40, 0, 600, p.menuH + p.latH));
+    p.asaza(true);
+    p.asezaAcum();
+    // The ring eases on its own timer: let it reach its value on the tool's
+    // clock before the capture.
+    if (auto *ceas = dynamic_cast<CeasManual *>(&Ceas::curent()))
+        for (int i = 0; i < 180; ++i) {
+            ceas->avanseaza(1.0 / 60);
+            Animatie::pas();
+            p.inel->pas();
+        }
+}
+
+// The settings rows as the application shell builds them: titles of 16 pt
+// in their order, status lines, the button cards, the switch, the mode pills.
+void randuriSetari(Panou &p)
+{
+    const QStringList titluri = { QStringLiteral("Acces la carduri și discuri"),
+        QStringLiteral("Pornire odată cu Mac-ul"), QStringLiteral("Pastila de sub notch"),
+        QStringLiteral("Când intră un card"), QStringLiteral("Verificare completă"),
+        QStringLiteral("Copie de rezervă"), QStringLiteral("Suport") };
+    for (const QString &t : titluri) {
+        EtichetaSpatiata *e = eticheta(t, 16, Greutate::Semibold, Qt::white);
+        Cadru::adauga(p.blocSetari, e);
+        p.titluriSetari << e;
+    }
+    auto stare = [&p](const QString &t) {
+        EtichetaSpatiata *e = eticheta(t, 13, Greutate::Regular, GRI());
+        Cadru::adauga(p.blocSetari, e);
+        return e;
+    };
+    p.stAcces = stare(QStringLiteral("Cardurile și discurile se citesc."));
+    p.stLogin = stare(QStringLiteral("Pornește la deschiderea sesiunii."));
+    p.stPastila = stare(QStringLiteral("Pastila stă sub notch cât panoul e închis."));
+    p.stMod = stare(QStringLiteral("Cardul intră, panoul apare, tu apeși START."));
+    p.stVerif = stare(QStringLiteral("Oprită."));
+    p.stBackup = stare(QStringLiteral("Oprită."));
+    p.stSuport
+        = stare(QStringLiteral("Ceva nu merge? Ne scrii din aplicație, cu jurnalul atașat."));
+    auto placa = [&p](const QString &titlu, std::optional<QColor> nuanta) {
+        auto *b = new Buton(QRectF(0, 0, 130, 36));
+        b->seteazaTitlu(textButon(titlu, 13, Greutate::Semibold, Qt::white, 0.3));
+        QWidget *c = sticla(QRectF(0, 0, 130, 36), 18, nuanta, b, true);
+        Cadru::adauga(p.blocSetari, c);
+        return c;
+    };
+    p.contAcces = placa(QStringLiteral("Verifică"), std::nullopt);
+    p.contLogin = placa(QStringLiteral("Oprește"), std::nullopt);
+    p.contPastila = placa(QStringLiteral("Oprește"), std::nullopt);
+    p.contVerif = placa(QStringLiteral("Pornește"), std::nullopt);
+    p.contSuport = placa(QStringLiteral("Scrie suportului"), std::nullopt);
+    QColor portocaliu = ORANGE();
+    portocaliu.setAlphaF(0.55f);
+    p.contGata = placa(QStringLiteral("Gata"), portocaliu);
+    auto *comutator = new Vedere;
+    Aspect a;
+    a.fundal = QColor(255, 255, 255, 40);
+    a.raza = 16;
+    comutator->seteazaAspect(a);
+    Cadru::adauga(p.blocSetari, comutator);
+    p.comBackup = comutator;
+    for (const QString &t :
+        { QStringLiteral("Întreabă"), QStringLiteral("După 5 s"), QStringLiteral("Automat") })
+        p.pastileMod << placa(t, std::nullopt);
+    auto *sep = new Vedere;
+    sep->seteazaFundal(QColor(255, 255, 255, 26));
+    Cadru::adauga(p.blocSetari, sep);
+    p.sepSetari = sep;
+    auto *docs = EtichetaSpatiata::cuInvelire();
+    docs->seteazaFont(fontSistem(11.5));
+    docs->seteazaCuloare(GRI());
+    docs->seteazaInaltimeLinie(22);
+    docs->seteazaText(QStringLiteral("Prin folosire accepți Termenii și condițiile, Contractul de "
+                                     "licență și Politica de confidențialitate."));
+    Cadru::adauga(p.blocSetari, docs);
+    p.stDocs = docs;
+}
+
+void inregistreaza(
+    const char *nume, std::function<void(Panou &)> stare,
+    std::function<void()> conf = [] { configurare(); })
+{
+    const bool restrans = qstrcmp(nume, "restrans") == 0;
+    inregistreazaScena({ QString::fromLatin1(nume),
+        [conf, stare](Panou &p) {
+            conf();
+            harduri();
+            stare(p);
+        },
+        [restrans](Panou &p) { deschide(p, restrans); } });
+}
+
+const bool inregistrate = [] {
+    inregistreaza("repaus", [](Panou &p) {
+        p.inel->seteazaPuncte(true);
+        (void)p;
+    });
+    inregistreaza("card", [](Panou &p) {
+        cuCard(p);
+        inelStart(p, QStringLiteral("START"));
+    });
+    inregistreaza("numaratoare", [](Panou &p) {
+        cuCard(p);
+        inelStart(p, QStringLiteral("START"));
+        p.secundePornire = 4;
+    });
+    inregistreaza("pornire", [](Panou &p) {
+        cuCard(p);
+        inelStart(p, QString());
+        p.pornitLa = QDateTime::currentDateTimeUtc();
+    });
+    inregistreaza("transfer", [](Panou &p) { inLucru(p, CADRE + RAMAS); });
+    inregistreaza("restrans", [](Panou &p) { inLucru(p, CADRE + RAMAS); });
+    inregistreaza("pauza", [](Panou &p) {
+        inLucru(p, QStringLiteral("ÎN PAUZĂ  \u00b7  ") + CADRE + RAMAS);
+        p.pauzat = true;
+        p.bPauzaRef->seteazaTitlu(
+            textButon(QStringLiteral("Continuă"), 13, Greutate::Semibold, Qt::white, 0.3));
+    });
+    inregistreaza("verificare", [](Panou &p) {
+        inLucru(p, QStringLiteral("Verificare  \u00b7  592 / 1234 fișiere") + RAMAS);
+    });
+    inregistreaza("gata", [](Panou &p) {
+        finisat(p);
+        p.finisatFinal = QStringLiteral("1234 fisiere copiate si verificate");
+    });
+    inregistreaza("gata-anuntat", [](Panou &p) {
+        finisat(p);
+        p.finisatFinal = QStringLiteral("1234 fisiere copiate si verificate");
+        p.gataAnuntat = true;
+    });
+    inregistreaza("esuat", [](Panou &p) {
+        finisat(p);
+        p.finisatEsuat = true;
+        p.finisatFinal = QStringLiteral("IMPORT INCOMPLET: 1231 fisiere copiate, 3 au eșuat");
+    });
+    inregistreaza("oprit", [](Panou &p) {
+        finisat(p);
+        p.finisatOprit = true;
+        p.finisatInfo.fisiere = QStringLiteral("592 din 1234 fișiere copiate");
+        p.finisatInfo.gb = gbD(OCUPAT * FRACTIE);
+        p.finisatFinal = QStringLiteral("oprit de utilizator");
+    });
+    inregistreaza("hard-scos", [](Panou &p) {
+        finisat(p);
+        p.finisatEsuat = p.finisatHardScos = true;
+        p.finisatFinal = QStringLiteral("hard scos: 592 fisiere copiate din 1234");
+    });
+    inregistreaza("setari", [](Panou &p) {
+        randuriSetari(p);
+        p.setari = true;
+    });
+    inregistreaza(
+        "setari-prima-data",
+        [](Panou &p) {
+            randuriSetari(p);
+            p.setari = true;
+        },
+        [] { configurare(true); });
+    return true;
+}();
+
+} // namespace
