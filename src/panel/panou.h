@@ -171,6 +171,12 @@ public:
     bool pauzat = false;
     bool campArataTinta = false;
 
+    // Added for the mirror feed's staleness rule (stareDeLucruProaspata):
+    // when the engine we launched last exited, in wall-clock seconds since
+    // the epoch; none while it runs or before any launch. The flow sets it in
+    // the launch's end callback and clears it at each launch.
+    std::optional<double> motorIesitLa;
+
     Vedere *blocCard = nullptr;
     EtichetaSpatiata *tCard = nullptr;
     EtichetaSpatiata *tHard = nullptr;
@@ -277,6 +283,17 @@ public:
 
     // Mirror pills (panou_oglinzi.cpp).
     void actualizeazaOglinzi();
+
+    // ------------------------------------------------------------------
+    // Mirror pills and moving between displays (panou_oglinzi.cpp)
+    // ------------------------------------------------------------------
+
+    // The display's pill, made when it has none; owned by oglinzi.
+    Oglinda *oglindaPentru(const DescriereEcran &e);
+    // Opens the panel on the display of that number; each pill's click.
+    void deschidePe(quint32 n);
+    // Hides every pill and drops them all.
+    void golesteOglinzile();
 
     // ------------------------------------------------------------------
     // The card import flow's operations the panel calls (src/flow)

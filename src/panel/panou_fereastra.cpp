@@ -90,6 +90,7 @@ Panou::~Panou()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+    golesteOglinzile();
     delete win;
 }
 

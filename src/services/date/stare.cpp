@@ -2,8 +2,12 @@
 
 #include "services/date/fisier_atomic.h"
 
+#include <QDateTime>
+#include <QFile>
+
 #include <charconv>
 #include <cmath>
+#include <sys/stat.h>
 
 QHash<QString, QString> citesteStare(const QString &cale)
 {
@@ -56,4 +60,35 @@ bool stareDeLucru(const QString &state)
 {
     return state == QLatin1String("running") || state == QLatin1String("paused")
         || state == QLatin1String("stopping") || state == QLatin1String("verifying");
+}
+
+bool stareDeLucruProaspata(const QString &state, const VarstaStare &v)
+{
+    if (!stareDeLucru(state))
+        return false;
+    if (!v.modificatLa)
+        return true;
+    constexpr double kFaraRescriere = 60;
+    constexpr double kDupaIesire = 5;
+    if (v.acum - *v.modificatLa > kFaraRescriere)
+        return false;
+    if (v.motorIesitLa && *v.modificatLa <= *v.motorIesitLa
+        && v.acum - *v.motorIesitLa >= kDupaIesire)
+        return false;
+    return true;
+}
+
+std::optional<double> modificatLa(const QString &cale)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(cale).constData(), &st) != 0)
+        return std::nullopt;
+    return double(st.st_mtim.tv_sec) + double(st.st_mtim.tv_nsec) / 1e9;
+}
+
+double acumEpoca()
+{
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
 }

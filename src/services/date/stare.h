@@ -22,3 +22,29 @@ double numarDin(const QString &text);
 
 // "running", "paused", "stopping", "verifying": an import is working.
 bool stareDeLucru(const QString &state);
+
+// How old the status file's word is, in wall-clock seconds since the epoch.
+struct VarstaStare
+{
+    // The status file's last modification; none when it cannot be read.
+    std::optional<double> modificatLa;
+    double acum = 0;
+    // When the last engine we launched exited; none while it runs, or when we
+    // launched none.
+    std::optional<double> motorIesitLa;
+};
+
+// The working test with staleness: a working word (stareDeLucru) counts only
+// while someone still writes the file. An engine that dies without a last
+// word leaves "running" behind for good, so the word counts as idle once the
+// file is more than 60 s old (the engine rewrites it every few seconds while
+// it works), and once the engine we launched has exited and 5 s have passed
+// since without a rewrite. A rewrite after our engine's exit comes from
+// another engine, which keeps its state. A file whose date cannot be read
+// keeps its word.
+bool stareDeLucruProaspata(const QString &state, const VarstaStare &varsta);
+
+// The file's modification time in seconds since the epoch, or none.
+std::optional<double> modificatLa(const QString &cale);
+// Seconds since the epoch, now.
+double acumEpoca();

@@ -4,6 +4,10 @@
 
 #include <QTest>
 
+#include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using Dict = QHash<QString, QString>;
 
 class TstStare : public QObject
@@ -17,6 +21,9 @@ private Q_SLOTS:
     void numerelePrinFisier();
     void stareDeLucru_data();
     void stareDeLucru();
+    void stareDeLucruProaspata_data();
+    void stareDeLucruProaspata();
+    void modificatLa();
 };
 
 static Dict d(std::initializer_list<std::pair<const char *, const char *>> l)
@@ -140,6 +147,74 @@ void TstStare::stareDeLucru()
     QFETCH(QString, state);
     QFETCH(bool, lucreaza);
     QCOMPARE(::stareDeLucru(state), lucreaza);
+}
+
+using Timp = std::optional<double>;
+Q_DECLARE_METATYPE(Timp)
+
+void TstStare::stareDeLucruProaspata_data()
+{
+    // Times relative to now = 1000; a row gives the file's age and how long
+    // ago our engine exited (none: it runs, or we launched none).
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<Timp>("varstaFisier");
+    QTest::addColumn<Timp>("deLaIesire");
+    QTest::addColumn<bool>("lucreaza");
+    const Timp nu;
+    for (const char *w : { "running", "paused", "stopping", "verifying" }) {
+        const QString s = QString::fromLatin1(w);
+        QTest::addRow("%s proaspat", w) << s << Timp(2) << nu << true;
+        QTest::addRow("%s 61 s", w) << s << Timp(61) << nu << false;
+        QTest::addRow("%s 6 s dupa iesire", w) << s << Timp(8) << Timp(6) << false;
+    }
+    QTest::newRow("exact 60 s") << QStringLiteral("running") << Timp(60) << nu << true;
+    QTest::newRow("60.5 s") << QStringLiteral("running") << Timp(60.5) << nu << false;
+    QTest::newRow("data necitita") << QStringLiteral("running") << nu << nu << true;
+    QTest::newRow("data necitita, motorul iesit")
+        << QStringLiteral("running") << nu << Timp(30) << true;
+    QTest::newRow("3 s dupa iesire") << QStringLiteral("running") << Timp(4) << Timp(3) << true;
+    QTest::newRow("exact 5 s dupa iesire")
+        << QStringLiteral("running") << Timp(5) << Timp(5) << false;
+    QTest::newRow("scris chiar la iesire, 6 s")
+        << QStringLiteral("running") << Timp(6) << Timp(6) << false;
+    // Another engine took over after ours ended: it keeps its state.
+    QTest::newRow("rescris dupa iesire")
+        << QStringLiteral("running") << Timp(1) << Timp(20) << true;
+    QTest::newRow("rescris dupa iesire, apoi tacere")
+        << QStringLiteral("running") << Timp(70) << Timp(90) << false;
+    QTest::newRow("ceas dat inapoi") << QStringLiteral("running") << Timp(-30) << nu << true;
+    QTest::newRow("finished proaspat") << QStringLiteral("finished") << Timp(1) << nu << false;
+    QTest::newRow("gol") << QString() << Timp(1) << nu << false;
+}
+
+void TstStare::stareDeLucruProaspata()
+{
+    QFETCH(QString, state);
+    QFETCH(Timp, varstaFisier);
+    QFETCH(Timp, deLaIesire);
+    QFETCH(bool, lucreaza);
+    constexpr double acum = 1000;
+    VarstaStare v;
+    v.acum = acum;
+    if (varstaFisier)
+        v.modificatLa = acum - *varstaFisier;
+    if (deLaIesire)
+        v.motorIesitLa = acum - *deLaIesire;
+    QCOMPARE(::stareDeLucruProaspata(state, v), lucreaza);
+}
+
+void TstStare::modificatLa()
+{
+    const QString cale = caleDate(u"/import.stare");
+    test::scrie(cale, "state=running\n");
+    const timespec t[2] = { { 1700000000, 250000000 }, { 1700000123, 500000000 } };
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(cale).constData(), t, 0), 0);
+    QCOMPARE(::modificatLa(cale), Timp(1700000123.5));
+    QFile::remove(cale);
+    QCOMPARE(::modificatLa(cale), Timp());
+    // The wall clock, not a monotonic one: comparable with file dates.
+    test::scrie(cale, "x");
+    QVERIFY(std::fabs(::acumEpoca() - *::modificatLa(cale)) < 5);
 }
 
 QTEST_GUILESS_MAIN(TstStare)
