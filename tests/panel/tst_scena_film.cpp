@@ -1,8 +1,9 @@
 // Reads the frames of an opening from the pill written by the scene tool
 // (--film 0.05 on a 1280 x 800 screen) and checks that they follow the
 // timeline: the pill until the drop at 0.2 s, the narrow capsule growing
-// until the widen at 0.505 s, then the open panel, 600 wide and 700 visible
-// below the top edge (the window hangs 60 above it).
+// until the widen at 0.505 s, then the open panel, 600 wide and already as
+// tall as the layout leaves it once everything settled (PREFIX.png, the
+// scene's last capture).
 #include <QImage>
 #include <QString>
 #include <cstdio>
@@ -73,11 +74,17 @@ int main(int argc, char **argv)
     verifica(10, latime(cadru(10)) <= 222, "ingusta inainte de 0.505 s");
     // 0.6 s: widening.
     verifica(12, latime(cadru(12)) > 260, "se lateste dupa 0.505 s");
-    // 1.3 s: open.
+    // 1.3 s: open, at its settled height.
     {
+        const QImage gata(prefix + QStringLiteral(".png"));
+        if (gata.isNull() || inaltime(gata) <= 200) {
+            std::fprintf(stderr, "cadrul final lipseste sau nu e deschis\n");
+            ++esecuri;
+        }
         const QImage img = cadru(26);
-        verifica(
-            26, std::abs(latime(img) - 600) <= 2 && std::abs(inaltime(img) - 700) <= 2, "deschis");
+        verifica(26,
+            std::abs(latime(img) - 600) <= 2 && std::abs(inaltime(img) - inaltime(gata)) <= 2,
+            "deschis");
     }
     return esecuri == 0 ? 0 : 1;
 }

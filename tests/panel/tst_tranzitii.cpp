@@ -66,8 +66,10 @@ private Q_SLOTS:
     void parcareaAsteapta();
 
 private:
-    // The panel opened from the pill and settled.
+    // The panel opened from the pill and settled; H is its open height as
+    // the layout pass computed it.
     void deschisSiAsezat();
+    double H = 0;
     std::unique_ptr<TimpTest> t;
     std::unique_ptr<Panou> p;
 };
@@ -99,7 +101,9 @@ void TstTranzitii::deschisSiAsezat()
     t->avanseaza(2.0, 120);
     QVERIFY(p->deschis);
     QCOMPARE(alphaDe(p->continut), 1.0);
-    QCOMPARE(p->capsula->geometry(), QRect(40, 0, 600, int(p->menuH + p->latH)));
+    H = p->menuH + p->inaltimi.latH;
+    QCOMPARE(p->latH, p->inaltimi.latH);
+    QCOMPARE(p->capsula->geometry(), QRect(40, 0, 600, qRound(H)));
 }
 
 // At the end the capsule sits exactly on the target, however late the last
@@ -112,7 +116,7 @@ void TstTranzitii::inaltimeaAjungeLaTinta()
     QVERIFY(p->cronInaltime);
     t->avanseaza(0.5, 5);
     // Ease-in-out cubic is half way at half the time.
-    QCOMPARE(p->capsula->height(), qRound(760 + (300 - 760) * 0.5));
+    QCOMPARE(Cadru::cadru(p->capsula).height(), H + (300 - H) * 0.5);
     QCOMPARE(p->capsula->x(), 40);
     QCOMPARE(p->capsula->width(), 600);
     t->avanseaza(0.7, 1);
@@ -144,9 +148,9 @@ void TstTranzitii::inaltimeaInlocuita()
 void TstTranzitii::inaltimeaFaraMoale()
 {
     deschisSiAsezat();
-    p->animeazaInaltime(0 + 760 - 400, 1.0, false);
+    p->animeazaInaltime(H - 400, 1.0, false);
     t->avanseaza(0.5, 5);
-    QCOMPARE(p->capsula->height(), qRound(760 - 400 * 0.875));
+    QCOMPARE(p->capsula->height(), qRound(H - 400 * 0.875));
 }
 
 // Calls during a height animation are laid out at once and bring exactly one
@@ -212,13 +216,14 @@ void TstTranzitii::scoatereaRenuntaLaCereri()
 
 void TstTranzitii::trecereaPrincipala_data()
 {
-    QTest::addColumn<double>("latH");
+    // How much taller than the new layout an earlier pass left the capsule.
+    QTest::addColumn<double>("inainte");
     QTest::addColumn<bool>("lenta");
     QTest::addColumn<double>("durata");
-    QTest::newRow("same height") << 700.0 << false << 0.0;
-    QTest::newRow("under half a point") << 700.4 << false << 0.0;
-    QTest::newRow("shorter") << 400.0 << false << 1.17;
-    QTest::newRow("shorter, released collapse") << 400.0 << true << 1.04;
+    QTest::newRow("same height") << 0.0 << false << 0.0;
+    QTest::newRow("under half a point") << 0.4 << false << 0.0;
+    QTest::newRow("shorter") << 300.0 << false << 1.17;
+    QTest::newRow("shorter, released collapse") << 300.0 << true << 1.04;
 }
 
 // The general animated pass: without a height change it only lays out (no
@@ -227,19 +232,20 @@ void TstTranzitii::trecereaPrincipala_data()
 // height follows over 1.17 s (1.04 s once after a released collapse).
 void TstTranzitii::trecereaPrincipala()
 {
-    QFETCH(double, latH);
+    QFETCH(double, inainte);
     QFETCH(bool, lenta);
     QFETCH(double, durata);
     deschisSiAsezat();
-    p->stareSus = 2;
-    // The blocks as a layout pass frames them.
-    Cadru::seteaza(p->blocSus, QRectF(0, 460, 600, 300));
-    Cadru::seteaza(p->blocJos, QRectF(0, 0, 600, 460));
+    // Same state, same title: only the capsule's old height differs.
+    if (inainte != 0) {
+        Cadru::seteaza(p->capsula, QRectF(40, 0, 600, H + inainte));
+        Cadru::seteaza(p->continut, Cadru::limite(p->capsula));
+    }
     p->strangereLenta = lenta;
-    p->latH = latH;
-    const int inainte = p->treceri;
+    const int treceri = p->treceri;
     p->aseaza();
-    QCOMPARE(p->treceri, inainte + 1);
+    QCOMPARE(p->treceri, treceri + 1);
+    QCOMPARE(p->menuH + p->latH, H);
     QVERIFY(!Strat::din(p->stareMare)->are(QStringLiteral("aprinde")));
     QWidget *vechi = p->continut->findChild<QWidget *>(QStringLiteral("_josVechi"));
     if (durata == 0) {
@@ -264,7 +270,7 @@ void TstTranzitii::trecereaPrincipala()
     QVERIFY(p->cronInaltime);
     t->avanseaza(0.03, 3);
     QVERIFY(!p->cronInaltime);
-    QCOMPARE(p->capsula->height(), qRound(p->menuH + latH));
+    QCOMPARE(p->capsula->height(), qRound(H));
     QVERIFY(!p->ancoraSus());
     QCOMPARE(Cadru::masca(p->blocJos), unsigned(Cadru::Fix));
 }
@@ -287,7 +293,9 @@ void TstTranzitii::strangereLenta()
     p->finisat = true;
     p->cardTocmaiAscuns = true;
     p->strangereLenta = lenta;
-    p->latH = 300;
+    // The capsule still as tall as the card view left it.
+    Cadru::seteaza(p->capsula, QRectF(40, 0, 600, H + 300));
+    Cadru::seteaza(p->continut, Cadru::limite(p->capsula));
     p->aseaza();
     QVERIFY(p->inScoatere);
     QVERIFY(!p->cardTocmaiAscuns);
@@ -296,13 +304,16 @@ void TstTranzitii::strangereLenta()
     t->avanseaza(0.35, 35);
     QVERIFY(!p->inScoatere);
     QVERIFY(p->cronInaltime);
+    // The finished state's own height, from the rise step's layout pass.
+    const double tinta = p->menuH + p->inaltimi.latH;
+    QCOMPARE(p->latH, p->inaltimi.latH);
     const int stari = Dublura::apeluri().aplicaStare;
     t->avanseaza(durata - 0.02, 100);
     QVERIFY(p->cronInaltime);
-    QVERIFY(Cadru::cadru(p->capsula).height() > 360);
+    QVERIFY(Cadru::cadru(p->capsula).height() > tinta);
     t->avanseaza(0.03, 3);
     QVERIFY(!p->cronInaltime);
-    QCOMPARE(p->capsula->height(), 360);
+    QCOMPARE(p->capsula->height(), qRound(tinta));
     // The status file is read again once the transition ended.
     QCOMPARE(Dublura::apeluri().aplicaStare, stari + 1);
     QCOMPARE(alphaDe(p->blocJos), 1.0);
@@ -354,12 +365,12 @@ void TstTranzitii::cardIese()
     QVERIFY(Strat::din(p->blocJos)->are(QStringLiteral("lista")));
     t->avanseaza(0.29, 29);
     QVERIFY(!p->cronInaltime);
-    QCOMPARE(p->capsula->height(), 760);
+    QCOMPARE(p->capsula->height(), qRound(H));
     t->avanseaza(0.02, 2);
     QVERIFY(p->cronInaltime);
     t->avanseaza(0.3, 30);
     QVERIFY(!Strat::din(p->blocJos)->are(QStringLiteral("lista")));
-    QVERIFY(p->capsula->height() < 760);
+    QVERIFY(p->capsula->height() < qRound(H));
     t->avanseaza(0.68, 68);
     QVERIFY(p->cronInaltime);
     t->avanseaza(0.02, 2);
@@ -400,6 +411,8 @@ void TstTranzitii::deschidere()
     QVERIFY(!p->pastila);
     QCOMPARE(inaltime(*p), 60.0 + 78);
     QCOMPARE(p->capsula->height(), dinPastila ? 100 : 60);
+    // The full height is the open layout's.
+    const double h = p->menuH + p->inaltimi.latH;
 
     double acum = 0;
     auto pana = [&](double la) {
@@ -409,12 +422,12 @@ void TstTranzitii::deschidere()
     pana(cade - 0.01);
     QCOMPARE(inaltime(*p), 60.0 + 78);
     pana(cade + 0.01);
-    QCOMPARE(inaltime(*p), 60.0 + 700);
+    QCOMPARE(inaltime(*p), h);
     QCOMPARE(Cadru::model(p->capsula).width(), 220.0);
     pana(lateste - 0.01);
     QCOMPARE(Cadru::model(p->capsula).width(), 220.0);
     pana(lateste + 0.01);
-    QCOMPARE(Cadru::model(p->capsula), QRectF(40, 0, 600, 760));
+    QCOMPARE(Cadru::model(p->capsula), QRectF(40, 0, 600, h));
     QCOMPARE(Cadru::model(p->semn).topLeft(), QPointF(46, 56));
     QCOMPARE(alphaDe(p->continut), 0.0);
     pana(continutul - 0.01);
@@ -422,7 +435,7 @@ void TstTranzitii::deschidere()
     pana(continutul + 0.01);
     QCOMPARE(alphaDe(p->continut), 1.0);
     pana(continutul + 1.5);
-    QCOMPARE(p->capsula->geometry(), QRect(40, 0, 600, 760));
+    QCOMPARE(p->capsula->geometry(), QRect(40, 0, 600, qRound(h)));
     QCOMPARE(Cadru::cadru(p->semn).topLeft(), QPointF(46, 56));
     QCOMPARE(p->win->mask().boundingRect(), p->capsula->geometry());
 }
@@ -444,7 +457,7 @@ void TstTranzitii::inchidere()
     p->inchide();
     QVERIFY(!p->deschis);
     t->avanseaza(0.07, 7);
-    QCOMPARE(Cadru::model(p->capsula), QRectF(230, 0, 220, 760));
+    QCOMPARE(Cadru::model(p->capsula), QRectF(230, 0, 220, H));
     t->avanseaza(0.28, 28);
     QCOMPARE(Cadru::model(p->capsula), QRectF(230, 0, 220, 138));
     t->avanseaza(1.0, 100);
@@ -499,7 +512,7 @@ void TstTranzitii::ultimulApelCastiga()
         QVERIFY(p->deschis);
         QVERIFY(!p->pastila);
         QVERIFY(p->win->isVisible());
-        QCOMPARE(p->capsula->geometry(), QRect(40, 0, 600, 760));
+        QCOMPARE(p->capsula->geometry(), QRect(40, 0, 600, qRound(H)));
         QCOMPARE(alphaDe(p->continut), 1.0);
         QCOMPARE(Cadru::cadru(p->semn).topLeft(), QPointF(46, 56));
     }
