@@ -51,6 +51,7 @@ private Q_SLOTS:
     void strangereLenta();
     void cardIntra();
     void cardIese();
+    void cardPrinAseaza();
 
     void deschidere_data();
     void deschidere();
@@ -378,6 +379,49 @@ void TstTranzitii::cardIese()
     QCOMPARE(p->capsula->height(), 360);
     QVERIFY(!p->ancoraSus());
     QCOMPARE(Cadru::masca(p->blocJos), unsigned(Cadru::Fix));
+}
+
+// Through the chooser: a card mounting on the idle panel is the card
+// entering (the layout pass turns the top state to 1), and the last card
+// going is the card block leaving; the capsule ends at each layout's height.
+void TstTranzitii::cardPrinAseaza()
+{
+    deschisSiAsezat();
+    QCOMPARE(p->stareSus, 0);
+    QTemporaryDir dosar;
+    Card c;
+    c.nume = QStringLiteral("CARD");
+    c.cale = dosar.path();
+    c.uuid = QStringLiteral("1234-ABCD");
+    p->carduri.append(c);
+    p->aseaza();
+    QCOMPARE(p->stareSus, 1);
+    const double hCard = p->menuH + p->inaltimi.latH;
+    QVERIFY(hCard > H);
+    // The card's own choreography, not the general pass: no top anchor, the
+    // second small line lit from 0.5 s.
+    QVERIFY(!p->blocCard->isHidden());
+    QVERIFY(!p->ancoraSus());
+    QVERIFY(!p->continut->findChild<QWidget *>(QStringLiteral("_josVechi")));
+    QVERIFY(Strat::din(p->stareMic2)->are(QStringLiteral("aprinde")));
+    QVERIFY(p->cronInaltime);
+    t->avanseaza(1.5, 150);
+    QCoreApplication::processEvents();
+    QVERIFY(!p->cronInaltime);
+    QCOMPARE(p->capsula->height(), qRound(hCard));
+    QCOMPARE(alphaDe(p->blocCard), 1.0);
+
+    p->carduri.clear();
+    p->aseaza();
+    QVERIFY(p->inScoatere);
+    t->avanseaza(0.36, 36);
+    QVERIFY(!p->inScoatere);
+    QCOMPARE(p->stareSus, 0);
+    t->avanseaza(1.5, 150);
+    QCoreApplication::processEvents();
+    QVERIFY(!p->cronInaltime);
+    QCOMPARE(p->menuH + p->inaltimi.latH, H);
+    QCOMPARE(p->capsula->height(), qRound(H));
 }
 
 void TstTranzitii::deschidere_data()
