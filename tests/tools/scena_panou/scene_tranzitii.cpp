@@ -3,15 +3,13 @@
 #include "scene.h"
 
 #include "controls/animatie.h"
-#include "controls/cadru.h"
 #include "controls/ceas.h"
-#include "controls/eticheta.h"
-#include "controls/hover.h"
-#include "controls/strat.h"
 #include "panel/panou.h"
 #include "services/date/conf.h"
+#include "services/date/date.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -30,31 +28,42 @@ void lasaSaSeTermine(double secunde)
 
 void pastilaAsezata(Panou &p)
 {
+    // A fresh home opens on the welcome settings; these scenes start past them.
+    asiguraDate();
     Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata"));
+    Conf::set(QStringLiteral("GHID_CARD"), QStringLiteral("gata"));
+    p.setari = false;
     p.arataPastila();
     lasaSaSeTermine(0.6);
 }
 
-void deschisAsezat(Panou &p, double latH)
+void deschisAsezat(Panou &p)
 {
     pastilaAsezata(p);
-    p.latH = latH;
     p.deschide();
     lasaSaSeTermine(2.0);
 }
 
-// The card block shown, painted so its fade is visible.
-void blocCardVizibil(Panou &p)
+// One card mounted on an empty folder, laid out by the next pass.
+void cardMontat(Panou &p)
 {
-    Cadru::seteaza(p.blocCard, QRectF(30, 110, 540, 90));
-    p.blocCard->show();
-    p.stareMare->seteazaText(QStringLiteral("Card nou"));
-    p.stareMic2->seteazaText(QStringLiteral("64 GB de date"));
+    static QTemporaryDir montare;
+    Card c;
+    c.nume = QStringLiteral("CARD");
+    c.cale = montare.path();
+    c.uuid = QStringLiteral("1234-ABCD");
+    c.total = 64LL * 1000 * 1000 * 1000;
+    c.fs = QStringLiteral("exfat");
+    p.carduri = { c };
 }
 
-Panou::TexteVechi texte(Panou &p)
+// The open panel showing that card, settled.
+void cardAsezat(Panou &p)
 {
-    return { p.urma(p.stareMare), p.urma(p.stareMic), p.urma(p.stareMic2) };
+    deschisAsezat(p);
+    cardMontat(p);
+    p.aseaza();
+    lasaSaSeTermine(2.0);
 }
 
 const bool deschidere = inregistreazaScena({
@@ -68,7 +77,10 @@ const bool deschidere = inregistreazaScena({
 
 const bool deschidereAscuns = inregistreazaScena({
     QStringLiteral("deschidere-ascuns"),
-    [](Panou &) { Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata")); },
+    [](Panou &) {
+        asiguraDate();
+        Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata"));
+    },
     [](Panou &p) {
         p.deschide();
         p.setari = false;
@@ -77,46 +89,35 @@ const bool deschidereAscuns = inregistreazaScena({
 
 const bool inchidere = inregistreazaScena({
     QStringLiteral("inchidere"),
-    [](Panou &p) { deschisAsezat(p, 400); },
+    [](Panou &p) { deschisAsezat(p); },
     [](Panou &p) { p.inchide(); },
 });
 
 const bool cardIntra = inregistreazaScena({
     QStringLiteral("card-intra"),
-    [](Panou &p) { deschisAsezat(p, 260); },
+    [](Panou &p) { deschisAsezat(p); },
     [](Panou &p) {
-        const Panou::TexteVechi vechi = texte(p);
-        blocCardVizibil(p);
-        p.latH = 480;
-        p.coregrafieCard(true, p.menuH + p.latH, vechi);
+        cardMontat(p);
+        p.aseaza();
     },
 });
 
 const bool cardIese = inregistreazaScena({
     QStringLiteral("card-iese"),
+    [](Panou &p) { cardAsezat(p); },
     [](Panou &p) {
-        deschisAsezat(p, 480);
-        blocCardVizibil(p);
-    },
-    [](Panou &p) {
-        const Panou::TexteVechi vechi = texte(p);
-        const QPixmap inainte = Strat::poza(p.blocJos);
-        p.blocCard->hide();
-        p.latH = 260;
-        p.coregrafieCard(false, p.menuH + p.latH, vechi, inainte);
+        p.carduri.clear();
+        p.aseaza();
     },
 });
 
 const bool restrangere = inregistreazaScena({
     QStringLiteral("restrangere"),
+    [](Panou &p) { cardAsezat(p); },
     [](Panou &p) {
-        deschisAsezat(p, 480);
-        blocCardVizibil(p);
-    },
-    [](Panou &p) {
+        p.carduri.clear();
         p.finisat = true;
         p.cardTocmaiAscuns = true;
-        p.latH = 260;
         p.aseaza();
     },
 });
