@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
@@ -17,6 +18,7 @@
 #include "panel/ecrane.h"
 #include "services/volume/volum.h"
 
+class Animatie;
 class Buton;
 class ButonMana;
 class Capsula;
@@ -121,7 +123,9 @@ public:
     QString ultimLoc;
     bool strangereLenta = false;
     bool cardTocmaiAscuns = false;
-    QPointer<QTimer> cronInaltime;
+    // The running height animation (animeazaInaltime); cleared by it before
+    // its completion runs.
+    QPointer<Animatie> cronInaltime;
     // The panel's own level, saved while an import runs it at the normal level.
     std::optional<int> nivelInalt;
     bool inDeschidere = false;
@@ -400,4 +404,52 @@ private:
     bool m_apasareInghitita = false;
     // The folder field's editing began (the first typed character since it took focus).
     bool m_editeaza = false;
+
+    // ------------------------------------------------------------------
+    // Transitions: card choreography (panou_inaltime.cpp), the transition
+    // chooser (panou_tranzitii.cpp), opening and closing
+    // (panou_deschidere.cpp)
+    // ------------------------------------------------------------------
+public:
+    // The three status lines as they were before a layout pass.
+    struct TexteVechi
+    {
+        UrmaText mare;
+        UrmaText mic;
+        UrmaText mic2;
+    };
+    // A card entering (intra) or leaving, staged after the layout pass;
+    // dinainte is the lower block as it looked before it.
+    void coregrafieCard(
+        bool intra, double hNoua, const TexteVechi &vechi, const QPixmap &dinainte = QPixmap());
+    // The last step of every card transition: views back at rest.
+    void incheieTranzitia();
+    // Ends a running height animation at once, at its target, with its
+    // completion; nothing when none runs.
+    void terminaInaltimea();
+    // Layout passes made by aseaza (a probe for tests and tools).
+    int treceri = 0;
+
+    // Spring durations: each spring's own settling time.
+    static double durataArcul();
+    static double durataArcLovit();
+
+private:
+    // The shared rise step of both removal transitions.
+    void urcaDupaScoatere(
+        double durata, const std::function<void()> &texte, const std::function<void()> &gata);
+    void scoateBlocCard();
+    void strangeLent();
+    // Minimum y of tHard in continut's design coordinates.
+    double yTitluHard() const;
+
+    // Bumped by every opening and closing: a delayed step of an older one
+    // does not run.
+    quint64 m_generatie = 0;
+    // Bumped by every opening only.
+    quint64 m_deschideri = 0;
+    // The logo follows its spring once the first opening installed it.
+    bool m_arculPeSemn = false;
+    double m_inaltimeTinta = 0;
+    std::function<void()> m_inaltimeGata;
 };

@@ -23,13 +23,6 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-void Panou::aseaza()
-{
-    if (inScoatere)
-        return;
-    asezaAcum();
-}
-
 namespace {
 
 QColor alb(double a)

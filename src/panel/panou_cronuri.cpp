@@ -1,4 +1,5 @@
 #include "panel/panou.h"
+#include "panel/parcare.h"
 
 #include "controls/hover.h"
 
@@ -58,17 +59,19 @@ void Panou::programeazaRestrangerea()
 
 bool Panou::parcareaPermisa() const
 {
-    if (!deschis || inLucru)
-        return false;
-    if (pornitLa && pornitLa->msecsTo(QDateTime::currentDateTimeUtc()) < 20000)
-        return false;
-    if (setari || QGuiApplication::modalWindow())
-        return false;
-    if (secundePornire != 0)
-        return false;
-    if (finisat && (!carduri.isEmpty() || cardFizicPrezent()))
-        return false;
-    return mouseAFostPe || finisat;
+    CondParcare c;
+    c.deschis = deschis;
+    c.inLucru = inLucru;
+    c.startRecent = pornitLa && pornitLa->msecsTo(QDateTime::currentDateTimeUtc()) < 20000;
+    c.setari = setari;
+    c.modal = QGuiApplication::modalWindow() != nullptr;
+    c.secundePornire = secundePornire;
+    c.finisat = finisat;
+    c.cardListat = !carduri.isEmpty();
+    // Asked only when it matters, as the rule reads it.
+    c.cardFizicPrezent = finisat && !c.cardListat && cardFizicPrezent();
+    c.mouseAFostPe = mouseAFostPe;
+    return parcarePermisa(c);
 }
 
 void Panou::verificaParcarea()

@@ -130,6 +130,8 @@ private:
     void deschisCuBlocuri();
     std::unique_ptr<Panou> p;
     FurnizorTest *furnizor = nullptr;
+    // The opening and closing motions run on it; each test starts it afresh.
+    std::unique_ptr<TimpTest> t;
 };
 
 void TstPanou::init()
@@ -138,12 +140,14 @@ void TstPanou::init()
     QFile::remove(CONF());
     QFile::remove(STARE());
     QDir().mkpath(QFileInfo(CONF()).path());
+    t = std::make_unique<TimpTest>();
     p = std::make_unique<Panou>();
 }
 
 void TstPanou::cleanup()
 {
     p.reset();
+    t.reset();
     FurnizorEcrane::foloseste(nullptr);
     delete furnizor;
     furnizor = nullptr;
@@ -528,6 +532,7 @@ void TstPanou::clicPePastila()
     p->arataPastila();
     QVERIFY(p->pastila);
     QVERIFY(QTest::qWaitForWindowExposed(p->win));
+    t->avanseaza(0.5, 30);
     QCOMPARE(formaFerestrei(*p), p->capsula->geometry());
     QCOMPARE(p->capsula->geometry(), QRect(230, 0, 220, 100));
     QTest::mouseClick(p->win->windowHandle(), Qt::LeftButton, {}, QPoint(340, 80));
@@ -560,6 +565,7 @@ void TstPanou::deschisCuBlocuri()
     p->deschide();
     QVERIFY(!p->setari);
     QVERIFY(QTest::qWaitForWindowExposed(p->win));
+    t->avanseaza(3.0, 180);
     const double h = p->menuH + p->latH;
     Cadru::seteaza(p->blocSus, QRectF(0, h - 300, 600, 300));
     Cadru::seteaza(p->blocJos, QRectF(0, 0, 600, h - 300));
