@@ -106,6 +106,9 @@ void Panou::deschidePe(quint32 n)
         return;
 
     if (deschis) {
+        // A height change still running would go on setting the old
+        // display's capsule; it ends at its target first.
+        terminaInaltimea();
         const std::optional<DescriereEcran> vechi = ecranAles();
         if (vechi && idEcran(*vechi) != n) {
             std::optional<QPixmap> poza;

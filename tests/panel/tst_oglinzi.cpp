@@ -265,15 +265,25 @@ void TstOglinzi::deschidePeAltEcranDeschis()
     QCOMPARE(chei(p), QList<quint32>{ 2 });
 
     m_furnizor.pozitie = QPointF(1920 + 960, 1190);
+    // A height change half way when the panel moves: it ends at its target,
+    // with its completion, before the old display closes.
+    bool inaltimeGata = false;
+    const double tinta = Cadru::model(p.capsula).height() + 100;
+    p.animeazaInaltime(tinta, 0.4, true, [&] { inaltimeGata = true; });
+    timp.avanseaza(0.2, 20);
+    QVERIFY(p.cronInaltime);
     const QRectF capsula = Cadru::model(p.capsula);
     p.deschidePe(2);
+    QVERIFY(!p.cronInaltime);
+    QVERIFY(inaltimeGata);
+    QCOMPARE(capsula.height() < tinta, true);
     QVERIFY(!p.deschis);
     QCOMPARE(p.ecranID, quint32(2));
     // The display the panel left shows it closing into its own pill.
     Oglinda *veche = p.oglinzi.value(1);
     QVERIFY(veche);
     QVERIFY(veche->inAnimatie());
-    QCOMPARE(veche->win->cadru().size(), capsula.size());
+    QCOMPARE(veche->win->cadru().size(), QSizeF(capsula.width(), tinta));
     QVERIFY(!p.oglinzi.contains(2));
     // Queued: the pills for the new arrangement, then the opening.
     QCoreApplication::processEvents();
