@@ -4,13 +4,8 @@
 set -euo pipefail
 build=${1:-build}
 dosar=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x800x24 -noreset -nolisten tcp 3>"$dosar/display" 2>/dev/null &
-xpid=$!
-trap 'kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null; rm -rf "$dosar"' EXIT
-for _ in $(seq 1 100); do
-    [ -s "$dosar/display" ] && break
-    sleep 0.1
-done
+. "$(dirname "${BASH_SOURCE[0]}")/../tests/tools/x_privat.sh"
+trap 'x_opreste; rm -rf "$dosar"' EXIT
+x_porneste
 mkdir -p "$dosar/home"
-DISPLAY=":$(tr -d '\n' <"$dosar/display")" QT_QPA_PLATFORM=xcb HOME="$dosar/home" \
-    "$build/bin/bench_panou_cadre"
+HOME="$dosar/home" "$build/bin/bench_panou_cadre"
