@@ -72,6 +72,16 @@ struct CadreBlocuri
 };
 CadreBlocuri cadreBlocuri(
     double h, double menuH, const Inaltimi &i, bool ancoraSus, double derulare);
+// The lower block hanging from the upper block's bottom edge, in a parent
+// either way up.
+inline QRectF subSus(QRectF jos, const QRectF &sus, bool intors)
+{
+    if (intors)
+        jos.moveTop(sus.bottom());
+    else
+        jos.moveTop(sus.top() - jos.height());
+    return jos;
+}
 // A scroll offset kept inside [0, depasire] (0 for anything not finite).
 double derulareLimitata(double derulare, const Inaltimi &i);
 

@@ -1,5 +1,6 @@
 // The open capsule's height animation and the card choreography that rides
 // on it.
+#include "panel/asezare_calcul.h"
 #include "panel/panou.h"
 #include "panel/semn.h"
 
@@ -9,20 +10,6 @@
 #include "controls/hover.h"
 #include "controls/strat.h"
 #include "controls/vedere.h"
-
-namespace {
-
-// blocJos hanging from the bottom edge of blocSus, in a parent either way up.
-QRectF subSus(QRectF jos, const QRectF &sus, bool intors)
-{
-    if (intors)
-        jos.moveTop(sus.bottom());
-    else
-        jos.moveTop(sus.top() - jos.height());
-    return jos;
-}
-
-} // namespace
 
 void Panou::animeazaInaltime(double la, double durata, bool moale, std::function<void()> gata)
 {

@@ -1,5 +1,6 @@
 // The one way a change reaches the screen: aseaza() picks how the next
 // layout pass is shown.
+#include "panel/asezare_calcul.h"
 #include "panel/panou.h"
 #include "panel/semn.h"
 
@@ -15,19 +16,6 @@
 
 #include <QLabel>
 #include <cmath>
-
-namespace {
-
-QRectF subSus(QRectF jos, const QRectF &sus, bool intors)
-{
-    if (intors)
-        jos.moveTop(sus.bottom());
-    else
-        jos.moveTop(sus.top() - jos.height());
-    return jos;
-}
-
-} // namespace
 
 void Panou::aseaza()
 {
