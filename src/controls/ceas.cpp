@@ -39,6 +39,35 @@ void Ceas::foloseste(Ceas *c)
 
 namespace {
 
+class PereteSistem : public CeasPerete
+{
+public:
+    double acum() const override
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+    }
+};
+
+PereteSistem g_pereteSistem;
+std::atomic<CeasPerete *> g_perete{ nullptr };
+
+} // namespace
+
+CeasPerete &CeasPerete::curent()
+{
+    CeasPerete *c = g_perete.load(std::memory_order_acquire);
+    return c ? *c : g_pereteSistem;
+}
+
+void CeasPerete::foloseste(CeasPerete *c)
+{
+    g_perete.store(c, std::memory_order_release);
+}
+
+namespace {
+
 struct Participant
 {
     QPointer<QObject> proprietar;

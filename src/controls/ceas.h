@@ -32,6 +32,35 @@ private:
     double m_t;
 };
 
+// Wall-clock time, what the times written in files (a status's "started",
+// a message's "mesaj_la", a file's mtime) are compared with. Tests put a
+// manual one in its place, as with Ceas.
+class CeasPerete
+{
+public:
+    virtual ~CeasPerete() = default;
+    // Seconds since the epoch, with their fraction.
+    virtual double acum() const = 0;
+
+    static CeasPerete &curent();
+    // Installs c as the wall clock (not owned); nullptr goes back to the system's.
+    static void foloseste(CeasPerete *c);
+};
+
+class CeasPereteManual : public CeasPerete
+{
+public:
+    explicit CeasPereteManual(double start = 1.8e9)
+        : m_t(start)
+    { }
+    double acum() const override { return m_t; }
+    void avanseaza(double secunde) { m_t += secunde; }
+    void seteaza(double t) { m_t = t; }
+
+private:
+    double m_t;
+};
+
 class QObject;
 
 // The one frame beat of everything that moves on screen: animations and

@@ -45,12 +45,6 @@ private:
     std::optional<QPixmap> m_poza;
 };
 
-const QColor &ROSU()
-{
-    static const QColor c = QColor::fromRgbF(0.95f, 0.33f, 0.28f, 1.0f);
-    return c;
-}
-
 } // namespace
 
 ClicView::ClicView(QWidget *parinte)

@@ -1,3 +1,4 @@
+#include "panel/cron.h"
 #include "panel/panou.h"
 #include "panel/parcare.h"
 
@@ -10,33 +11,13 @@
 
 #include "controls/ferestre.h"
 
-namespace {
-
-// A one-shot timer of the panel: replaces the old one in its slot, so a
-// timer that was only stopped stays present until then.
-QTimer *inlocuieste(QPointer<QTimer> &loc, QObject *parinte, int ms)
-{
-    if (loc) {
-        loc->stop();
-        loc->deleteLater();
-    }
-    auto *t = new QTimer(parinte);
-    t->setSingleShot(true);
-    t->setTimerType(Qt::PreciseTimer);
-    t->setInterval(ms);
-    loc = t;
-    return t;
-}
-
-} // namespace
-
 void Panou::programeazaAsteptarea()
 {
     if (cronAsteptare)
         cronAsteptare->stop();
     if (!parcareaPermisa())
         return;
-    QTimer *t = inlocuieste(cronAsteptare, this, 5000);
+    QTimer *t = cronNou(cronAsteptare, this, 5000);
     connect(t, &QTimer::timeout, this, [this] { verificaParcarea(); });
     t->start();
 }
@@ -47,7 +28,7 @@ void Panou::programeazaRestrangerea()
         cronRestrangere->stop();
     if (!inLucru)
         return;
-    QTimer *t = inlocuieste(cronRestrangere, this, 5000);
+    QTimer *t = cronNou(cronRestrangere, this, 5000);
     connect(t, &QTimer::timeout, this, [this] {
         if (deschis && inLucru) {
             restrans = true;

@@ -28,12 +28,6 @@ QColor alb(double a)
     return c;
 }
 
-const QColor &ROSU()
-{
-    static const QColor c = QColor::fromRgbF(0.95f, 0.33f, 0.28f, 1.0f);
-    return c;
-}
-
 // A text value of the package description, "" when missing or not text.
 QString textInfo(const char *cheie)
 {

@@ -26,12 +26,6 @@ qint64 octetiLimitati(double v)
 
 } // namespace
 
-const QColor &ROSU_ESEC()
-{
-    static const QColor c = QColor::fromRgbF(0.95f, 0.33f, 0.28f, 1.0f);
-    return c;
-}
-
 int procentPlin(double liber, double total)
 {
     if (!std::isfinite(liber) || !std::isfinite(total) || total < 1)
@@ -153,7 +147,7 @@ TexteFinisat texteFinisat(const IntrareFinisat &in)
 {
     TexteFinisat t;
     t.textInel = in.esuat ? QStringLiteral("!") : QStringLiteral("GATA");
-    t.culoareInel = in.esuat ? ROSU_ESEC() : VERDE();
+    t.culoareInel = in.esuat ? ROSU() : VERDE();
     if (in.hardScos)
         t.titlu = QStringLiteral("Hardul a fost scos, nu scoate cardul");
     else if (in.esuat)
@@ -163,7 +157,7 @@ TexteFinisat texteFinisat(const IntrareFinisat &in)
     else
         t.titlu = TITLU_SUCCES;
 
-    t.mic.culoare = in.esuat ? ROSU_ESEC() : VERDE();
+    t.mic.culoare = in.esuat ? ROSU() : VERDE();
     if (in.hardScos)
         t.mic.text = in.info.card + SEP + QString(in.final).remove(QLatin1String("hard scos: "));
     else if (in.esuat)

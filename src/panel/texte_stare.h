@@ -17,9 +17,6 @@ struct TextColorat
     bool operator==(const TextColorat &) const = default;
 };
 
-// The failure red of the finish ring and its summary line.
-const QColor &ROSU_ESEC();
-
 // Used share of a card, 0 to 100, rounded half away from zero; 0 when the
 // total is below 1 byte or a value is not finite.
 int procentPlin(double liber, double total);

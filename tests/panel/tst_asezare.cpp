@@ -568,9 +568,9 @@ void TstAsezare::esecFaraAnunt()
     QVERIFY(!p.cronGata);
     QCOMPARE(p.stareMare->text(), QString("Hardul a fost scos, nu scoate cardul"));
     QCOMPARE(p.inel->text(), QString("!"));
-    QCOMPARE(p.inel->culoare(), ROSU_ESEC());
+    QCOMPARE(p.inel->culoare(), ROSU());
     QCOMPARE(p.stareMic->text(), "EOS_R5  \u00b7  600 fisiere copiate din 1234");
-    QCOMPARE(p.stareMic->culoare(), std::optional<QColor>(ROSU_ESEC()));
+    QCOMPARE(p.stareMic->culoare(), std::optional<QColor>(ROSU()));
     QVERIFY(!p.stareMic2->isHidden());
     QCOMPARE(Cadru::cadru(p.stareMic2), QRectF(28, -2, 544, 18));
     p.gataAnuntat = true;

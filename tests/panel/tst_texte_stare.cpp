@@ -360,18 +360,18 @@ void TestTexteStare::finisat_data()
                              << "GATA" << VERDE() << rez << true << "" << true << false;
     QTest::newRow("esuat") << true << false << false << "ESUAT: 3 fișiere"
                            << "Import incomplet, nu scoate cardul"
-                           << "!" << ROSU_ESEC() << "EOS_R5" + S + "ESUAT: 3 fișiere" << false
+                           << "!" << ROSU() << "EOS_R5" + S + "ESUAT: 3 fișiere" << false
                            << "Apasă START din nou: se copiază doar ce lipsește." << false << false;
     // A failure is never announced, even once the flag is set.
     QTest::newRow("esuat si anuntat")
         << true << false << true << "ESUAT: 3 fișiere"
         << "Import incomplet, nu scoate cardul"
-        << "!" << ROSU_ESEC() << "EOS_R5" + S + "ESUAT: 3 fișiere" << false
+        << "!" << ROSU() << "EOS_R5" + S + "ESUAT: 3 fișiere" << false
         << "Apasă START din nou: se copiază doar ce lipsește." << false << false;
     QTest::newRow("hard scos")
         << true << true << false << "hard scos: 600 din 1234  ·  hard scos: reluare posibilă"
         << "Hardul a fost scos, nu scoate cardul"
-        << "!" << ROSU_ESEC() << "EOS_R5" + S + "600 din 1234  ·  reluare posibilă" << false
+        << "!" << ROSU() << "EOS_R5" + S + "600 din 1234  ·  reluare posibilă" << false
         << "Conectează hardul la loc și apasă START: se copiază doar ce lipsește." << false
         << false;
 }
@@ -406,7 +406,7 @@ void TestTexteStare::finisat()
     QCOMPARE(t.sfat, sfat);
     QCOMPARE(t.sfatAscuns, sfatAscuns);
     QCOMPARE(t.pornesteCronGata, cronGata);
-    QCOMPARE(ROSU_ESEC(), QColor::fromRgbF(0.95f, 0.33f, 0.28f, 1.0f));
+    QCOMPARE(ROSU(), QColor::fromRgbF(0.95f, 0.33f, 0.28f, 1.0f));
 }
 
 void TestTexteStare::anunt_data()

@@ -73,19 +73,6 @@ bool potriveste(const QString &linie, const QString &cheie)
     return linie.size() > cheie.size() && linie.startsWith(cheie) && linie.at(cheie.size()) == u'=';
 }
 
-// A file that is not UTF-8 reads as unreadable and is about to be replaced;
-// keep its bytes aside so the user's other settings are not lost silently.
-bool pastreazaStricat()
-{
-    QFile f(CONF());
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray octeti = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return false;
-    return scrieAtomic(CONF() + QStringLiteral(".stricat"), octeti);
-}
-
 // Lines for get and citeste: empty lines dropped, a trailing CR tolerated.
 bool liniiDeCitit(const QString &fisier, QStringList *linii)
 {
@@ -166,7 +153,7 @@ Rescriere liniiDeRescris(QStringList *linii)
     bool ok = false;
     const QString text = citesteUtf8(CONF(), &ok);
     if (!ok) {
-        if (QFile::exists(CONF()) && !pastreazaStricat())
+        if (!pastreazaStricat(CONF()))
             return Rescriere::blocat;
         return Rescriere::nou;
     }

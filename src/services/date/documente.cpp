@@ -1,9 +1,9 @@
 #include "services/date/documente.h"
 
+#include "platform/deschizator.h"
 #include "platform/pachet.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QUrl>
 
 QString Documente::urlDoc(const QString &nume)
@@ -24,10 +24,5 @@ QString Documente::paginaProdus()
 void Documente::deschideDoc(const QString &nume)
 {
     const QString cale = urlDoc(nume);
-    const QString tinta = cale.isEmpty() ? paginaProdus() : QUrl::fromLocalFile(cale).toString();
-    if (tinta.isEmpty())
-        return;
-    // xdg-open comes with most desktops; GLib's own opener is always here.
-    if (!QProcess::startDetached(QStringLiteral("xdg-open"), { tinta }))
-        QProcess::startDetached(QStringLiteral("gio"), { QStringLiteral("open"), tinta });
+    Deschizator::deschide(cale.isEmpty() ? QUrl(paginaProdus()) : QUrl::fromLocalFile(cale));
 }

@@ -67,3 +67,16 @@ QString citesteUtf8(const QString &cale, bool *ok)
     *ok = true;
     return text;
 }
+
+bool pastreazaStricat(const QString &cale)
+{
+    QFile f(cale);
+    if (!f.exists())
+        return true;
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray octeti = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return false;
+    return scrieAtomic(cale + QStringLiteral(".stricat"), octeti);
+}

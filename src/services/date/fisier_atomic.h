@@ -21,3 +21,9 @@ std::optional<std::string> citesteOcteti(const char *cale);
 // The whole file as strict UTF-8. *ok is false when it cannot be read or is
 // not valid UTF-8 (QString::fromUtf8 would silently accept any bytes).
 QString citesteUtf8(const QString &cale, bool *ok);
+
+// Before an unreadable file (not UTF-8, or not what its reader expects) is
+// replaced: keeps its bytes as "<cale>.stricat", atomically, so what the user
+// had is not lost silently. True when the file is absent or was kept; false
+// when it could not be read or kept, and then it must not be replaced.
+bool pastreazaStricat(const QString &cale);
