@@ -5,3 +5,7 @@ Panou::Loc Panou::verificaLoc() const
 {
     return {};
 }
+void Panou::asiguraTinta(std::function<void(bool)> apoi)
+{
+    apoi(false);
+}

@@ -7,3 +7,4 @@ bool Panou::cardFizicPrezent() const
 {
     return false;
 }
+void Panou::actualizeazaNivel(double) { }

@@ -13,3 +13,4 @@ bool Panou::inPornire() const
 {
     return pornitLa && pornitLa->msecsTo(QDateTime::currentDateTimeUtc()) < 20000;
 }
+void Panou::pornesteNumaratoarea(const QString &) { }

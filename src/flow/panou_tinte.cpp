@@ -8,3 +8,6 @@ bool Panou::campIncepeEditarea()
 {
     return true;
 }
+void Panou::memoreazaTinta(const QString &, const QString &) { }
+void Panou::aplicaTintaCardului() { }
+void Panou::stingeConfirmarea() { }

@@ -459,30 +459,60 @@ public:
     // Import status and progress (src/flow/panou_stare.cpp)
     // ------------------------------------------------------------------
 public:
+    // The two icons' fill levels and kinds from the progress fraction.
+    void actualizeazaNivel(double fr);
     // ------------------------------------------------------------------
     // Start, countdown, pause and stop (src/flow/panou_start.cpp)
     // ------------------------------------------------------------------
 public:
+    // The repeating 1.0 s countdown timer; null when no countdown runs.
+    QPointer<QTimer> cronPornire;
+    // START's second pass, once the destination is known to be there.
+    bool tintaGata = false;
+    // The five-second countdown that ends in START, for the card at cale.
+    void pornesteNumaratoarea(const QString &cale);
     // ------------------------------------------------------------------
     // Destination reachability and free space (src/flow/panou_loc.cpp)
     // ------------------------------------------------------------------
 public:
+    bool montareInCurs = false;
+    // apoi runs once, on the main thread: true when the destination drive is
+    // a reachable folder (after remounting a remembered share if needed).
+    void asiguraTinta(std::function<void(bool)> apoi);
     // ------------------------------------------------------------------
     // Remembered destinations and the destination folder (src/flow/panou_tinte.cpp)
     // ------------------------------------------------------------------
 public:
+    void memoreazaTinta(const QString &drive, const QString &folder);
+    // Restores the selected card's remembered destination into the
+    // configuration and the panel.
+    void aplicaTintaCardului();
+    void stingeConfirmarea();
     // ------------------------------------------------------------------
     // Destination watch and files already copied (src/flow/panou_numarare.cpp)
     // ------------------------------------------------------------------
 public:
+    // The watched destination changed.
+    void tintaSchimbata();
     // ------------------------------------------------------------------
     // Card list and card actions (src/flow/panou_carduri.cpp)
     // ------------------------------------------------------------------
 public:
+    // The card of carduri whose cale is cardAles; none when none.
+    std::optional<Card> cardSelectat() const;
+    // A pencil button on the icon at r inside v; its click calls actiune with id.
+    void creionPeIcon(
+        QWidget *v, const QRectF &r, void (Panou::*actiune)(const QString &), const QString &id);
     // ------------------------------------------------------------------
     // Drive list: refresh, order and keys (src/flow/panou_discuri.cpp)
     // ------------------------------------------------------------------
 public:
+    QList<Volum> volume;
+    // The destination drive shown as chosen.
+    QString ales;
+    // A network connection asked from the panel, in monotonic seconds
+    // (Ceas::curent()); shared with the application shell's mount handling.
+    std::optional<double> conectareInCurs;
     // ------------------------------------------------------------------
     // Drive rows and drive actions (src/flow/panou_randuri.cpp)
     // ------------------------------------------------------------------
@@ -491,10 +521,14 @@ public:
     // Backup line and ring (src/flow/panou_backup.cpp)
     // ------------------------------------------------------------------
 public:
+    void actualizeazaBackupUI();
     // ------------------------------------------------------------------
     // Kind and name gallery (src/flow/panou_galerie.cpp)
     // ------------------------------------------------------------------
 public:
+    // The pencils' actions: the gallery for the card or the drive at that path.
+    void galerieCard(const QString &cale);
+    void galerieDisc(const QString &cale);
     // ------------------------------------------------------------------
     // Process start, the status poll and the refreshes (src/app/panou_aplicatie.cpp)
     // ------------------------------------------------------------------

@@ -1,0 +1,4 @@
+#include "panel/panou.h"
+
+// Placeholder definitions, replaced as the feature is written.
+void Panou::actualizeazaBackupUI() { }

@@ -1,0 +1,3 @@
+#include "panel/panou.h"
+
+// Placeholder definitions, replaced as the feature is written.
