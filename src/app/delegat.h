@@ -8,6 +8,7 @@
 #include <optional>
 
 class Panou;
+class QMenu;
 
 // The program's spine: made once at start-up, it wires the services to the
 // panel when launching has finished, watches disks and mounts, and runs the
@@ -38,6 +39,9 @@ public:
     // Main menu, About and the help documents (delegat_meniu.cpp)
     // ------------------------------------------------------------------
 public:
+    // The main menu: the tray icon's context menu and the panel's right-click
+    // menu. Built by construiesteMeniul, kept for the life of the process.
+    QMenu *meniu = nullptr;
     void construiesteMeniul();
     void despre();
     void cautaActualizari();
