@@ -49,8 +49,8 @@ QHash<QString, QString> cheiShareGvfs(const QString &nume)
 {
     // A backend, then key=value pairs: a plain folder with a colon in its
     // name ("Foto:2024") is no share.
-    static const QRegularExpression forma(
-        QStringLiteral("^[a-z][a-z0-9+.-]*:[^,=]+=[^,]*(?:,[^,=]+=[^,]*)*$"));
+    static const QRegularExpression forma(QRegularExpression::anchoredPattern(
+        QStringLiteral("[a-z][a-z0-9+.-]*:[^,=]+=[^,]*(?:,[^,=]+=[^,]*)*")));
     QHash<QString, QString> rez;
     if (!forma.match(nume).hasMatch())
         return rez;
