@@ -318,7 +318,11 @@ void Panou::comutaMontare(const QString &id, Buton *sursa)
     if (id.startsWith(QLatin1String("U|"))) {
         const QString cale = id.mid(2);
         if (importScriePe(cale)) {
-            confirmare->seteazaText(QStringLiteral("Nu pot demonta ") + numeDisc(cale)
+            QString nume = numeDisc(cale);
+            for (const Volum &v : volume)
+                if (v.cale == cale)
+                    nume = v.nume;
+            confirmare->seteazaText(QStringLiteral("Nu pot demonta ") + nume
                 + QStringLiteral(" cât timp importul scrie pe el."));
             confirmare->seteazaCuloare(ROSU());
             return;
