@@ -1,7 +1,9 @@
 // Mounting and unmounting real ext4 images from the drive rows: the control
 // turns "Montează" into "Demontează" and back, a busy drive stays mounted
-// and the panel names who holds it, and the drive an import writes to is not
-// unmounted while it works.
+// and the panel names who holds it, the drive an import writes to is not
+// unmounted while it works, and a backup copying onto a drive lets go of it
+// before the drive is unmounted.
+#include "services/backup/backup_fixtura.h"
 #include "tools/fixtura_discuri.h"
 
 #include "controls/paleta.h"
@@ -41,6 +43,7 @@ private Q_SLOTS:
     void monteazaSiDemonteaza();
     void demontareOcupata();
     void refuzatInTimpulImportului();
+    void backupulElibereazaDiscul();
 
 private:
     QString eticheta(const char *baza) const
@@ -156,6 +159,34 @@ void TstMontareDiscuri::refuzatInTimpulImportului()
     p.inLucru = false;
     b->click();
     QTRY_VERIFY_WITH_TIMEOUT(!TabelMontari::eRadacina(d.cale), 30000);
+}
+
+void TstMontareDiscuri::backupulElibereazaDiscul()
+{
+    const QString etB = eticheta("BKP");
+    const DiscTest s = m_f->nou(QStringLiteral("ext4"), eticheta("SRC"), QStringLiteral("1G"));
+    const DiscTest b = m_f->nou(QStringLiteral("ext4"), etB, QStringLiteral("1G"));
+    QVERIFY(!s.loop.isEmpty() && !b.loop.isEmpty());
+    QVERIFY(
+        fixtura::scrie(s.cale + QStringLiteral("/Nunta/mare.bin"), test::octeti(300000000, 'm')));
+    fixtura::configureaza(b.cale);
+    CoadaBackup::scrie({ { s.cale, QStringLiteral("Nunta") } });
+
+    Panou p;
+    p.reincarca();
+    QTRY_VERIFY_WITH_TIMEOUT(gasit(p, etB, true), 20000);
+    const QString cheie = cheieRand(*gasit(p, etB, true));
+    Backup::shared().porneste();
+    const QString partial = b.cale + QStringLiteral("/Nunta/.mare.bin.dravona-partial");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 16 * 1048576, 30000);
+    QVERIFY(Backup::shared().stare().lucreaza);
+
+    // The copy holds files open on the drive: unmounted only after the run stopped.
+    controlMontare(rand(p, cheie))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!TabelMontari::eRadacina(b.cale), 30000);
+    QVERIFY(!Backup::shared().stare().lucreaza);
+    QCOMPARE(p.confirmare->text(), QString());
+    CoadaBackup::scrie({});
 }
 
 QTEST_MAIN(TstMontareDiscuri)
