@@ -4,6 +4,7 @@
 // server addresses handed to a recording opener.
 #include "controls/animatie.h"
 #include "controls/cadru.h"
+#include "controls/ferestre.h"
 #include "controls/hover.h"
 #include "controls/paleta.h"
 #include "controls/strat.h"
@@ -18,6 +19,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +97,8 @@ private Q_SLOTS:
     void montareEsuataReface();
     void animatSiInchis();
     void adreseServer();
+    void benzi_data();
+    void benzi();
 };
 
 void TstRanduriDiscuri::randPeFel_data()
@@ -286,13 +291,14 @@ void TstRanduriDiscuri::montareEsuataReface()
 }
 
 // Rows that leave fade, the rest slide and the panel's height follows; a
-// close during the fade leaves the closed panel as a close with nothing
-// else going on leaves it.
+// close during the fade or during the height animation leaves the closed
+// panel as a close with nothing else going on leaves it.
 void TstRanduriDiscuri::animatSiInchis()
 {
     TimpTest t;
     Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata"));
-    auto cadruInchis = [&](bool cuSchimbare, QRectF &cadru) {
+    // inchidePeste: 0 no change, 1 close during the fade, 2 during the height animation.
+    auto cadruInchis = [&](int inchidePeste, QRectF &cadru) {
         randuriScanate({ drive("A"), drive("B"), drive("C") });
         auto p = std::make_unique<Panou>();
         p->deschide();
@@ -301,28 +307,28 @@ void TstRanduriDiscuri::animatSiInchis()
         t.avanseaza(2, 120);
         QVERIFY(!p->cronInaltime);
         QVERIFY(p->cheiAfisate.contains("disc:/media/test/B"));
-        if (cuSchimbare) {
+        if (inchidePeste > 0) {
             randuriScanate({ drive("A"), drive("C") });
             p->reincarca();
-            QTRY_VERIFY2(p->inScoatere,
-                qPrintable(QStringLiteral("%1 %2 %3 %4 %5")
-                               .arg(p->scanVolume)
-                               .arg(p->listaAmanata)
-                               .arg(bool(p->cronInaltime))
-                               .arg(alphaDe(p->continut))
-                               .arg(p->cheiAfisate.join(' '))));
+            QTRY_VERIFY(p->inScoatere);
+        }
+        if (inchidePeste == 2) {
+            t.avanseaza(0.4, 6);
+            QVERIFY(p->cronInaltime);
         }
         p->inchide();
         t.avanseaza(3, 180);
         QVERIFY(!p->inScoatere && !p->cronInaltime);
-        if (cuSchimbare)
+        if (inchidePeste > 0)
             QVERIFY(!p->cheiAfisate.contains("disc:/media/test/B"));
         cadru = Cadru::cadru(p->capsula);
     };
-    QRectF cuSchimbare, fara;
-    cadruInchis(true, cuSchimbare);
-    cadruInchis(false, fara);
-    QCOMPARE(cuSchimbare, fara);
+    QRectF fara, inFade, inInaltime;
+    cadruInchis(0, fara);
+    cadruInchis(1, inFade);
+    cadruInchis(2, inInaltime);
+    QCOMPARE(inFade, fara);
+    QCOMPARE(inInaltime, fara);
 
     // Open all along: the leaving row fades, the height animation runs, and
     // requests meanwhile wait for it and then rebuild once.
@@ -416,6 +422,42 @@ void TstRanduriDiscuri::adreseServer()
     }
     // The refused ones were never opened, not even late.
     QTRY_COMPARE(deschise(), asteptat);
+}
+
+void TstRanduriDiscuri::benzi_data()
+{
+    QTest::addColumn<double>("inaltimeDoc");
+    QTest::addColumn<int>("derulat");
+    QTest::addColumn<bool>("ascuns");
+    QTest::addColumn<double>("sus");
+    QTest::addColumn<double>("jos");
+    QTest::newRow("fits") << 100.0 << 0 << false << 0.0 << 0.0;
+    QTest::newRow("more below") << 400.0 << 0 << false << 0.0 << 1.0;
+    QTest::newRow("scrolled 1") << 400.0 << 1 << false << 0.0 << 1.0;
+    QTest::newRow("scrolled 2") << 400.0 << 2 << false << 1.0 << 1.0;
+    QTest::newRow("1 above the end") << 400.0 << 299 << false << 1.0 << 0.0;
+    QTest::newRow("2 above the end") << 400.0 << 298 << false << 1.0 << 1.0;
+    QTest::newRow("at the end") << 400.0 << 300 << false << 1.0 << 0.0;
+    QTest::newRow("hidden list") << 400.0 << 100 << true << 0.0 << 0.0;
+}
+
+// The fade bands over the list's edges show only where rows lie beyond them.
+void TstRanduriDiscuri::benzi()
+{
+    QFETCH(double, inaltimeDoc);
+    QFETCH(int, derulat);
+    QFETCH(bool, ascuns);
+    Panou p;
+    p.derulareHard->setVisible(!ascuns);
+    Cadru::seteaza(p.derulareHard, QRectF(40, 200, 546, 100));
+    Cadru::seteaza(p.docHard, QRectF(0, 0, 546, inaltimeDoc));
+    p.derulareHard->verticalScrollBar()->setRange(0, int(inaltimeDoc) - 100);
+    p.derulareHard->verticalScrollBar()->setValue(derulat);
+    p.actualizeazaMascaLista();
+    QTEST(alphaDe(p.benziLista[0]), "sus");
+    QTEST(alphaDe(p.benziLista[1]), "jos");
+    QCOMPARE(Cadru::cadru(p.benziLista[0]), QRectF(40, 256, 546, 44));
+    QCOMPARE(Cadru::cadru(p.benziLista[1]), QRectF(40, 200, 546, 44));
 }
 
 QTEST_MAIN(TstRanduriDiscuri)
