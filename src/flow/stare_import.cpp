@@ -133,7 +133,9 @@ QString textProcentImport(double fr)
 
 bool devValid(const QString &dev)
 {
-    static const QRegularExpression model(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    // Anchored whole: "$" alone would let a trailing line feed through.
+    static const QRegularExpression model(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]+")));
     return model.match(dev).hasMatch();
 }
 

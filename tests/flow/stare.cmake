@@ -1,2 +1,3 @@
 # The import's status on the panel, START and its countdown, pause and stop.
 dravona_shtest(motor_listare SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-listare.test.sh TIMEOUT 300)
+dravona_qtest(tst_stare_import SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_stare_import.cpp LIBS dravona_flow)
