@@ -90,6 +90,8 @@ void Panou::apasaStart()
             return;
         slab->motorulNostru = false;
         slab->motorIesitLa = acum();
+        // An engine that is gone reports nothing more: START's grace ends too.
+        slab->pornitLa.reset();
         slab->actualizeazaCarduri(false);
         slab->reincarca();
     };

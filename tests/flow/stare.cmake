@@ -1,3 +1,4 @@
 # The import's status on the panel, START and its countdown, pause and stop.
 dravona_shtest(motor_listare SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-listare.test.sh TIMEOUT 300)
 dravona_qtest(tst_stare_import SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_stare_import.cpp LIBS dravona_flow)
+dravona_qtest(tst_panou_start SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_panou_start.cpp LIBS dravona_panou)
