@@ -17,7 +17,7 @@ configureaza "$drive" Import AUTO_EJECT 0
 # A find first in PATH: the card's listing (the only call with -printf)
 # waits, up to 30 s, for the status file to change under it.
 unelte=$(mktemp -d)
-trap 'rm -rf "$unelte"' EXIT
+trap 'rm -rf "$unelte"; discuri_curata' EXIT
 export STARE_TEST=$D/import.stare SEMN_TEST=$unelte/rescris
 cat >"$unelte/find" <<'GATA'
 #!/bin/bash
