@@ -280,7 +280,7 @@ void Panou::alegeRezerva(const QString &id)
 
 bool Panou::importScriePe(const QString &cale) const
 {
-    if (!inLucru && !motorLucreaza && !inPornire())
+    if (!inLucru && !motorLucreaza && !motorulNostru && !inPornire())
         return false;
     const QString radacina = TabelMontari::curata(cale);
     // The run's destination as the engine reports it, and as it was chosen.
