@@ -27,7 +27,9 @@ class EtichetaSpatiata;
 class Fereastra;
 class IconMat;
 class Inel;
+class InelIcon;
 class Oglinda;
+class PanouGalerie;
 class QLineEdit;
 class QScrollArea;
 class QStackedLayout;
@@ -521,14 +523,47 @@ public:
     // Backup line and ring (src/flow/panou_backup.cpp)
     // ------------------------------------------------------------------
 public:
+    // The ring and subtitle of the backup drive's row, handed over by the row
+    // builder at each rebuild (cleared first, set only while the backup is on).
+    QPointer<InelIcon> inelBackup;
+    QPointer<EtichetaSpatiata> subBackup;
+    // The subtitle's own text and colour, shown while the mirror has nothing
+    // to report.
+    QString subBackupNormal;
+    std::optional<QColor> subBackupCuloare;
+    // Refreshes that ring and line in place from Backup::shared().stare().
     void actualizeazaBackupUI();
     // ------------------------------------------------------------------
     // Kind and name gallery (src/flow/panou_galerie.cpp)
     // ------------------------------------------------------------------
 public:
-    // The pencils' actions: the gallery for the card or the drive at that path.
+    // The open gallery; null while none is open.
+    QPointer<PanouGalerie> galerie;
+    // What it edits: the memory key, the card's mount path (none for a
+    // drive), the kinds offered and the one chosen so far. Kept after it
+    // closes.
+    QString galCheie;
+    std::optional<QString> galCard;
+    QList<FelIcon> galFeluri;
+    FelIcon galAles = FelIcon::hdd;
+    // The card-name field of the open card gallery.
+    QPointer<QLineEdit> galNume;
+    // The pencils' actions: the gallery for the card at that mount path, or
+    // for the drive of that name.
     void galerieCard(const QString &cale);
-    void galerieDisc(const QString &cale);
+    void galerieDisc(const QString &nume);
+    // Builds and shows the gallery, hanging from ancora when it is given.
+    void deschideGalerie(const QString &cheie, const QString &titlu, const QList<FelIcon> &feluri,
+        FelIcon curent, const std::optional<Card> &card, QWidget *ancora);
+    // A tile's click: moves the mark, stores nothing.
+    void alegeDinGalerie(int index);
+    // "Renunță" and Escape: closes without storing.
+    void inchideGalerie();
+    // "Salvează" and Return: stores the kind, and for a card its medium and
+    // new name.
+    void salveazaGalerie();
+    // The running or starting import reads this card: it is not renamed.
+    bool importulCiteste(const Card &card) const;
     // ------------------------------------------------------------------
     // Process start, the status poll and the refreshes (src/app/panou_aplicatie.cpp)
     // ------------------------------------------------------------------
