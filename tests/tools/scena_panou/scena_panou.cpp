@@ -10,7 +10,6 @@
 #include "controls/animatie.h"
 #include "controls/ceas.h"
 #include "controls/ferestre.h"
-#include "dublura_flux.h"
 #include "panel/panou.h"
 
 #include <QApplication>
@@ -113,7 +112,6 @@ int main(int argc, char **argv)
     fundal.show();
     lasa(100);
 
-    Dublura::reseteaza();
     Panou panou;
     scena->pregateste(panou);
     lasa(50);

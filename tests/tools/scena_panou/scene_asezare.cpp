@@ -14,7 +14,6 @@
 #include "controls/paleta.h"
 #include "controls/sticla.h"
 #include "controls/vedere.h"
-#include "dublura_flux.h"
 #include "panel/panou.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
@@ -40,7 +39,7 @@ void configurare(bool primaData = false)
     Conf::set(QStringLiteral("GHID_CARD"), QStringLiteral("gata"));
 }
 
-void harduri()
+void harduri(Panou &p)
 {
     Volum v;
     v.nume = QStringLiteral("1TB");
@@ -48,7 +47,7 @@ void harduri()
     v.montat = true;
     v.total = 1'000'000'000'000;
     v.liber = 612'000'000'000;
-    Dublura::raspunsuri().randuri = { v };
+    p.volume = { v };
 }
 
 void cuCard(Panou &p)
@@ -196,7 +195,7 @@ void inregistreaza(
     inregistreazaScena({ QString::fromLatin1(nume),
         [conf, stare](Panou &p) {
             conf();
-            harduri();
+            harduri(p);
             stare(p);
         },
         [restrans](Panou &p) { deschide(p, restrans); } });
