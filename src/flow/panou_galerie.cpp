@@ -15,15 +15,11 @@
 #include "flow/nume_card.h"
 #include "platform/operatii_volum.h"
 #include "services/date/date.h"
-#include "services/date/fisier_atomic.h"
 #include "services/date/jurnal.h"
 #include "services/date/memorie.h"
 #include "services/date/stare.h"
 #include "services/volume/mesaje_volum.h"
 
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QScreen>
 #include <QShortcut>
@@ -62,20 +58,11 @@ void marcheazaDala(QWidget *dala, bool ales)
         e->seteazaCuloare(ales ? ORANGE() : GRI());
 }
 
-// "tipuri-card.json" with one entry changed. An unreadable file is kept aside
-// before it is replaced; when it cannot be kept, it is left as it is.
+// "tipuri-card.json" with one entry changed (an unreadable file is kept
+// aside by the memory itself before it is replaced).
 void memoreazaTipul(const QString &cheie, const QString &cuvant)
 {
-    const QString cale = TipMemorat::cale();
     QHash<QString, QString> tipuri = TipMemorat::citeste();
-    if (tipuri.isEmpty() && QFile::exists(cale)) {
-        bool ok = false;
-        const QString text = citesteUtf8(cale, &ok);
-        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
-        const bool golValid = ok && doc.isObject() && doc.object().isEmpty();
-        if (!golValid && !pastreazaStricat(cale))
-            return;
-    }
     tipuri.insert(cheie, cuvant);
     TipMemorat::scrie(tipuri);
 }
