@@ -12,6 +12,7 @@
 #include "controls/paleta.h"
 #include "controls/sticla.h"
 #include "controls/vedere.h"
+#include "flow/loc_galerie.h"
 #include "flow/nume_card.h"
 #include "platform/operatii_volum.h"
 #include "services/date/date.h"
@@ -222,19 +223,11 @@ void Panou::deschideGalerie(const QString &cheie, const QString &titlu,
     // Placement, in screen coordinates with y up.
     const QRectF F = win ? win->cadru() : QRectF();
     const QScreen *ecran = win ? win->screen() : nullptr;
-    const QRectF V = ecran ? Cadru::ecranDin(ecran->availableGeometry()) : F;
-    double x = F.center().x() - kLatime / 2;
-    double y = F.bottom() - rezervaSus - H - 160;
-    if (ancora && ancora->window() && ancora->isVisible()) {
-        const QRect r(ancora->mapToGlobal(QPoint(0, 0)), ancora->size());
-        const QRectF a = Cadru::ecranDin(r);
-        x = a.center().x();
-        y = a.center().y() - H;
-    }
-    x = std::max(x, V.left() + 8);
-    x = std::min(x, V.right() - kLatime - 8);
-    y = std::max(y, V.top() + 8);
-    g->seteazaCadru(QRectF(x, y, kLatime, H));
+    std::optional<QRectF> laCreion;
+    if (ancora && ancora->window() && ancora->isVisible())
+        laCreion = Cadru::ecranDin(QRect(ancora->mapToGlobal(QPoint(0, 0)), ancora->size()));
+    g->seteazaCadru(locGalerie(
+        F, ecran ? Cadru::ecranDin(ecran->availableGeometry()) : F, rezervaSus, H, laCreion));
 
     // Above the panel, whatever level the panel is at now.
     g->seteazaNivel(std::max(win ? win->nivel() : Nivel::Normal, Nivel::Status + 1) + 1);

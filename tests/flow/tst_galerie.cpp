@@ -6,6 +6,7 @@
 #include "controls/ferestre.h"
 #include "controls/inel_icon.h"
 #include "controls/paleta.h"
+#include "flow/loc_galerie.h"
 #include "flow/nume_card.h"
 #include "panel/panou.h"
 #include "platform/disc_bloc.h"
@@ -86,6 +87,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void numeCard_data();
     void numeCard();
+    void loc_data();
+    void loc();
     void forme_data();
     void forme();
     void alegereaMemorata();
@@ -148,6 +151,36 @@ void TstGalerie::numeCard()
     QFETCH(QString, text);
     QFETCH(QString, nume);
     QCOMPARE(NumeCard::curata(text), nume);
+}
+
+void TstGalerie::loc_data()
+{
+    // Screen coordinates with y up: a 1440 x 900 display whose visible frame
+    // leaves out a 25 high top bar; the panel window is 680 wide, centred, and
+    // reaches 60 above the screen's top.
+    QTest::addColumn<std::optional<QRectF>>("ancora");
+    QTest::addColumn<QPointF>("origine");
+    const std::optional<QRectF> niciuna;
+    QTest::newRow("under the notch") << niciuna << QPointF(418, 900 - 508 - 160);
+    QTest::newRow("at the pencil")
+        << std::optional<QRectF>(QRectF(500, 600, 28, 28)) << QPointF(514, 614 - 508);
+    QTest::newRow("kept off the left edge")
+        << std::optional<QRectF>(QRectF(-20, 600, 28, 28)) << QPointF(8, 614 - 508);
+    QTest::newRow("kept off the right edge")
+        << std::optional<QRectF>(QRectF(1300, 600, 28, 28)) << QPointF(1440 - 604 - 8, 614 - 508);
+    QTest::newRow("kept off the bottom")
+        << std::optional<QRectF>(QRectF(500, 100, 28, 28)) << QPointF(514, 8);
+    QTest::newRow("top not clamped")
+        << std::optional<QRectF>(QRectF(500, 1000, 28, 28)) << QPointF(514, 1014 - 508);
+}
+
+void TstGalerie::loc()
+{
+    QFETCH(std::optional<QRectF>, ancora);
+    QFETCH(QPointF, origine);
+    const QRectF panou(380, 900 + 60 - 800, 680, 800);
+    const QRectF vizibil(0, 0, 1440, 875);
+    QCOMPARE(locGalerie(panou, vizibil, 60, 508, ancora), QRectF(origine, QSizeF(604, 508)));
 }
 
 void TstGalerie::forme_data()
@@ -346,6 +379,8 @@ void TstGalerie::redenumireReala()
     c.dev = d.nume();
     c.uuid = QStringLiteral("CHEIE-") + fel;
     c.fs = fel == QLatin1String("exfat") ? QStringLiteral("exfat") : QStringLiteral("vfat");
+    const QString uuid = DiscBloc::identitate(d.nume())->uuid;
+    QVERIFY(!uuid.isEmpty());
     Panou p;
     p.carduri = { c };
     p.cardAles = c.cale;
@@ -358,6 +393,8 @@ void TstGalerie::redenumireReala()
         60000);
     QCOMPARE(p.confirmare->culoare(), VERDE());
     QCOMPARE(etichetaDe(d.nume()).toUpper(), QStringLiteral("VAR 2024 NU"));
+    // The file system's UUID, the card key, is the same after the rename.
+    QCOMPARE(DiscBloc::identitate(d.nume())->uuid, uuid);
     // Mounted again where it was; the selection and the card key stay.
     QVERIFY(TabelMontari::eRadacina(d.cale));
     QCOMPARE(p.cardAles, d.cale);
