@@ -14,6 +14,7 @@
 #include "controls/vedere.h"
 #include "flow/loc_galerie.h"
 #include "flow/nume_card.h"
+#include "flow/stare_import.h"
 #include "platform/operatii_volum.h"
 #include "services/date/date.h"
 #include "services/date/jurnal.h"
@@ -325,11 +326,12 @@ bool Panou::importulCiteste(const Card &card) const
 {
     if (inPornire() && card.cale == cardAles)
         return true;
-    if (!inLucru && !motorLucreaza && !inPornire())
+    if (!inLucru && !motorLucreaza && !motorulNostru && !inPornire())
         return false;
+    // The run's card: by its device first (two cards may share a name).
     const QHash<QString, QString> s = citesteStare(STARE());
     const QString dev = s.value(QStringLiteral("dev"));
-    if (!dev.isEmpty() && !card.dev.isEmpty())
+    if (devValid(dev) && !card.dev.isEmpty())
         return dev == card.dev;
     const QString titlu = s.value(QStringLiteral("title"));
     return titlu.isEmpty() ? card.cale == cardAles : titlu == card.nume;
