@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QShortcut>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -39,7 +40,7 @@ QColor alb(double a)
     return c;
 }
 
-// The tiles of the open gallery, by index.
+// The tiles of the open gallery; each holds its index in galFeluri.
 QList<QWidget *> dale(QWidget *galerie)
 {
     QList<QWidget *> r;
