@@ -9,30 +9,41 @@
 
 namespace {
 
-QHash<QString, QString> citesteObiect(const QString &cale)
+// Nothing when the file is there but cannot be read as an object of strings.
+std::optional<QHash<QString, QString>> citesteSauNimic(const QString &cale)
 {
     QFile f(cale);
+    if (!f.exists())
+        return QHash<QString, QString>();
     if (!f.open(QIODevice::ReadOnly))
-        return {};
+        return std::nullopt;
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject())
-        return {};
+        return std::nullopt;
     QHash<QString, QString> r;
     const QJsonObject o = doc.object();
     for (auto it = o.begin(); it != o.end(); ++it) {
         // One value of another type makes the whole file count as no data.
         if (!it.value().isString())
-            return {};
+            return std::nullopt;
         r.insert(it.key(), it.value().toString());
     }
     return r;
+}
+
+QHash<QString, QString> citesteObiect(const QString &cale)
+{
+    return citesteSauNimic(cale).value_or(QHash<QString, QString>());
 }
 
 // Written through a temporary file: an interrupted in-place write would leave
 // a truncated object, which reads as empty and forgets every card.
 void scrieObiect(const QString &cale, const QHash<QString, QString> &valori)
 {
+    // What the user had is kept before it is replaced; when it cannot be, it stays.
+    if (!citesteSauNimic(cale) && !pastreazaStricat(cale))
+        return;
     QJsonObject o;
     for (auto it = valori.begin(); it != valori.end(); ++it)
         o.insert(it.key(), it.value());
