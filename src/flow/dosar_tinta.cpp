@@ -88,6 +88,13 @@ void creeazaAsincron(const QString &drive, const QStringList &parti, int limitaM
         gata(creeaza(drive, parti));
         return;
     }
+    cuLimita([drive, parti] { return creeaza(drive, parti); }, limitaMs,
+        QStringLiteral("hardul din rețea nu a răspuns la timp."), context, std::move(gata));
+}
+
+void cuLimita(std::function<QString()> lucru, int limitaMs, const QString &tarziu, QObject *context,
+    std::function<void(const QString &)> gata)
+{
     // Whichever comes first, the answer or the time limit, is taken.
     struct Stare
     {
@@ -109,13 +116,13 @@ void creeazaAsincron(const QString &drive, const QStringList &parti, int limitaM
     };
     auto *t = new QTimer(context);
     t->setSingleShot(true);
-    QObject::connect(t, &QTimer::timeout, t, [livreaza, t] {
-        livreaza(QStringLiteral("hardul din rețea nu a răspuns la timp."));
+    QObject::connect(t, &QTimer::timeout, t, [livreaza, t, tarziu] {
+        livreaza(tarziu);
         t->deleteLater();
     });
     t->start(limitaMs);
-    std::thread([drive, parti, livreaza] {
-        const QString motiv = creeaza(drive, parti);
+    std::thread([lucru = std::move(lucru), livreaza] {
+        const QString motiv = lucru();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [livreaza, motiv] { livreaza(motiv); },
             Qt::QueuedConnection);

@@ -33,6 +33,11 @@ QString creeaza(const QString &drive, const QStringList &parti);
 void creeazaAsincron(const QString &drive, const QStringList &parti, int limitaMs, QObject *context,
     std::function<void(const QString &motiv)> gata);
 
+// Runs lucru on a thread of its own; gata gets its reason on the main thread,
+// or tarziu once limitaMs passed first (the late answer is then dropped).
+void cuLimita(std::function<QString()> lucru, int limitaMs, const QString &tarziu, QObject *context,
+    std::function<void(const QString &motiv)> gata);
+
 // cale (canonical) lies in one of the roots (canonical forms compared).
 bool subUnaDin(const QString &cale, const QStringList &radacini);
 // The canonical form, else the cleaned one when the path does not exist.

@@ -5,10 +5,12 @@
 
 #include "controls/buton.h"
 #include "controls/eticheta.h"
+#include "controls/ferestre.h"
 #include "controls/paleta.h"
 #include "controls/timp_test.h"
 #include "controls/vedere.h"
 #include "flow/alegere_dosar.h"
+#include "flow/dosar_tinta.h"
 #include "flow/tinte_card.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
@@ -22,7 +24,9 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QSemaphore>
 #include <QTest>
 
 #include <memory>
@@ -306,8 +310,11 @@ private Q_SLOTS:
         panou(p);
         p.ales = QStringLiteral("/");
         AlegereDosar::urmatorulRaspuns(raspuns);
-        p.creeaza(); // the field is empty: the picker opens
-        QTRY_VERIFY(!AlegereDosar::deschis());
+        const int nivel = p.win->nivel();
+        p.creeaza(); // the field shows the saved destination: the picker opens
+        // Lowered while the picker runs, back once it answered.
+        QCOMPARE(p.win->nivel(), Nivel::Normal);
+        QTRY_COMPARE(p.win->nivel(), nivel);
         if (folder == QLatin1String("-")) {
             QTest::qWait(100);
             QCOMPARE(p.confirmare->text(), text);
@@ -323,6 +330,56 @@ private Q_SLOTS:
         QCOMPARE(p.btnSterge->isHidden(), folder.isEmpty());
         if (!folder.isEmpty())
             copiatIn(folder);
+    }
+
+    // The real picker: a directory dialog that returns at once (no nested
+    // event loop), one at a time, answering when it closes.
+    void dialogulNuBlocheaza()
+    {
+        std::optional<std::optional<QString>> raspuns;
+        AlegereDosar::alege(QStringLiteral("Alege folderul în care intră cardurile"), m_hard,
+            [&](std::optional<QString> r) { raspuns = r; });
+        QVERIFY(AlegereDosar::deschis());
+        AlegereDosar::alege(QStringLiteral("a doua"), m_hard,
+            [&](std::optional<QString>) { QFAIL("a second dialog"); });
+        QFileDialog *d = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<QFileDialog *>(w); f && f->isVisible())
+                d = f;
+        QVERIFY(d);
+        QCOMPARE(d->fileMode(), QFileDialog::Directory);
+        QCOMPARE(d->labelText(QFileDialog::Accept), QStringLiteral("Alege"));
+        QCOMPARE(d->windowTitle(), QStringLiteral("Alege folderul în care intră cardurile"));
+        QVERIFY(!raspuns);
+        d->reject();
+        QTRY_VERIFY(raspuns.has_value());
+        QCOMPARE(*raspuns, std::nullopt);
+        QTRY_VERIFY(!AlegereDosar::deschis());
+    }
+
+    // A drive that does not answer (a network share) gives its time limit's
+    // reason once; its late answer is dropped. A quick answer is taken once.
+    void limitaDeTimp()
+    {
+        auto poarta = std::make_shared<QSemaphore>();
+        QStringList primite;
+        DosarTinta::cuLimita(
+            [poarta] {
+                poarta->acquire();
+                return QStringLiteral("prea tarziu");
+            },
+            100, QStringLiteral("nu a răspuns"), this, [&](const QString &m) { primite << m; });
+        QTRY_COMPARE(primite, QStringList{ QStringLiteral("nu a răspuns") });
+        poarta->release();
+        QTest::qWait(300);
+        QCOMPARE(primite, QStringList{ QStringLiteral("nu a răspuns") });
+
+        primite.clear();
+        DosarTinta::cuLimita([] { return QString(); }, 100, QStringLiteral("nu a răspuns"), this,
+            [&](const QString &m) { primite << m; });
+        QTRY_COMPARE(primite, QStringList{ QString() });
+        QTest::qWait(300);
+        QCOMPARE(primite, QStringList{ QString() });
     }
 
     // Cleared: nothing set, the memory forgets the card, and the engine copies nowhere.
