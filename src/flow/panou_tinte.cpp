@@ -11,6 +11,7 @@
 #include "flow/alegere_dosar.h"
 #include "flow/dosar_tinta.h"
 #include "flow/tinte_card.h"
+#include "panel/texte_stare.h"
 #include "services/date/conf.h"
 #include "services/date/jurnal.h"
 #include "services/retea/share.h"
@@ -95,7 +96,8 @@ void Panou::aplicaTintaCardului()
 void Panou::arataTintaInCamp()
 {
     const Conf::Tinta c = Conf::citeste();
-    const QString t = c.drive + QLatin1Char('/') + c.folder;
+    // The same join the file counts are made against.
+    const QString t = tintaCompusa(c.drive, c.folder);
     if (t != tintaCamp) {
         tintaCamp = t;
         dejaInTinta.clear();
