@@ -505,6 +505,21 @@ public:
     // configuration and the panel.
     void aplicaTintaCardului();
     void stingeConfirmarea();
+    // DATE + "/tinte-card.json", computed once.
+    static QString tinteCale();
+    // The pending fade of a success text on the confirmation line.
+    QPointer<Animatie> cronConfirmare;
+    // The destination last shown in the field: drive, "/", folder.
+    QString tintaCamp;
+    // How long a network drive may take to make a typed folder.
+    int limitaDosarReteaMs = 10000;
+    // The picker's answer: the folder becomes the destination (when it is not on a card).
+    void aplicaDosarAles(const QString &cale);
+
+private:
+    void alegeDosar();
+    void confirma(const QString &text, const QColor &culoare);
+    QStringList radaciniCarduri() const;
     // ------------------------------------------------------------------
     // Destination watch and files already copied (src/flow/panou_numarare.cpp)
     // ------------------------------------------------------------------
@@ -520,6 +535,32 @@ public:
     // A pencil button on the icon at r inside v; its click calls actiune with id.
     void creionPeIcon(
         QWidget *v, const QRectF &r, void (Panou::*actiune)(const QString &), const QString &id);
+    // The card whose volume name is the status's "title"; none when none.
+    std::optional<Card> cardDupaTitlu(const QHash<QString, QString> &stare) const;
+    // One scan result applied (the rescan's only caller).
+    void aplicaCarduri(const QList<Card> &nou, bool forteaza);
+    // The row actions, each with the card's mount path (deschideInFinder also
+    // serves the drive rows).
+    void alegeCard(const QString &cale);
+    void deschideInFinder(const QString &cale);
+    void scoateCard(const QString &cale);
+
+    QList<QWidget *> randuriCard;
+    bool scanCarduri = false;
+    bool rescanCarduri = false;
+    bool rescanForteaza = false;
+    bool amanStrangere = false;
+    bool strangeAcum = false;
+    // What a scan runs on the disk queue; carduriMontate unless a test says otherwise.
+    std::function<QList<Card>()> scaneazaCarduri;
+
+private:
+    // The hold-back poll: the last card's departure waits for the finish announcement.
+    void cand();
+    QPointer<Animatie> cronStrangere;
+    QWidget *randCard(const Card &card, int i, int n);
+    // An import works and its card is the one at cale.
+    bool cardInImport(const QString &cale) const;
     // ------------------------------------------------------------------
     // Drive list: refresh, order and keys (src/flow/panou_discuri.cpp)
     // ------------------------------------------------------------------
