@@ -178,11 +178,9 @@ QString coadaJurnal(const QString &cale, qint64 *cititi)
         if (cititi)
             *cititi += citit;
         if (citit < n) {
-            // The file shrank or failed under us: keep what is whole behind.
-            b = b.left(citit);
-            pos = pos - n; // what precedes is unknown: start here
-            inceput = pos + citit;
-            blocuri.prepend(b);
+            // The file shrank or failed under us: keep the blocks already
+            // read whole, which lie after this one.
+            inceput = pos;
             break;
         }
         pos -= n;
