@@ -104,8 +104,10 @@ QStringList Panou::caiAcces() const
     QStringList r;
     for (const Card &c : carduri)
         r << c.cale;
+    // A network share is left out: its folder is the server's to grant, and
+    // a server gone quiet would hold the disk queue.
     for (const Volum &v : volume)
-        if (v.montat && !v.intern)
+        if (v.montat && !v.intern && !v.share && !v.retea)
             r << v.cale;
     return r;
 }

@@ -571,7 +571,7 @@ public:
     bool verificareActiva() const;
     // Mounted, non-internal drives of the list other than the destination.
     QStringList candidatiBackup() const;
-    // Cards first, then the mounted non-internal drives.
+    // Cards first, then the mounted non-internal local drives.
     QStringList caiAcces() const;
 
     // Probes the folder on the disk queue; apoi gets only a determined

@@ -334,11 +334,16 @@ void TstSetari::sonda()
     QTRY_VERIFY_WITH_TIMEOUT(p.accesStare.has_value(), 30000);
     QCOMPARE(p.stAcces->text(), QString("neschimbat"));
 
-    // Nothing to probe: the row explains that it checks itself later.
+    // Nothing to probe (a network share is never probed): the row explains
+    // that it checks itself later.
     p.carduri.clear();
+    Volum share = volum(dir.path());
+    share.share = true;
+    p.volume = { volum("/", true, true), share };
     p.setari = true;
     p.actualizeazaSetari();
     QCOMPARE(p.stAcces->text(), QString("Se verifică singur la primul card sau disc introdus."));
+    QVERIFY(!p.accesInCurs);
 }
 
 QTEST_MAIN(TstSetari)
