@@ -84,6 +84,7 @@ private Q_SLOTS:
     void elemente();
     void documente();
     void editareLaUltimulCamp();
+    void tasteleRamanCampului();
     void setariDinMeniu();
     void despre();
     void ascunde();
@@ -169,6 +170,31 @@ void TstMeniu::editareLaUltimulCamp()
     QCOMPARE(camp->text(), QString());
     actiune(m.editare(), "Lipește")->trigger();
     QCOMPARE(camp->text(), QString("Poze 2024"));
+}
+
+void TstMeniu::tasteleRamanCampului()
+{
+    // In a window holding the menu's shortcuts, a focused field keeps its
+    // own undo and redo keys: the menu's items do not fire.
+    Delegat d;
+    MeniuPrincipal m(false, d);
+    QWidget w;
+    auto *camp = new QLineEdit(&w);
+    m.peFereastra(&w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    camp->setFocus();
+    QTRY_VERIFY(camp->hasFocus());
+    int declansate = 0;
+    for (QMenu *sub : { m.aplicatie(), m.editare(), m.ajutor() })
+        for (QAction *a : sub->actions())
+            connect(a, &QAction::triggered, this, [&] { ++declansate; });
+    QTest::keyClicks(camp, "abc");
+    QTest::keyClick(camp, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(camp->text(), QString());
+    QTest::keyClick(camp, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(camp->text(), QString("abc"));
+    QCOMPARE(declansate, 0);
 }
 
 void TstMeniu::setariDinMeniu()
