@@ -229,7 +229,7 @@ public:
     QWidget *comBackup = nullptr;
     QList<QWidget *> pastileMod;
     Vedere *sepSetari = nullptr;
-    EtichetaSpatiata *stDocs = nullptr;
+    QWidget *stDocs = nullptr; // the legal line, a text view with links
     // The seven row titles, in row order: access, login, pill, start mode,
     // verification, backup, support.
     QList<EtichetaSpatiata *> titluriSetari;
@@ -632,6 +632,51 @@ public:
     // Settings pane (src/app/panou_setari.cpp, src/app/panou_setari_randuri.cpp)
     // ------------------------------------------------------------------
 public:
+    // The start modes, in pill order: the word stored under START_MODE, the
+    // pill's title and the status line while it is chosen.
+    struct ModPornire
+    {
+        QString cheie;
+        QString nume;
+        QString descriere;
+    };
+    static const QList<ModPornire> &moduri();
+    // The legal line's phrases and the documents they link to, in order.
+    static const QList<std::pair<QString, QString>> &legaturiLegale();
+    static QString adresaSuport();
+
+    // The buttons inside the row cards and the mode pills (same order as
+    // pastileMod).
+    Buton *bAcces = nullptr;
+    Buton *bLogin = nullptr;
+    Buton *bPastila = nullptr;
+    Buton *bVerif = nullptr;
+    QList<Buton *> butoaneMod;
+
+    // The last access probe: none while undetermined.
+    std::optional<bool> accesStare;
+    bool accesInCurs = false;
+
+    bool backupActiv() const;
+    QString backupDisc() const;
+    bool verificareActiva() const;
+    // Mounted, non-internal drives of the list other than the destination.
+    QStringList candidatiBackup() const;
+    // Cards first, then the mounted non-internal local drives.
+    QStringList caiAcces() const;
+
+    // Probes the folder on the disk queue; apoi gets only a determined
+    // result. A probe asked while one runs is dropped, apoi included.
+    void verificaAccesInFundal(const QString &cale, std::function<void(bool)> apoi = {});
+
+    void verificaAcces();
+    void comutaLogin();
+    void comutaPastila();
+    void comutaVerificare();
+    void comutaBackup();
+    void alegeMod(int index);
+    void gataSetari();
+    void scrieSuportului();
     // ------------------------------------------------------------------
     // Updates (src/app/panou_actualizari.cpp)
     // ------------------------------------------------------------------
