@@ -21,6 +21,7 @@ PACHETE_PORNIRE=(
     libavahi-client-dev libavahi-glib-dev libfontconfig-dev
     fonts-inter fonts-dejavu-core
     exfatprogs exfat-fuse fusefat fuse3 dosfstools e2fsprogs util-linux eject
+    xdg-utils
 )
 
 # What the tests add: the formatting check, images with partition tables, the
@@ -33,6 +34,7 @@ PACHETE_TESTE=(
     dbus dbus-user-session udisks2 polkitd
     samba samba-common-bin smbclient gvfs gvfs-backends gvfs-fuse gvfs-daemons libglib2.0-bin
     avahi-daemon avahi-utils
+    desktop-file-utils
 )
 
 # Packages whose install scripts start a system-wide daemon, and its units.
