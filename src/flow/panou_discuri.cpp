@@ -49,7 +49,7 @@ QList<Volum> Panou::listaCuFantoma() const
 
 bool Panou::listaOcupata() const
 {
-    return cronInaltime || inScoatere || inDeschidere;
+    return cronInaltime || inScoatere || amanStrangere || inDeschidere;
 }
 
 bool Panou::eRetea(const QString &cheie) const

@@ -74,8 +74,8 @@ QWidget *Panou::randDisc(const Volum &v, bool backupPornit, const QString &discB
     auto *folder = new ButonMana(cadruIcon);
     folder->setObjectName(v.cale);
     folder->seteazaActiv(a.finder);
-    connect(folder, &QAbstractButton::clicked, this,
-        [this, cale = v.cale] { deschideInManager(cale); });
+    connect(
+        folder, &QAbstractButton::clicked, this, [this, cale = v.cale] { deschideInFinder(cale); });
     Cadru::adauga(rand, folder);
 
     if (a.creion)
@@ -138,8 +138,12 @@ QWidget *Panou::randDisc(const Volum &v, bool backupPornit, const QString &discB
     linia2->setObjectName(QStringLiteral("linia2"));
     Cadru::seteaza(linia2, QRectF(109, 16, 274, 16));
     Cadru::adauga(rand, linia2);
-    if (a.eBackup)
-        predaBackup(inelRand, linia2, a.linia2);
+    if (a.eBackup) {
+        inelBackup = inelRand;
+        subBackup = linia2;
+        subBackupNormal = a.linia2;
+        subBackupCuloare = GRI();
+    }
 
     auto *peste = butonPentru(QRectF(90, 0, 302, 76), a.idNume);
     actiune(peste);
@@ -199,7 +203,8 @@ void Panou::refaLista(bool cuAsezare)
         }
     Cadru::seteazaIntors(listaHard, true);
 
-    predaBackup(nullptr, nullptr, QString());
+    inelBackup = nullptr;
+    subBackup = nullptr;
 
     const QList<Volum> lista = listaCuFantoma();
     const bool backupPornit
@@ -342,15 +347,3 @@ void Panou::comutaMontare(const QString &id, Buton *sursa)
         OperatiiVolum::monteaza(id.mid(2), this, dupa);
     }
 }
-
-void Panou::deschideInManager(const QString &cale)
-{
-    if (win && win->nivel() > Nivel::Normal) {
-        if (!nivelInalt)
-            nivelInalt = win->nivel();
-        win->seteazaNivel(Nivel::Normal);
-    }
-    Deschizator::arataDosar(cale);
-}
-
-void Panou::predaBackup(InelIcon *, EtichetaSpatiata *, const QString &) { }

@@ -618,13 +618,6 @@ private:
     // Whether the volume at cale is the one a working import writes to.
     bool importScriePe(const QString &cale) const;
     QWidget *randDisc(const Volum &v, bool backupPornit, const QString &discBackup);
-    // Hands the backup drive's ring and second line to the backup line.
-    void predaBackup(InelIcon *inel, EtichetaSpatiata *linia2, const QString &text);
-
-public:
-    // The folder of a row in the file manager, the panel lowered so the
-    // file manager's window can come in front.
-    void deschideInManager(const QString &cale);
 
 public:
     // ------------------------------------------------------------------
