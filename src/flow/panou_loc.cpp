@@ -50,6 +50,15 @@ std::optional<QString> sursaMemorata(const QString &cheie)
     return membru.value(u"sursa").toString();
 }
 
+// The selected card: the first of the list whose mount path is cardAles.
+const Card *cardulAles(const QList<Card> &carduri, const QString &ales)
+{
+    for (const Card &c : carduri)
+        if (c.cale == ales)
+            return &c;
+    return nullptr;
+}
+
 qint64 adunat(qint64 a, qint64 b)
 {
     constexpr qint64 max = std::numeric_limits<qint64>::max();
@@ -69,7 +78,8 @@ Panou::Loc Panou::verificaLoc() const
 {
     if (carduri.isEmpty())
         return {};
-    const Card card = cardSelectat().value_or(carduri.first());
+    const Card *ales = cardulAles(carduri, cardAles);
+    const Card &card = ales ? *ales : carduri.first();
     const Conf::Tinta t = Conf::citeste();
     if (t.folder.isEmpty())
         return {};
@@ -121,7 +131,7 @@ void Panou::asiguraTinta(std::function<void(bool)> apoi)
         return;
     }
     std::optional<QString> sursa;
-    if (const std::optional<Card> card = cardSelectat())
+    if (const Card *card = cardulAles(carduri, cardAles))
         sursa = sursaMemorata(card->uuid);
     if (sursa && sursa->isEmpty())
         sursa.reset();
