@@ -92,6 +92,8 @@ QSize TextAerisit::minimumSizeHint() const
 int TextAerisit::linieDeBaza() const
 {
     m_doc.setTextWidth(width() > 0 ? width() : 528);
+    // Lays the text out, so the first line exists.
+    m_doc.size();
     const QTextBlock b = m_doc.begin();
     if (b.layout() && b.layout()->lineCount() > 0)
         return int(std::lround(b.layout()->lineAt(0).y() + b.layout()->lineAt(0).ascent()));

@@ -136,6 +136,9 @@ void FereastraActualizare::potriveste(bool animat)
     if (!m_fereastra || !m_gazda || !m_fereastra->layout())
         return;
     QWidget *w = m_fereastra;
+    // The content was rebuilt just now: drop the heights cached for the old one.
+    m_gazda->layout()->invalidate();
+    w->layout()->invalidate();
     const int h = w->layout()->totalHeightForWidth(600);
     if (h <= 0)
         return;
@@ -367,4 +370,9 @@ void VedereActualizare::reconstruieste()
         }
     }
     l->addWidget(m_butoane);
+    // Children made after the window was shown stay hidden until told.
+    for (QWidget *v : { m_antet, m_mijloc, m_butoane }) {
+        if (v)
+            v->show();
+    }
 }

@@ -2,3 +2,5 @@
 dravona_qtest(tst_actualizare_serviciu SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_actualizare_serviciu.cpp
     ${CMAKE_CURRENT_FRAGMENT_DIR}/cheie_test.cpp
     LIBS dravona_panou)
+dravona_qtest(tst_actualizare_fereastra SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_actualizare_fereastra.cpp
+    LIBS dravona_panou)
