@@ -53,6 +53,9 @@ ServiciuActualizare::ServiciuActualizare(ISoferActualizare &sofer, Config config
 
 ServiciuActualizare::~ServiciuActualizare()
 {
+    // The callbacks of an abort below find no cycle to continue.
+    ++m_generatie;
+    m_faza = Faza::Nimic;
     if (m_oprire)
         m_oprire->store(true);
     if (m_raspuns)
@@ -392,9 +395,10 @@ void ServiciuActualizare::dateDescarcate()
 void ServiciuActualizare::descarcareTerminata()
 {
     QNetworkReply *r = m_raspuns;
-    m_raspuns = nullptr;
+    // What is still buffered counts before the totals are checked.
     if (r && r->error() == QNetworkReply::NoError)
         dateDescarcate();
+    m_raspuns = nullptr;
     const int cod = r ? r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
     if (!r || r->error() != QNetworkReply::NoError || cod != 200 || m_depasit
         || m_primit != m_articol->lungime) {

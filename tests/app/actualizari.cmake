@@ -4,3 +4,4 @@ dravona_qtest(tst_actualizare_serviciu SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst
     LIBS dravona_panou)
 dravona_qtest(tst_actualizare_fereastra SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_actualizare_fereastra.cpp
     LIBS dravona_panou)
+dravona_shtest(actualizari_config SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/actualizari_config.test.sh TIMEOUT 300)
