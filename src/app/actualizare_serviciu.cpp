@@ -468,6 +468,12 @@ void ServiciuActualizare::extras(RezultatArhiva r)
         return;
     }
     const QString nou = m_staging + QStringLiteral("/prefix");
+    // The new tree must have the shape the next update may replace whole.
+    if (!prefixDedicat(nou)) {
+        esec(textInstalare(QStringLiteral("arhiva conține ceva nepermis")),
+            QStringLiteral("arhiva are altceva decât bin/dravona și share"));
+        return;
+    }
     const QByteArray exe = QFile::encodeName(nou + QStringLiteral("/bin/dravona"));
     struct stat st;
     const bool exeBun

@@ -312,6 +312,11 @@ const QList<Ostil> &ostile()
                 s.foloseste(arhivaTarGz(l));
             },
             7, nepermis },
+        { "arhiva cu altceva decat programul",
+            [](Scena &s) {
+                s.foloseste(arhivaTarGz(cu({ "lib/x.so", IntrareTest::Fisier, "x", 0644, {} })));
+            },
+            7, nepermis },
         { "prea multe intrari", [](Scena &s) { s.cfg.limiteArhiva.intrari = 3; }, 7, nepermis },
         { "prea multi octeti", [](Scena &s) { s.cfg.limiteArhiva.octeti = 20; }, 7, nepermis },
         { "nu e tar.gz", [](Scena &s) { s.foloseste("nu e o arhiva"); }, 7, nepermis },
