@@ -159,6 +159,7 @@ private Q_SLOTS:
     void ostil();
     void anulareInTimpulDescarcarii();
     void sariPeste();
+    void verificareProgramata();
     void ciclulCurentInFocus();
     void asteaptaImportul();
 };
@@ -467,6 +468,24 @@ void TestServiciu::sariPeste()
     sc.s->cautaAcum();
     QTRY_COMPARE_WITH_TIMEOUT(sc.sofer.operatii, (QList<int>{ 1, 2, 3, 17, 2, 3, 17 }), 30000);
     CeasPerete::foloseste(nullptr);
+}
+
+void TestServiciu::verificareProgramata()
+{
+    // Automatic checks are on by default: the first one runs after start by
+    // itself and reaches the driver only with an offer.
+    Scena sc;
+    sc.cfg.primaVerificare = 0.01;
+    sc.sofer.laGasita = 2;
+    sc.porneste();
+    sc.s->porneste();
+    QTRY_COMPARE_WITH_TIMEOUT(sc.sofer.operatii, (QList<int>{ 1, 3, 17 }), 30000);
+    QCOMPARE(sc.srv.cereri, QList<QByteArray>{ "/flux.xml" });
+    bool ok = false;
+    const QJsonObject mem
+        = QJsonDocument::fromJson(citesteUtf8(sc.cfg.fisierStare, &ok).toUtf8()).object();
+    QCOMPARE(mem.value(QStringLiteral("automat")).toBool(), true);
+    QVERIFY(mem.value(QStringLiteral("ultimaVerificare")).toDouble() > 0);
 }
 
 void TestServiciu::ciclulCurentInFocus()
