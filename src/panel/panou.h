@@ -494,6 +494,8 @@ public:
     // Destination reachability and free space (src/flow/panou_loc.cpp)
     // ------------------------------------------------------------------
 public:
+    // A remount of the remembered share runs (from its silent attempt to the
+    // end of the last one).
     bool montareInCurs = false;
     // apoi runs once, on the main thread: true when the destination drive is
     // a reachable folder (after remounting a remembered share if needed).
@@ -526,6 +528,18 @@ private:
     // Destination watch and files already copied (src/flow/panou_numarare.cpp)
     // ------------------------------------------------------------------
 public:
+    // Card mount paths whose count runs now.
+    QSet<QString> numarInCurs;
+    // Card mount paths whose results are stale: still shown until a recount.
+    QSet<QString> tintaVeche;
+    // The watch on the destination folder (a PazaDosar), and the folder it
+    // watches or is being opened for ("" when none).
+    QPointer<QObject> pazaTinta;
+    QString pazaCale;
+    // The pending debounce after a change in the destination folder.
+    QPointer<QTimer> cronTinta;
+    // Counts started (a probe for tests and tools).
+    int numarariPornite = 0;
     // The watched destination changed.
     void tintaSchimbata();
     // ------------------------------------------------------------------
