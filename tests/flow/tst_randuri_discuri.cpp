@@ -238,6 +238,10 @@ void TstRanduriDiscuri::alegeSiMarcheaza()
     QTRY_VERIFY(!vechi);
     QCOMPARE(pastila(b)->toolTip(), QStringLiteral("Discul de backup. Clic: renunți la el."));
     QCOMPARE(pastila(b)->titlu().culoare, ORANGE());
+    // Its ring and second line go to the backup line.
+    QCOMPARE(p.inelBackup.data(), inel(rand(p, cheieRand(b))));
+    QCOMPARE(p.subBackupNormal, QStringLiteral("400 GB liberi din 1000 GB"));
+    QVERIFY(p.subBackup && p.subBackup->parentWidget() == rand(p, cheieRand(b)));
     pastila(b)->click();
     QCOMPARE(Conf::get(QStringLiteral("BACKUP_DRIVE"), QString()), QString());
     pastila(b)->click();
