@@ -1,0 +1,3 @@
+# The application's spine over real monitors, loop-mounted cards and drives.
+dravona_qtest(tst_delegat SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_delegat.cpp
+    LIBS dravona_panou TIMEOUT 400)
