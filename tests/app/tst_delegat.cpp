@@ -147,6 +147,20 @@ private Q_SLOTS:
         QVERIFY(aproape(imagineaTavii(d).pixelColor(752, 258), VERDE()));
     }
 
+    // With only the pill out and nothing happening, no frame beat runs (the
+    // ring behind the transparent content rests too).
+    void inRepausNimicNuBate()
+    {
+        TimpTest t;
+        Delegat d;
+        d.lanseaza();
+        t.avanseaza(1.0, 10);
+        QVERIFY(d.panou->pastila);
+        t.avanseaza(3.5, 35);
+        QVERIFY(!d.panou->deschis);
+        QVERIFY(!Tact::ruleaza());
+    }
+
     // Five disk events 0.3 s apart give one refresh, 1.0 s after the last;
     // a real loop device of the test attached gives one more after its burst.
     void salvaDeDiscuriDaOReimprospatare()
