@@ -90,7 +90,11 @@ bool Instanta::iaBus()
     const QString nume = QString::fromLatin1(numeBus);
     const auto r = dbus->registerService(nume, QDBusConnectionInterface::DontQueueService,
         QDBusConnectionInterface::DontAllowReplacement);
-    if (r.isValid() && r.value() == QDBusConnectionInterface::ServiceRegistered) {
+    // A bus that answers with an error (a policy refusing the name) is no
+    // bus for this purpose.
+    if (!r.isValid())
+        return iaBlocare();
+    if (r.value() == QDBusConnectionInterface::ServiceRegistered) {
         m_peBus = true;
         auto *a = new Activare(
             [this] {

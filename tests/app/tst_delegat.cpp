@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -242,6 +243,54 @@ private Q_SLOTS:
         t.avanseaza(3, 10);
         QCOMPARE(r.starturi, starturi);
         QCOMPARE(r.numaratori.size(), numaratori);
+    }
+
+    // A network share mounted within 300 s of the user asking for it opens
+    // the panel and clears the pending connection; one later is only looked
+    // at as a possible card and the connection stays pending. The share is a
+    // FUSE file system of the WebDAV kind.
+    void shareCerutDeschidePanoul_data()
+    {
+        QTest::addColumn<double>("dupa");
+        QTest::addColumn<bool>("deschide");
+        QTest::newRow("299 s") << 299.0 << true;
+        QTest::newRow("301 s") << 301.0 << false;
+    }
+    void shareCerutDeschidePanoul()
+    {
+        QFETCH(double, dupa);
+        QFETCH(bool, deschide);
+        QTemporaryDir dosar;
+        const QString sursa = dosar.filePath(QStringLiteral("sursa"));
+        const QString montare = dosar.filePath(QStringLiteral("share"));
+        QVERIFY(QDir().mkpath(sursa) && QDir().mkpath(montare));
+
+        TimpTest t;
+        Delegat d;
+        d.lanseaza();
+        t.avanseaza(1.0, 10);
+        QVERIFY(!d.panou->deschis);
+        d.panou->conectareInCurs = Ceas::curent().acum() - dupa;
+
+        QVERIFY(FixturaDiscuri::program(qEnvironmentVariable("DRAVONA_DISC_FARA_FSYNC"),
+            { sursa, montare, QStringLiteral("-o"), QStringLiteral("subtype=davfs") }));
+        struct Demontare
+        {
+            QString cale;
+            ~Demontare()
+            {
+                FixturaDiscuri::program(
+                    QStringLiteral("fusermount3"), { QStringLiteral("-u"), cale });
+            }
+        } garda{ montare };
+        if (deschide) {
+            QTRY_VERIFY_WITH_TIMEOUT(d.panou->deschis, 10000);
+            QVERIFY(!d.panou->conectareInCurs);
+        } else {
+            QTest::qWait(1500);
+            QVERIFY(!d.panou->deschis);
+            QVERIFY(d.panou->conectareInCurs);
+        }
     }
 
     // A volume with a camera folder on ext4 is no card: it neither opens the
