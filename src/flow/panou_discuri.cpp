@@ -4,6 +4,6 @@
 void Panou::reincarca() { }
 QList<Volum> Panou::listaCuFantoma() const
 {
-    return {};
+    return volume;
 }
 void Panou::actualizeazaMascaLista() { }

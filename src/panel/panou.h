@@ -15,8 +15,10 @@
 #include <optional>
 
 #include "controls/text_atribuit.h"
+#include "flow/stare_import.h"
 #include "panel/asezare_calcul.h"
 #include "panel/ecrane.h"
+#include "services/motor/motor.h"
 #include "services/volume/volum.h"
 
 class Animatie;
@@ -28,7 +30,9 @@ class EtichetaSpatiata;
 class Fereastra;
 class IconMat;
 class Inel;
+class InelIcon;
 class Oglinda;
+class PanouGalerie;
 class QLineEdit;
 class QScrollArea;
 class QStackedLayout;
@@ -462,6 +466,14 @@ public:
 public:
     // The two icons' fill levels and kinds from the progress fraction.
     void actualizeazaNivel(double fr);
+    // What the status rules keep between passes (flow/stare_import.h); the
+    // panel's own fields above (finisat, pauzat, setari...) are the truth and
+    // are copied in and out around each pass.
+    MemorieImport memorieImport;
+    // Copy of inLucru, for actualizeazaNivel.
+    bool cardPrezent = false;
+    // The 0.05 s re-read while a quick finish is shown as running; null otherwise.
+    QPointer<QTimer> cronRitm;
     // ------------------------------------------------------------------
     // Start, countdown, pause and stop (src/flow/panou_start.cpp)
     // ------------------------------------------------------------------
@@ -472,6 +484,11 @@ public:
     bool tintaGata = false;
     // The five-second countdown that ends in START, for the card at cale.
     void pornesteNumaratoarea(const QString &cale);
+    // How START launches the engine; empty = pornesteMotorul. Tests put a
+    // recording launcher here.
+    std::function<MotorPornit(const QStringList &, std::function<void()>)> lansator;
+    // The engine START launched still runs (its end callback has not come).
+    bool motorulNostru = false;
     // ------------------------------------------------------------------
     // Destination reachability and free space (src/flow/panou_loc.cpp)
     // ------------------------------------------------------------------
@@ -522,14 +539,47 @@ public:
     // Backup line and ring (src/flow/panou_backup.cpp)
     // ------------------------------------------------------------------
 public:
+    // The ring and subtitle of the backup drive's row, handed over by the row
+    // builder at each rebuild (cleared first, set only while the backup is on).
+    QPointer<InelIcon> inelBackup;
+    QPointer<EtichetaSpatiata> subBackup;
+    // The subtitle's own text and colour, shown while the mirror has nothing
+    // to report.
+    QString subBackupNormal;
+    std::optional<QColor> subBackupCuloare;
+    // Refreshes that ring and line in place from Backup::shared().stare().
     void actualizeazaBackupUI();
     // ------------------------------------------------------------------
     // Kind and name gallery (src/flow/panou_galerie.cpp)
     // ------------------------------------------------------------------
 public:
-    // The pencils' actions: the gallery for the card or the drive at that path.
+    // The open gallery; null while none is open.
+    QPointer<PanouGalerie> galerie;
+    // What it edits: the memory key, the card's mount path (none for a
+    // drive), the kinds offered and the one chosen so far. Kept after it
+    // closes.
+    QString galCheie;
+    std::optional<QString> galCard;
+    QList<FelIcon> galFeluri;
+    FelIcon galAles = FelIcon::hdd;
+    // The card-name field of the open card gallery.
+    QPointer<QLineEdit> galNume;
+    // The pencils' actions: the gallery for the card at that mount path, or
+    // for the drive of that name.
     void galerieCard(const QString &cale);
-    void galerieDisc(const QString &cale);
+    void galerieDisc(const QString &nume);
+    // Builds and shows the gallery, hanging from ancora when it is given.
+    void deschideGalerie(const QString &cheie, const QString &titlu, const QList<FelIcon> &feluri,
+        FelIcon curent, const std::optional<Card> &card, QWidget *ancora);
+    // A tile's click: moves the mark, stores nothing.
+    void alegeDinGalerie(int index);
+    // "Renunță" and Escape: closes without storing.
+    void inchideGalerie();
+    // "Salvează" and Return: stores the kind, and for a card its medium and
+    // new name.
+    void salveazaGalerie();
+    // The running or starting import reads this card: it is not renamed.
+    bool importulCiteste(const Card &card) const;
     // ------------------------------------------------------------------
     // Process start, the status poll and the refreshes (src/app/panou_aplicatie.cpp)
     // ------------------------------------------------------------------

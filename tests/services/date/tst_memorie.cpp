@@ -153,6 +153,8 @@ void TstMemorie::puneInlocuiesteOriceNuEObiect_data()
 void TstMemorie::puneInlocuiesteOriceNuEObiect()
 {
     QFETCH(QByteArray, inainte);
+    const QString stricat = IconAles::cale() + QStringLiteral(".stricat");
+    QFile::remove(stricat);
     if (inainte != "<lipseste>")
         test::scrie(IconAles::cale(), inainte);
     IconAles::pune(QStringLiteral("card:X"), FelIcon::cfexpressA);
@@ -160,6 +162,11 @@ void TstMemorie::puneInlocuiesteOriceNuEObiect()
     QVERIFY(doc.isObject());
     QCOMPARE(
         doc.object(), QJsonObject({ { QStringLiteral("card:X"), QStringLiteral("cfexpress-a") } }));
+    // What was there is kept aside, byte for byte.
+    if (inainte != "<lipseste>")
+        QCOMPARE(test::citeste(stricat), inainte);
+    else
+        QVERIFY(!QFileInfo::exists(stricat));
 }
 
 void TstMemorie::puneTineCelelalteChei()

@@ -7,8 +7,8 @@
 class Panou;
 
 // One state of the panel that the scene tool can show. pregateste sets the
-// state before the transition (through the flow's stand-in and the panel's
-// own fields); intra starts the transition into the named state. The tool
+// state before the transition (the configuration in the tool's HOME, the
+// panel's own fields); intra starts the transition into the named state. The tool
 // then runs the clock until every animation has settled.
 struct ScenaPanou
 {
