@@ -61,12 +61,12 @@ DiscTest volumCuDcim(FixturaDiscuri &f, const QString &fel, const QString &etich
     return d;
 }
 
-// What a card arrival ended in, through the flow's steps.
+// What a card arrival ended in, through the flow's steps: the destination
+// answers present, START is recorded; the countdown is the flow's own.
 struct Inregistrare
 {
     QStringList tinte; // the selected card each time the destination was asked
     int starturi = 0;
-    QStringList numaratori;
 
     void peDelegat(Delegat &d)
     {
@@ -75,7 +75,6 @@ struct Inregistrare
             apoi(true);
         };
         d.flux.apasaStart = [this](Panou &) { ++starturi; };
-        d.flux.pornesteNumaratoarea = [this](Panou &, const QString &c) { numaratori << c; };
     }
 };
 
@@ -194,26 +193,27 @@ private Q_SLOTS:
 
     // A real exFAT card mounted while the program runs opens the panel,
     // becomes the selected card and, by the start mode, starts 1.5 s after
-    // the destination answered, counts down, or waits.
+    // the destination answered, counts down (the flow's real countdown, for
+    // that card), or waits.
     void cardulSositPornesteDupaMod_data()
     {
         QTest::addColumn<QString>("mod");
         QTest::addColumn<bool>("importInLucru");
         QTest::addColumn<int>("starturi");
-        QTest::addColumn<int>("numaratori");
-        QTest::newRow("automat") << "automat" << false << 1 << 0;
-        QTest::newRow("automat, import deja in lucru") << "automat" << true << 0 << 0;
-        QTest::newRow("5s") << "5s" << false << 0 << 1;
-        QTest::newRow("5s, import deja in lucru") << "5s" << true << 0 << 0;
-        QTest::newRow("intreaba") << "intreaba" << false << 0 << 0;
-        QTest::newRow("necunoscut") << "xyz" << false << 0 << 0;
+        QTest::addColumn<bool>("numaratoare");
+        QTest::newRow("automat") << "automat" << false << 1 << false;
+        QTest::newRow("automat, import deja in lucru") << "automat" << true << 0 << false;
+        QTest::newRow("5s") << "5s" << false << 0 << true;
+        QTest::newRow("5s, import deja in lucru") << "5s" << true << 0 << false;
+        QTest::newRow("intreaba") << "intreaba" << false << 0 << false;
+        QTest::newRow("necunoscut") << "xyz" << false << 0 << false;
     }
     void cardulSositPornesteDupaMod()
     {
         QFETCH(QString, mod);
         QFETCH(bool, importInLucru);
         QFETCH(int, starturi);
-        QFETCH(int, numaratori);
+        QFETCH(bool, numaratoare);
         FixturaDiscuri f;
         const DiscTest card = volumCuDcim(f, QStringLiteral("exfat"), QStringLiteral("CARD"));
         QVERIFY(!card.loop.isEmpty());
@@ -234,15 +234,18 @@ private Q_SLOTS:
         d.panou->inLucru = importInLucru;
 
         t.avanseaza(1.4, 14);
-        QCOMPARE(r.starturi + r.numaratori.size(), 0);
+        QCOMPARE(r.starturi, 0);
+        QVERIFY(!d.panou->cronPornire);
         t.avanseaza(0.2, 2);
         QCOMPARE(r.starturi, starturi);
-        QCOMPARE(r.numaratori.size(), numaratori);
-        if (numaratori)
-            QCOMPARE(r.numaratori.first(), card.cale);
+        QCOMPARE(bool(d.panou->cronPornire), numaratoare);
+        if (numaratoare) {
+            QCOMPARE(d.panou->secundePornire, 5);
+            QCOMPARE(d.panou->cardAles, card.cale);
+        }
         t.avanseaza(3, 10);
         QCOMPARE(r.starturi, starturi);
-        QCOMPARE(r.numaratori.size(), numaratori);
+        d.panou->opresteNumaratoarea();
     }
 
     // A network share mounted within 300 s of the user asking for it opens
