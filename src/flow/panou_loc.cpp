@@ -50,15 +50,6 @@ std::optional<QString> sursaMemorata(const QString &cheie)
     return membru.value(u"sursa").toString();
 }
 
-// The selected card: the first of the list whose mount path is cardAles.
-const Card *cardulAles(const QList<Card> &carduri, const QString &ales)
-{
-    for (const Card &c : carduri)
-        if (c.cale == ales)
-            return &c;
-    return nullptr;
-}
-
 qint64 adunat(qint64 a, qint64 b)
 {
     constexpr qint64 max = std::numeric_limits<qint64>::max();
@@ -78,7 +69,7 @@ Panou::Loc Panou::verificaLoc() const
 {
     if (carduri.isEmpty())
         return {};
-    const Card *ales = cardulAles(carduri, cardAles);
+    const std::optional<Card> ales = cardSelectat();
     const Card &card = ales ? *ales : carduri.first();
     const Conf::Tinta t = Conf::citeste();
     if (t.folder.isEmpty())
@@ -131,7 +122,7 @@ void Panou::asiguraTinta(std::function<void(bool)> apoi)
         return;
     }
     std::optional<QString> sursa;
-    if (const Card *card = cardulAles(carduri, cardAles))
+    if (const std::optional<Card> card = cardSelectat())
         sursa = sursaMemorata(card->uuid);
     if (sursa && sursa->isEmpty())
         sursa.reset();
