@@ -13,9 +13,11 @@ class MonitorDiscuri;
 class MonitorGvfs;
 class MonitorMontari;
 class Panou;
+class QDialog;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
+class QWidget;
 
 // The program's spine: made once at start-up, it wires the services to the
 // panel when launching has finished, watches disks and mounts, and runs the
@@ -101,6 +103,7 @@ private:
     // The backup callback's last key.
     QString m_cheieBackup;
     bool m_lansat = false;
+    bool m_panouPropriu = false;
 
     // ------------------------------------------------------------------
     // Main menu, About and the help documents (delegat_meniu.cpp)
@@ -116,4 +119,12 @@ public:
     void deschideDocument(const QString &nume);
     void scrieEmail();
     void paginaDravona();
+    // Adds the menu's shortcuts to one of our windows (the panel's, once it
+    // exists): they fire only in a window that holds them.
+    void meniuPeFereastra(QWidget *w);
+    // "Ascunde Dravona": hides our visible windows; ascuns stays set until
+    // the next reopen or opening shows them again.
+    void ascunde();
+    bool ascuns = false;
+    QPointer<QDialog> fereastraDespre;
 };

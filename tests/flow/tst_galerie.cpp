@@ -205,6 +205,8 @@ void TstGalerie::forme()
     QFETCH(QStringList, marcat);
     Panou p;
     p.carduri = { cardFals(QStringLiteral("NUNTA")) };
+    // The card list's rescans after a rename find the same cards.
+    p.scaneazaCarduri = [c = p.carduri] { return c; };
     p.secundePornire = 4;
     if (card)
         p.galerieCard(p.carduri[0].cale);
@@ -239,6 +241,8 @@ void TstGalerie::alegereaMemorata()
 {
     Panou p;
     p.carduri = { cardFals(QStringLiteral("NUNTA"), QStringLiteral("UUID-1")) };
+    // The card list's rescans after a rename find the same cards.
+    p.scaneazaCarduri = [c = p.carduri] { return c; };
     p.galerieCard(p.carduri[0].cale);
     apasa(p, QStringLiteral("buton-cfexpress-a"));
     QCOMPARE(marcate(p), QStringList{ "cfexpress-a" });
@@ -286,6 +290,8 @@ void TstGalerie::felulNeoferitRamane()
     IconAles::pune(QStringLiteral("card:K1"), FelIcon::ssd);
     Panou p;
     p.carduri = { cardFals(QStringLiteral("NUNTA")) };
+    // The card list's rescans after a rename find the same cards.
+    p.scaneazaCarduri = [c = p.carduri] { return c; };
     p.galerieCard(p.carduri[0].cale);
     QCOMPARE(marcate(p), QStringList());
     apasa(p, QStringLiteral("salveaza"));
@@ -304,6 +310,8 @@ void TstGalerie::tipuriStricatePastrate()
     }
     Panou p;
     p.carduri = { cardFals(QStringLiteral("NUNTA")) };
+    // The card list's rescans after a rename find the same cards.
+    p.scaneazaCarduri = [c = p.carduri] { return c; };
     p.galerieCard(p.carduri[0].cale);
     apasa(p, QStringLiteral("buton-microsd"));
     apasa(p, QStringLiteral("salveaza"));
@@ -341,6 +349,8 @@ void TstGalerie::numeleDecideRedenumirea()
     QFETCH(bool, redenumeste);
     Panou p;
     p.carduri = { cardFals(nume) };
+    // The card list's rescans after a rename find the same cards.
+    p.scaneazaCarduri = [c = p.carduri] { return c; };
     p.confirmare->seteazaText(kSentinela);
     p.galerieCard(p.carduri[0].cale);
     p.galNume->setText(camp);
@@ -373,6 +383,9 @@ void TstGalerie::redenumireReala()
     QFETCH(QString, program);
     const DiscTest d = m_f->nou(fel, QStringLiteral("Vechi"), QStringLiteral("512M"));
     QVERIFY(!d.loop.isEmpty());
+    // A camera folder, so the card list's rescans after the rename know it
+    // for a card.
+    QVERIFY(QDir().mkpath(d.cale + QStringLiteral("/DCIM")));
     Card c;
     c.nume = QStringLiteral("Vechi");
     c.cale = d.cale;
