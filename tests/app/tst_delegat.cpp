@@ -8,6 +8,7 @@
 #include "panel/panou.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
+#include "services/motor/motor.h"
 #include "tools/fixtura_discuri.h"
 
 #include <QDir>
@@ -246,6 +247,48 @@ private Q_SLOTS:
         t.avanseaza(3, 10);
         QCOMPARE(r.starturi, starturi);
         d.panou->opresteNumaratoarea();
+    }
+
+    // The same road with the flow's own steps: the destination drive is a
+    // real ext4 volume, and "automat" launches the engine for the card 1.5 s
+    // after the destination answered (the launch recorded, not run).
+    void automatCuFluxulReal()
+    {
+        FixturaDiscuri f;
+        const DiscTest hard
+            = f.nou(QStringLiteral("ext4"), QStringLiteral("Hard"), QStringLiteral("256M"));
+        const DiscTest card = volumCuDcim(f, QStringLiteral("exfat"), QStringLiteral("CARD"));
+        QVERIFY(!hard.loop.isEmpty() && !card.loop.isEmpty());
+        QVERIFY(Conf::scrie(hard.cale, QStringLiteral("Poze")));
+        QVERIFY(Conf::set(QStringLiteral("START_MODE"), QStringLiteral("automat")));
+
+        TimpTest t;
+        Delegat d;
+        QList<bool> raspunsuri;
+        d.flux.asiguraTinta = [&raspunsuri](Panou &p, std::function<void(bool)> apoi) {
+            p.asiguraTinta([&raspunsuri, apoi](bool ok) {
+                raspunsuri << ok;
+                apoi(ok);
+            });
+        };
+        d.lanseaza();
+        QList<QStringList> lansari;
+        d.panou->lansator = [&lansari](const QStringList &a, std::function<void()>) {
+            lansari << a;
+            return MotorPornit{ 999999 };
+        };
+        t.avanseaza(1.0, 10);
+
+        QVERIFY(monteaza(QStringLiteral("exfat"), card));
+        QTRY_COMPARE_WITH_TIMEOUT(raspunsuri, QList<bool>{ true }, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!d.panou->carduri.isEmpty(), 20000);
+        t.avanseaza(1.4, 14);
+        QTest::qWait(300);
+        QVERIFY(lansari.isEmpty());
+        t.avanseaza(0.2, 2);
+        const QStringList asteptat{ QStringLiteral("--card"), card.cale };
+        QTRY_COMPARE_WITH_TIMEOUT(lansari, QList<QStringList>{ asteptat }, 10000);
+        d.panou->motorulNostru = false;
     }
 
     // A network share mounted within 300 s of the user asking for it opens
