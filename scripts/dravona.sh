@@ -22,6 +22,7 @@ PACHETE_PORNIRE=(
     fonts-inter fonts-dejavu-core
     exfatprogs exfat-fuse fusefat fuse3 dosfstools e2fsprogs util-linux eject
     xdg-utils
+    libarchive-dev
 )
 
 # What the tests add: the formatting check, images with partition tables, the

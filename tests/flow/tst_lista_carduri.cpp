@@ -159,7 +159,9 @@ private Q_SLOTS:
                 QStringLiteral("/media/b-hard"), QStringLiteral("Poze B"), std::nullopt }));
         p.aplicaCarduri({ b }, false);
         QCOMPARE(p.cardAles, b.cale);
-        QVERIFY(p.fisierePeCard.isEmpty());
+        // The card that left takes its counts with it (the new selection's
+        // own count may already have started).
+        QVERIFY(!p.fisierePeCard.contains(a.cale));
         QCOMPARE(Conf::citeste().folder, QStringLiteral("Poze B"));
         QCOMPARE(p.ales, QStringLiteral("/media/b-hard"));
         QCOMPARE(arePastila(p, 0), true);

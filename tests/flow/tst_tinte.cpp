@@ -128,7 +128,7 @@ private Q_SLOTS:
         const DiscTest card
             = m_f->nou(QStringLiteral("exfat"), QStringLiteral("CARD"), QStringLiteral("64M"));
         const DiscTest hard
-            = m_f->nou(QStringLiteral("ext4"), QStringLiteral("DEST"), QStringLiteral("64M"));
+            = m_f->nou(QStringLiteral("ext4"), QStringLiteral("DEST"), QStringLiteral("512M"));
         QVERIFY(!card.loop.isEmpty() && !hard.loop.isEmpty());
         m_card = card.cale;
         m_hard = hard.cale;
