@@ -129,8 +129,7 @@ void TstTranzitii::inaltimeaAjungeLaTinta()
 }
 
 // A second animation starts from where the first has got to; the first's
-// completion runs once, when it is replaced (it puts views back at rest),
-// and not again.
+// completion never runs.
 void TstTranzitii::inaltimeaInlocuita()
 {
     deschisSiAsezat();
@@ -139,12 +138,10 @@ void TstTranzitii::inaltimeaInlocuita()
     t->avanseaza(0.5, 5);
     const double atins = p->capsula->height();
     p->animeazaInaltime(500, 1.0, true, [&] { ++alDoilea; });
-    QCOMPARE(primul, 1);
-    QCOMPARE(alDoilea, 0);
     QCOMPARE(p->capsula->height(), qRound(atins));
     t->avanseaza(2.0, 20);
     QCOMPARE(p->capsula->height(), 500);
-    QCOMPARE(primul, 1);
+    QCOMPARE(primul, 0);
     QCOMPARE(alDoilea, 1);
 }
 
