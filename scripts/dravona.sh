@@ -33,6 +33,7 @@ PACHETE_TESTE=(
     dbus dbus-user-session udisks2 polkitd
     samba samba-common-bin smbclient gvfs gvfs-backends gvfs-fuse gvfs-daemons libglib2.0-bin
     avahi-daemon avahi-utils
+    desktop-file-utils
 )
 
 # Packages whose install scripts start a system-wide daemon, and its units.

@@ -5,10 +5,17 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
+class Animatie;
+class MonitorDiscuri;
+class MonitorGvfs;
+class MonitorMontari;
 class Panou;
 class QMenu;
+class QSystemTrayIcon;
+class QTimer;
 
 // The program's spine: made once at start-up, it wires the services to the
 // panel when launching has finished, watches disks and mounts, and runs the
@@ -32,8 +39,68 @@ public:
 public:
     QImage baza;
     QImage cuPunct;
+    // The destination drive's presence as last applied to the icon; none
+    // before the first check.
     std::optional<bool> montat;
     Panou *panou = nullptr;
+    QSystemTrayIcon *tava = nullptr;
+
+    // The launch sequence, once, from the event loop's first turn.
+    void lanseaza();
+    // The tray's image and the window icon: the plain one and the one with
+    // the green dot.
+    void deseneazaIconuri();
+    static QImage cuPunctPe(const QImage &baza);
+    // The icon follows the destination drive; the status is re-applied while
+    // the panel is open.
+    void actualizeaza();
+    // The tray icon's click and a second launch: toggles the panel.
+    void redeschide();
+
+    // What a mount notice is about.
+    enum class Montare { montat, demontat, redenumit };
+    void laMontare(Montare fel, const QString &cale);
+    // A camera card at cale has just mounted.
+    void cardSosit(const QString &cale);
+    // The destination answer of a card arrival, then the start mode.
+    void pornireAutomata(bool gata, const QString &cale);
+
+    // The flow's steps a card arrival ends in; the panel's own unless a test
+    // records them.
+    struct PasiFlux
+    {
+        std::function<void(Panou &, std::function<void(bool)>)> asiguraTinta;
+        std::function<void(Panou &)> apasaStart;
+        std::function<void(Panou &, const QString &)> pornesteNumaratoarea;
+    };
+    PasiFlux flux;
+
+    // Probes for tests and tools: icon changes applied, and the debounced
+    // disk refreshes that ran.
+    int iconuriPuse = 0;
+    int refaceriDisc = 0;
+
+Q_SIGNALS:
+    // A whole external disk appeared or went.
+    void discFizicSchimbat();
+    // The debounced refresh after a burst of disk events ran.
+    void discuriReimprospatate();
+
+private:
+    void amanaDiscul();
+    void laBackup();
+    void puneIcon(bool prezent);
+
+    MonitorDiscuri *m_discuri = nullptr;
+    MonitorMontari *m_montari = nullptr;
+    MonitorGvfs *m_gvfs = nullptr;
+    QPointer<Animatie> m_amanareDisc;
+    QTimer *m_cronDestinatie = nullptr;
+    QTimer *m_cronStare = nullptr;
+    QTimer *m_cronCarduri = nullptr;
+    // The backup callback's last key.
+    QString m_cheieBackup;
+    bool m_lansat = false;
 
     // ------------------------------------------------------------------
     // Main menu, About and the help documents (delegat_meniu.cpp)

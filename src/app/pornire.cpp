@@ -1,11 +1,29 @@
 #include "app/pornire.h"
 
+#include "app/delegat.h"
+#include "app/instanta.h"
+
 #include <QApplication>
+#include <QTimer>
 
 int Pornire::ruleaza(int argc, char **argv)
 {
+    // The panel places and raises its own windows, which Wayland does not
+    // let a client do: there it runs through XWayland.
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
+        && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dravona"));
+    QApplication::setDesktopFileName(QStringLiteral("ro.volantiro.dravona"));
+    // Closing the panel leaves the program in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    Delegat &d = Delegat::unic();
+    Instanta instanta;
+    if (!instanta.ia([&d] { d.redeschide(); }))
+        return 0;
+    QTimer::singleShot(0, &d, [&d] { d.lanseaza(); });
     return app.exec();
 }

@@ -1,4 +1,5 @@
 #include "controls/inel.h"
+#include "controls/strat.h"
 
 #include "controls/cadru.h"
 #include "controls/ceas.h"
@@ -112,9 +113,20 @@ void Inel::porneste()
     Tact::intra(this, [this] { return cadru(); });
 }
 
+// Behind a fully transparent layer (the panel's content while only its pill
+// shows) nothing of the ring reaches the screen: it rests like a hidden one
+// and catches up at its next paint.
+static bool subStratTransparent(const QWidget *w)
+{
+    for (; w && !w->isWindow(); w = w->parentWidget())
+        if (const Strat *s = Strat::existent(w); s && s->prezentare(Strat::Opacitate) <= 0)
+            return true;
+    return false;
+}
+
 bool Inel::cadru()
 {
-    if (!isVisible()) {
+    if (!isVisible() || subStratTransparent(this)) {
         m_dinAscuns = !asezat();
         return false;
     }
@@ -198,6 +210,8 @@ QColor Inel::culoareAfisata() const
 
 void Inel::paintEvent(QPaintEvent *)
 {
+    if (m_dinAscuns && !Tact::contine(this))
+        QMetaObject::invokeMethod(this, &Inel::porneste, Qt::QueuedConnection);
     QPainter p(this);
     deseneaza(p, size());
 }

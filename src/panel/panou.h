@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QString>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -533,6 +534,12 @@ public:
     // Process start, the status poll and the refreshes (src/app/panou_aplicatie.cpp)
     // ------------------------------------------------------------------
 public:
+    // The status file as citesteStare reads it, read again only when the
+    // file changed: the poll asks twice a second.
+    const QHash<QString, QString> &stareCitita();
+    QHash<QString, QString> stareMemorata;
+    // Device, inode, size and the two times (ns) of the file last read.
+    std::array<qint64, 6> semnStare{};
     // ------------------------------------------------------------------
     // Main menu, About, the tray icon and reopen (src/app/panou_meniu.cpp)
     // ------------------------------------------------------------------
