@@ -514,12 +514,24 @@ jurnal "Import pornit: $CARD -> $TINTA (verificare $VERIFICARE)"
 # links not followed; sorted so clashing names get their numbers the same way
 # on every run.
 # Through a file: bash reads a pipe a byte at a time, a file in blocks.
+# The listing of a large card can take minutes: meanwhile the status is
+# rewritten every few seconds, or the program would take the silence for a
+# dead engine.
 SURSE=() MARIMI=()
 citire=0
 (
     set -o pipefail
     find "$CARD" -mindepth 1 -name '.*' -prune -o -type f -printf '%p\t%s\0' 2>/dev/null | sort -z
-) >"$LISTA_CARD" 2>/dev/null || citire=1
+) >"$LISTA_CARD" 2>/dev/null &
+listare=$!
+# A pipe nobody writes to: read's time limit is the pause, without a process.
+exec {ASTEPTARE}<> <(:)
+while kill -0 "$listare" 2>/dev/null; do
+    read -r -t 0.2 -u "$ASTEPTARE" _ 2>/dev/null
+    ((EPOCHSECONDS - ULTIMA_STARE >= 2)) && stare running 0 0 0 0
+done
+exec {ASTEPTARE}<&-
+wait "$listare" || citire=1
 recs=()
 [[ -f $LISTA_CARD ]] && mapfile -d '' -t recs <"$LISTA_CARD"
 rm -f -- "$LISTA_CARD" 2>/dev/null

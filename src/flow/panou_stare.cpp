@@ -1,10 +1,261 @@
+// The import's status file becomes panel state: the rules themselves are in
+// stare_import.cpp; here their result reaches the views, the timers and the
+// window.
+#include "flow/stare_import.h"
+#include "panel/asezare_aplica.h"
+#include "panel/cron.h"
 #include "panel/panou.h"
 
-// Placeholder definitions, replaced as the feature is written.
-void Panou::aplicaStare(const QHash<QString, QString> &) { }
-void Panou::verificaScoatereaFizica() { }
+#include "controls/animatie.h"
+#include "controls/buton.h"
+#include "controls/ceas.h"
+#include "controls/eticheta.h"
+#include "controls/ferestre.h"
+#include "controls/icon_mat.h"
+#include "controls/inel.h"
+#include "controls/paleta.h"
+#include "controls/sticla.h"
+#include "platform/disc_bloc.h"
+#include "services/backup/backup.h"
+#include "services/date/conf.h"
+#include "services/date/date.h"
+#include "services/date/memorie.h"
+#include "services/date/stare.h"
+
+#include <algorithm>
+
+namespace {
+
+QColor alb(double a)
+{
+    QColor c(Qt::white);
+    c.setAlphaF(float(a));
+    return c;
+}
+
+} // namespace
+
+void Panou::aplicaStare(const QHash<QString, QString> &stare)
+{
+    if (inScoatere)
+        return;
+    MemorieImport &m = memorieImport;
+    m.pauzat = pauzat;
+    m.finisat = finisat;
+    m.finisatOprit = finisatOprit;
+    m.finisatHardScos = finisatHardScos;
+    m.finisatEsuat = finisatEsuat;
+    m.finisatFinal = finisatFinal;
+    m.infoCard = finisatInfo.card;
+    m.infoFisiere = finisatInfo.fisiere;
+    m.infoGb = finisatInfo.gb;
+    m.infoTinta = finisatInfo.tinta;
+    m.setari = setari;
+
+    IntrareImport in;
+    in.stare = stare;
+    in.modificatLa = modificatLa(STARE());
+    in.motorIesitLa = motorIesitLa;
+    in.acum = CeasPerete::curent().acum();
+    in.carduri = carduri;
+    in.cardAles = cardAles;
+    // The configuration is read only where a rule needs it.
+    in.primaPornireGata
+        = !setari || Conf::get(QStringLiteral("PRIMA_PORNIRE"), QString()) == u"gata";
+    in.folderSetat = !carduri.isEmpty() && !Conf::citeste().folder.isEmpty();
+    in.panouLiber = !inScoatere && !cronInaltime;
+    in.discIntreg = [](const QString &dev) { return DiscBloc::discIntreg(dev); };
+    const bool vaLucra = stareDeLucru(stare.value(QStringLiteral("state")));
+    if (!vaLucra && !finisat && !setari)
+        in.mesaj = citesteStare(MESAJ());
+
+    const RezultatImport r = aplicaStareImport(in, m);
+
+    pauzat = m.pauzat;
+    finisatOprit = m.finisatOprit;
+    finisatHardScos = m.finisatHardScos;
+    finisatEsuat = m.finisatEsuat;
+    finisatFinal = m.finisatFinal;
+    finisatInfo = { m.infoCard, m.infoFisiere, m.infoGb, m.infoTinta };
+    motorLucreaza = r.motorLucreaza;
+
+    if (r.pauzaAnulata && bPauzaRef)
+        bPauzaRef->seteazaTitlu(
+            textButon(QStringLiteral("Pauză"), 13, Greutate::Semibold, Qt::white, 0.3));
+
+    // The ramp re-reads the file until the finish may show.
+    if (r.rampa && !cronRitm) {
+        auto *t = new QTimer(this);
+        t->setInterval(50);
+        connect(t, &QTimer::timeout, this, [this] { aplicaStare(citesteStare(STARE())); });
+        t->start();
+        cronRitm = t;
+    } else if (!r.rampa && cronRitm) {
+        cronOprit(cronRitm);
+    }
+
+    if (r.finalLuat) {
+        gataAnuntat = false;
+        cronOprit(cronGata);
+        finisat = true;
+        // The counts already in the destination are out of date; the watch is re-armed.
+        urmaresteTinta();
+        amana(1.0, this, [] { Backup::shared().porneste(); });
+        if (Conf::get(QStringLiteral("GHID_FINAL"), QString()) != u"gata")
+            Conf::set(QStringLiteral("GHID_FINAL"), QStringLiteral("aratat"));
+        if (nivelInalt) {
+            win->seteazaNivel(*nivelInalt);
+            nivelInalt.reset();
+        }
+        programeazaAsteptarea();
+    }
+
+    inLucru = r.inLucru;
+    if (finisat != m.finisat || setari != m.setari) {
+        finisat = m.finisat;
+        setari = m.setari;
+        aseaza();
+    }
+
+    verificaScoatereaFizica();
+
+    if (inLucru) {
+        // Only a raised level is kept: the folder picker may have lowered it already.
+        if (!nivelInalt && win->nivel() > Nivel::Normal) {
+            nivelInalt = win->nivel();
+            win->seteazaNivel(Nivel::Normal);
+        }
+        pornitLa.reset();
+        cronOprit(cronAsteptare);
+    } else {
+        restrans = false;
+    }
+
+    switch (r.inel) {
+    case FelInel::Progres:
+    case FelInel::Final:
+        if (inel->puncte())
+            inel->seteazaPuncte(false);
+        if (inel->fractie() != (r.inel == FelInel::Final ? 1.0 : r.fr))
+            inel->seteazaFractie(r.inel == FelInel::Final ? 1.0 : r.fr);
+        if (inel->text() != r.textInel)
+            inel->seteazaText(r.textInel);
+        break;
+    case FelInel::Neatins:
+        break;
+    case FelInel::Start:
+        asezaInelStart(r.inelStartGata);
+        break;
+    case FelInel::Asteapta:
+        if (inel->culoare() != alb(0.38))
+            inel->seteazaCuloare(alb(0.38));
+        if (inel->fractie() != 0)
+            inel->seteazaFractie(0);
+        if (!inel->text().isEmpty())
+            inel->seteazaText(QString());
+        if (!inel->puncte())
+            inel->seteazaPuncte(true);
+        puneAscuns(inel, false);
+        break;
+    case FelInel::Gol:
+        if (inel->fractie() != 0)
+            inel->seteazaFractie(0);
+        if (!inel->text().isEmpty())
+            inel->seteazaText(QString());
+        break;
+    }
+    actualizeazaNivel(r.fr);
+
+    // The transfer view follows the working state; the open panel folds 1.5 s
+    // after it appears.
+    cardPrezent = inLucru;
+    if (r.finalLuat && inLucru == transferVizibil)
+        aseaza();
+    if (inLucru != transferVizibil) {
+        transferVizibil = inLucru;
+        if (inLucru) {
+            QTimer *t = cronNou(cronRestrangere, this, 1500);
+            connect(t, &QTimer::timeout, this, [this] {
+                if (inLucru && motorLucreaza && !restrans) {
+                    restrans = true;
+                    aseaza();
+                }
+            });
+            t->start();
+        }
+        aseaza();
+    }
+    if (icHard->activ() != inLucru)
+        icHard->seteazaActiv(inLucru);
+    numeHard->schimbaText(inLucru ? r.titluCard : QStringLiteral("Aștept un card"));
+
+    if (r.mare)
+        stareMare->schimbaText(*r.mare);
+    if (r.mic)
+        stareMic->schimbaText(*r.mic);
+    if (r.culoareMic) {
+        puneAscuns(stareMic, false);
+        puneCuloare(stareMic, *r.culoareMic);
+    }
+    ascundeButoane(r.butoaneAscunse);
+}
+
+void Panou::actualizeazaNivel(double fr)
+{
+    MemorieImport &m = memorieImport;
+    const Volum *tinta = nullptr;
+    for (const Volum &v : std::as_const(volume))
+        if (v.cale == ales) {
+            tinta = &v;
+            break;
+        }
+    if (tinta && tinta->montat && tinta->total > 0) {
+        const double total = double(tinta->total);
+        if (fr <= 0.001 || m.ocupatStart < 0)
+            m.ocupatStart = std::clamp((total - double(tinta->liber)) / total, 0.0, 1.0);
+        const double u = std::min(m.btCurent / total + m.ocupatStart, 1.0) * fr;
+        if (icTinta->umplere() != u)
+            icTinta->seteazaUmplere(u);
+        const FelIcon fel = tinta->intern
+            ? FelIcon(FelIcon::mac)
+            : IconAles::fel(QStringLiteral("disc:") + tinta->nume).value_or(FelIcon(FelIcon::hdd));
+        if (icTinta->fel() != fel)
+            icTinta->seteazaFel(fel);
+    } else if (icTinta->umplere() != 0) {
+        icTinta->seteazaUmplere(0);
+    }
+
+    const double umplere = fr > 0 ? 1 - fr : (cardPrezent || !carduri.isEmpty()) ? 1 : 0;
+    if (icHard->umplere() != umplere)
+        icHard->seteazaUmplere(umplere);
+    if (!carduri.isEmpty()) {
+        const Card &c = carduri.first();
+        const FelIcon fel = IconAles::fel(QStringLiteral("card:") + c.uuid).value_or(felDin(c.tip));
+        if (icHard->fel() != fel)
+            icHard->seteazaFel(fel);
+        if (!icHard->activ())
+            icHard->seteazaActiv(true);
+        if (fr == 0)
+            numeHard->schimbaText(c.nume);
+    }
+}
+
 bool Panou::cardFizicPrezent() const
 {
-    return false;
+    return !memorieImport.devCardFinal.isEmpty()
+        && DiscBloc::mediuPrezent(memorieImport.devCardFinal);
 }
-void Panou::actualizeazaNivel(double) { }
+
+void Panou::verificaScoatereaFizica()
+{
+    if (!finisat || memorieImport.devCardFinal.isEmpty() || !carduri.isEmpty()
+        || cardFizicPrezent())
+        return;
+    memorieImport.devCardFinal.clear();
+    finisat = false;
+    aseaza();
+    amana(1.2, this, [this] {
+        if (!finisat && !inLucru && carduri.isEmpty() && deschis)
+            inchide();
+    });
+}

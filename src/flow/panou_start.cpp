@@ -1,16 +1,177 @@
+// START, the countdown that presses it, pause and stop, and the idle ring.
+#include "panel/asezare_aplica.h"
 #include "panel/panou.h"
 
-// Placeholder definitions, replaced as the feature is written.
-void Panou::asezaInelStart(bool) { }
-void Panou::opresteNumaratoarea()
+#include "controls/buton.h"
+#include "controls/ceas.h"
+#include "controls/eticheta.h"
+#include "controls/ferestre.h"
+#include "controls/inel.h"
+#include "controls/paleta.h"
+#include "controls/sticla.h"
+#include "panel/cron.h"
+#include "services/date/conf.h"
+#include "services/date/date.h"
+#include "services/date/fisier_atomic.h"
+
+namespace {
+
+constexpr double kPornire = 20; // seconds START waits for the engine's first report
+
+double acum()
 {
-    secundePornire = 0;
+    return CeasPerete::curent().acum();
 }
-void Panou::apasaStart() { }
-void Panou::apasaPauza() { }
-void Panou::apasaStop() { }
+
+QColor alb(double a)
+{
+    QColor c(Qt::white);
+    c.setAlphaF(float(a));
+    return c;
+}
+
+} // namespace
+
 bool Panou::inPornire() const
 {
-    return pornitLa && pornitLa->msecsTo(QDateTime::currentDateTimeUtc()) < 20000;
+    return pornitLa && acum() - double(pornitLa->toMSecsSinceEpoch()) / 1000.0 < kPornire;
 }
-void Panou::pornesteNumaratoarea(const QString &) { }
+
+void Panou::apasaStart()
+{
+    // START replaces the countdown that would have pressed it.
+    opresteNumaratoarea();
+    if (verificaLoc().blocat) {
+        aseaza();
+        return;
+    }
+    // One engine at a time: not while one works, is being started, or the one
+    // we launched still runs (the engine's own lock is the last guard).
+    const bool ocupat = inLucru || inPornire() || motorulNostru;
+    if (!ocupat)
+        memorieImport.inceputVizual = acum();
+    if (carduri.isEmpty() || Conf::citeste().folder.isEmpty()) {
+        confirmare->seteazaCuloare(AMBER());
+        confirmare->seteazaText(QStringLiteral("Alege întâi un folder destinație."));
+        return;
+    }
+    if (!tintaGata) {
+        asiguraTinta([this](bool ok) {
+            if (!ok)
+                return;
+            tintaGata = true;
+            apasaStart();
+            tintaGata = false;
+        });
+        return;
+    }
+    if (ocupat)
+        return;
+
+    confirmare->seteazaText(QString());
+    if (startCont)
+        startCont->hide();
+    finisat = false;
+    Conf::set(QStringLiteral("GHID_CARD"), QStringLiteral("gata"));
+    if (Conf::get(QStringLiteral("GHID_FINAL"), QString()) == u"aratat")
+        Conf::set(QStringLiteral("GHID_FINAL"), QStringLiteral("gata"));
+    pornitLa = QDateTime::fromMSecsSinceEpoch(qint64(acum() * 1000), Qt::UTC);
+    cronOprit(cronAsteptare);
+    if (!nivelInalt && win->nivel() > Nivel::Normal)
+        nivelInalt = win->nivel();
+    win->seteazaNivel(Nivel::Normal);
+    motorIesitLa.reset();
+
+    const QStringList argumente
+        = cardAles.isEmpty() ? QStringList() : QStringList{ QStringLiteral("--card"), cardAles };
+    QPointer<Panou> slab(this);
+    auto gata = [slab] {
+        if (!slab)
+            return;
+        slab->motorulNostru = false;
+        slab->motorIesitLa = acum();
+        // An engine that is gone reports nothing more: START's grace ends too.
+        slab->pornitLa.reset();
+        slab->actualizeazaCarduri(false);
+        slab->reincarca();
+    };
+    const MotorPornit m = lansator ? lansator(argumente, gata) : pornesteMotorul(argumente, gata);
+    if (m.pornit()) {
+        motorulNostru = true;
+    } else {
+        // No callback follows a failed launch: nothing may wait for it.
+        pornitLa.reset();
+    }
+    aseaza();
+}
+
+void Panou::pornesteNumaratoarea(const QString &cale)
+{
+    opresteNumaratoarea();
+    cardAles = cale;
+    aplicaTintaCardului();
+    secundePornire = 5;
+    aseaza();
+    auto *t = new QTimer(this);
+    t->setInterval(1000);
+    connect(t, &QTimer::timeout, this, [this] {
+        if (--secundePornire > 0) {
+            aseaza();
+            return;
+        }
+        opresteNumaratoarea();
+        if (!Conf::citeste().folder.isEmpty())
+            apasaStart();
+        else
+            aseaza();
+    });
+    t->start();
+    cronPornire = t;
+}
+
+void Panou::opresteNumaratoarea()
+{
+    if (cronPornire) {
+        cronPornire->stop();
+        cronPornire->deleteLater();
+    }
+    cronPornire = nullptr;
+    secundePornire = 0;
+}
+
+void Panou::apasaPauza()
+{
+    pauzat = !pauzat;
+    if (bPauzaRef)
+        bPauzaRef->seteazaTitlu(
+            textButon(pauzat ? QStringLiteral("Continuă") : QStringLiteral("Pauză"), 13,
+                Greutate::Semibold, Qt::white, 0.3));
+    // The engine reads the word; the panel follows only its next status.
+    scrieAtomic(COMANDA(), pauzat ? QByteArrayLiteral("pauza") : QByteArrayLiteral("continua"));
+}
+
+void Panou::apasaStop()
+{
+    scrieAtomic(COMANDA(), QByteArrayLiteral("stop"));
+}
+
+void Panou::asezaInelStart(bool gata)
+{
+    if (!inel->puncte())
+        inel->seteazaPuncte(true);
+    if (inel->fractie() != 0)
+        inel->seteazaFractie(0);
+    if (gata && cardLaZi && !inPornire()) {
+        if (inel->text() != u"GATA")
+            inel->seteazaText(QStringLiteral("GATA"));
+        puneCuloareTextInel(inel, VERDE());
+        return;
+    }
+    const QString text = inPornire() ? QString() : QStringLiteral("START");
+    if (inel->text() != text)
+        inel->seteazaText(text);
+    puneCuloareTextInel(inel, gata ? QColor(Qt::white) : GRI());
+    const QColor arc = gata ? VERDE() : alb(0.38);
+    if (inel->culoare() != arc)
+        inel->seteazaCuloare(arc);
+}

@@ -15,8 +15,10 @@
 #include <optional>
 
 #include "controls/text_atribuit.h"
+#include "flow/stare_import.h"
 #include "panel/asezare_calcul.h"
 #include "panel/ecrane.h"
+#include "services/motor/motor.h"
 #include "services/volume/volum.h"
 
 class Animatie;
@@ -462,6 +464,14 @@ public:
 public:
     // The two icons' fill levels and kinds from the progress fraction.
     void actualizeazaNivel(double fr);
+    // What the status rules keep between passes (flow/stare_import.h); the
+    // panel's own fields above (finisat, pauzat, setari...) are the truth and
+    // are copied in and out around each pass.
+    MemorieImport memorieImport;
+    // Copy of inLucru, for actualizeazaNivel.
+    bool cardPrezent = false;
+    // The 0.05 s re-read while a quick finish is shown as running; null otherwise.
+    QPointer<QTimer> cronRitm;
     // ------------------------------------------------------------------
     // Start, countdown, pause and stop (src/flow/panou_start.cpp)
     // ------------------------------------------------------------------
@@ -472,6 +482,11 @@ public:
     bool tintaGata = false;
     // The five-second countdown that ends in START, for the card at cale.
     void pornesteNumaratoarea(const QString &cale);
+    // How START launches the engine; empty = pornesteMotorul. Tests put a
+    // recording launcher here.
+    std::function<MotorPornit(const QStringList &, std::function<void()>)> lansator;
+    // The engine START launched still runs (its end callback has not come).
+    bool motorulNostru = false;
     // ------------------------------------------------------------------
     // Destination reachability and free space (src/flow/panou_loc.cpp)
     // ------------------------------------------------------------------

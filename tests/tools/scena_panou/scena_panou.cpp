@@ -13,6 +13,7 @@
 #include "panel/panou.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QScreen>
@@ -102,6 +103,10 @@ int main(int argc, char **argv)
     // Time moves only when the tool says so, so every frame is exact.
     CeasManual ceas;
     Ceas::foloseste(&ceas);
+    // The wall clock stands still too: the times written in status files are
+    // read against it.
+    CeasPereteManual perete(double(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
+    CeasPerete::foloseste(&perete);
 
     QWidget fundal(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
     fundal.setGeometry(QGuiApplication::primaryScreen()->geometry());
@@ -150,5 +155,6 @@ int main(int argc, char **argv)
         return 1;
     }
     Ceas::foloseste(nullptr);
+    CeasPerete::foloseste(nullptr);
     return 0;
 }

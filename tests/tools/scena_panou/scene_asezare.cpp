@@ -14,9 +14,12 @@
 #include "controls/paleta.h"
 #include "controls/sticla.h"
 #include "controls/vedere.h"
+#include "panel/cron.h"
 #include "panel/panou.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
+#include "services/date/fisier_atomic.h"
+#include "services/date/stare.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -28,6 +31,8 @@ const QString DRIVE = QStringLiteral("/media/fotograf/1TB");
 const QString FOLDER = QStringLiteral("Foto/2026/Nunta");
 const qint64 OCUPAT = 47'800'000'000; // of 64 GB
 const double FRACTIE = 0.48;
+// Elapsed seconds of a run 48 % through that has 261 s (04:21) left.
+const double SCURS = 261 * FRACTIE / (1 - FRACTIE);
 
 // The configuration of a photographer past the first run.
 void configurare(bool primaData = false)
@@ -74,30 +79,39 @@ void inelStart(Panou &p, const QString &text)
     p.inel->seteazaText(text);
 }
 
-// A running import as the flow shows it after reading the status file.
-void inLucru(Panou &p, const QString &linie)
+// What the import engine writes to its status file, applied by the flow
+// as each status poll applies it. Times are against the tool's still wall
+// clock: the run began scurs seconds ago.
+void stareMotor(Panou &p, const QString &stare, double done, double bytesDone,
+    const QString &final = QString(), double scurs = SCURS)
 {
-    cuCard(p);
-    p.inLucru = p.motorLucreaza = p.transferVizibil = true;
-    p.inel->seteazaPuncte(false);
-    p.inel->seteazaFractie(FRACTIE);
-    p.inel->seteazaText(QStringLiteral("48%"));
-    p.stareMare->seteazaText(linie);
-    p.stareMic->seteazaText(QString());
-    p.ascundeButoane(false);
+    QString text = QStringLiteral("state=%1\ndone=%2\ntotal=1234\nbytes_done=%3\n"
+                                  "bytes_total=%4\nstarted=%5\ndev=mmcblk0p1\n"
+                                  "title=EOS_R5\nsubtitle=1TB/Foto/2026/Nunta\n")
+                       .arg(stare)
+                       .arg(done)
+                       .arg(qint64(bytesDone))
+                       .arg(OCUPAT)
+                       .arg(QString::number(CeasPerete::curent().acum() - scurs, 'f', 6));
+    if (!final.isEmpty())
+        text += QStringLiteral("final=") + final + u'\n';
+    scrieAtomic(STARE(), text.toUtf8());
+    p.aplicaStare(citesteStare(STARE()));
 }
 
-const QString CADRE = QStringLiteral("592 / 1234 cadre");
-const QString RAMAS = QStringLiteral("  \u00b7  ") + timp(261);
-
-void finisat(Panou &p)
+// A running import, 592 of 1234 files and 48 % of the bytes in, at the speed
+// that leaves 04:21.
+void inLucru(Panou &p, const QString &stare)
 {
     cuCard(p);
-    p.finisat = true;
-    p.finisatInfo = { QStringLiteral("EOS_R5"), QStringLiteral("1234 fișiere"), gbD(OCUPAT),
-        QStringLiteral("1TB/Foto/2026/Nunta") };
-    p.inel->seteazaPuncte(false);
-    p.inel->seteazaFractie(1);
+    p.ales = DRIVE;
+    stareMotor(p, stare, 592, OCUPAT * FRACTIE);
+}
+
+void finisat(Panou &p, const QString &final, double done = 1234, double fractie = 1)
+{
+    cuCard(p);
+    stareMotor(p, QStringLiteral("finished"), done, OCUPAT * fractie, final);
 }
 
 // The open panel, at the height of its pass. Opening during an import shows
@@ -108,6 +122,9 @@ void deschide(Panou &p, bool restrans)
     p.deschide();
     p.setari = setari;
     p.restrans = restrans;
+    // The capture is the moment before the transfer view folds on its own.
+    if (!restrans)
+        cronOprit(p.cronRestrangere);
     p.aseaza();
     Cadru::seteaza(p.capsula, QRectF(40, 0, 600, p.menuH + p.latH));
     p.asaza(true);
@@ -220,42 +237,27 @@ const bool inregistrate = [] {
         inelStart(p, QString());
         p.pornitLa = QDateTime::currentDateTimeUtc();
     });
-    inregistreaza("transfer", [](Panou &p) { inLucru(p, CADRE + RAMAS); });
-    inregistreaza("restrans", [](Panou &p) { inLucru(p, CADRE + RAMAS); });
+    inregistreaza("transfer", [](Panou &p) { inLucru(p, QStringLiteral("running")); });
+    inregistreaza("restrans", [](Panou &p) { inLucru(p, QStringLiteral("running")); });
     inregistreaza("pauza", [](Panou &p) {
-        inLucru(p, QStringLiteral("ÎN PAUZĂ  \u00b7  ") + CADRE + RAMAS);
-        p.pauzat = true;
-        p.bPauzaRef->seteazaTitlu(
-            textButon(QStringLiteral("Continuă"), 13, Greutate::Semibold, Qt::white, 0.3));
+        inLucru(p, QStringLiteral("running"));
+        p.apasaPauza();
+        inLucru(p, QStringLiteral("paused"));
     });
-    inregistreaza("verificare", [](Panou &p) {
-        inLucru(p, QStringLiteral("Verificare  \u00b7  592 / 1234 fișiere") + RAMAS);
-    });
-    inregistreaza("gata", [](Panou &p) {
-        finisat(p);
-        p.finisatFinal = QStringLiteral("1234 fisiere copiate si verificate");
-    });
+    inregistreaza("verificare", [](Panou &p) { inLucru(p, QStringLiteral("verifying")); });
+    inregistreaza(
+        "gata", [](Panou &p) { finisat(p, QStringLiteral("1234 fisiere copiate si verificate")); });
     inregistreaza("gata-anuntat", [](Panou &p) {
-        finisat(p);
-        p.finisatFinal = QStringLiteral("1234 fisiere copiate si verificate");
+        finisat(p, QStringLiteral("1234 fisiere copiate si verificate"));
         p.gataAnuntat = true;
     });
     inregistreaza("esuat", [](Panou &p) {
-        finisat(p);
-        p.finisatEsuat = true;
-        p.finisatFinal = QStringLiteral("IMPORT INCOMPLET: 1231 fisiere copiate, 3 au eșuat");
+        finisat(p, QStringLiteral("IMPORT INCOMPLET: 1231 fisiere copiate, 3 AU ESUAT"), 1231);
     });
-    inregistreaza("oprit", [](Panou &p) {
-        finisat(p);
-        p.finisatOprit = true;
-        p.finisatInfo.fisiere = QStringLiteral("592 din 1234 fișiere copiate");
-        p.finisatInfo.gb = gbD(OCUPAT * FRACTIE);
-        p.finisatFinal = QStringLiteral("oprit de utilizator");
-    });
+    inregistreaza(
+        "oprit", [](Panou &p) { finisat(p, QStringLiteral("oprit de utilizator"), 592, FRACTIE); });
     inregistreaza("hard-scos", [](Panou &p) {
-        finisat(p);
-        p.finisatEsuat = p.finisatHardScos = true;
-        p.finisatFinal = QStringLiteral("hard scos: 592 fisiere copiate din 1234");
+        finisat(p, QStringLiteral("hard scos: 592 fisiere copiate din 1234"), 592, FRACTIE);
     });
     inregistreaza("setari", [](Panou &p) {
         randuriSetari(p);

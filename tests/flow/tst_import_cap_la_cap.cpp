@@ -1,0 +1,158 @@
+// One import from START to its finish on the real panel (offscreen), with the
+// real engine, a real exFAT card through FUSE and ext4 drives: progress,
+// "Copiat și verificat", "Poți scoate cardul" 3.0 s later, and the backup
+// mirror starting 1.0 s after the finish.
+#include "panel/panou.h"
+
+#include "controls/ceas.h"
+#include "controls/eticheta.h"
+#include "controls/inel.h"
+#include "services/backup/backup.h"
+#include "services/date/conf.h"
+#include "services/date/date.h"
+#include "services/date/stare.h"
+#include "services/motor/motor_copiere.h"
+#include "services/motor/verificare.h"
+#include "tools/fixtura_discuri.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+class TstImportCapLaCap : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void importulIntreg()
+    {
+        FixturaDiscuri d;
+        const DiscTest card
+            = d.nou(QStringLiteral("exfat"), QStringLiteral("EOS_R5"), QStringLiteral("256M"));
+        const DiscTest hard
+            = d.nou(QStringLiteral("ext4"), QStringLiteral("DEST"), QStringLiteral("512M"));
+        const DiscTest rezerva
+            = d.nou(QStringLiteral("ext4"), QStringLiteral("REZERVA"), QStringLiteral("512M"));
+        QVERIFY(!card.loop.isEmpty() && !hard.loop.isEmpty() && !rezerva.loop.isEmpty());
+        const int N = 24;
+        QVERIFY(QDir().mkpath(card.cale + QStringLiteral("/DCIM/100EOS")));
+        for (int i = 0; i < N; ++i) {
+            QFile f(
+                card.cale + QStringLiteral("/DCIM/100EOS/IMG_%1.CR3").arg(i, 4, 10, QChar(u'0')));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QByteArray b(1 << 20, char(i));
+            b.prepend(QByteArray::number(i));
+            QVERIFY(f.write(b) == b.size());
+        }
+        QVERIFY(FixturaDiscuri::program(QStringLiteral("sync"), {}));
+
+        asiguraDate();
+        QFile::remove(CONF());
+        QFile::remove(STARE());
+        Conf::scrie(hard.cale, QStringLiteral("Import"));
+        Conf::set(QStringLiteral("AUTO_EJECT"), QStringLiteral("0"));
+        Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata"));
+        Conf::set(QStringLiteral("GHID_CARD"), QStringLiteral("gata"));
+        Conf::set(QStringLiteral("BACKUP"), QStringLiteral("da"));
+        Conf::set(QStringLiteral("BACKUP_DRIVE"), rezerva.cale);
+
+        Panou p;
+        Card c;
+        c.nume = QStringLiteral("EOS_R5");
+        c.cale = card.cale;
+        c.dev = card.nume();
+        c.fs = QStringLiteral("exfat");
+        p.carduri = { c };
+        p.cardAles = card.cale;
+        p.deschide();
+
+        // The backup's first publication, on the monotonic clock.
+        std::optional<double> backupLa;
+        Backup::shared().laSchimbare = [&backupLa] {
+            if (!backupLa)
+                backupLa = Ceas::curent().acum();
+        };
+
+        // The application's 0.5 s status poll, and what each pass showed.
+        bool lucruVazut = false;
+        QStringList procente;
+        QTimer sondaj;
+        sondaj.setInterval(500);
+        connect(&sondaj, &QTimer::timeout, this, [&] {
+            p.aplicaStare(citesteStare(STARE()));
+            if (p.inLucru) {
+                lucruVazut = true;
+                procente << p.inel->text();
+            }
+        });
+        sondaj.start();
+        // An observer that only reads, every 20 ms: when the finish was
+        // taken, the titles it showed, and when they changed.
+        std::optional<double> finisatLa, anuntatLa;
+        bool copiatVazut = false, backupInainte = false;
+        QTimer privitor;
+        privitor.setInterval(20);
+        connect(&privitor, &QTimer::timeout, this, [&] {
+            if (p.finisat && !finisatLa) {
+                finisatLa = Ceas::curent().acum();
+                backupInainte = backupLa.has_value();
+            }
+            if (finisatLa && !anuntatLa) {
+                if (p.stareMare->text() == u"Copiat și verificat")
+                    copiatVazut = true;
+                if (p.stareMare->text() == u"Poți scoate cardul")
+                    anuntatLa = Ceas::curent().acum();
+            }
+        });
+        privitor.start();
+
+        // START's second pass, the destination check having said yes.
+        p.tintaGata = true;
+        p.apasaStart();
+        p.tintaGata = false;
+        QVERIFY(p.motorulNostru);
+        QVERIFY(p.inPornire());
+
+        QTRY_VERIFY_WITH_TIMEOUT(finisatLa.has_value(), 120000);
+        QVERIFY(lucruVazut);
+        QVERIFY(!procente.isEmpty() && procente.last().endsWith(u'%'));
+        QVERIFY2(!p.finisatEsuat, qPrintable(p.finisatFinal));
+        QCOMPARE(p.inel->text(), QStringLiteral("GATA"));
+        QCOMPARE(p.finisatInfo.card, QStringLiteral("EOS_R5"));
+        QCOMPARE(p.finisatInfo.fisiere, QStringLiteral("%1 fișiere").arg(N));
+        QCOMPARE(QDir(hard.cale + QStringLiteral("/Import")).entryList(QDir::Files).size(), N);
+
+        QTRY_VERIFY_WITH_TIMEOUT(anuntatLa.has_value(), 20000);
+        QVERIFY(copiatVazut);
+        QVERIFY(p.gataAnuntat);
+        QVERIFY2(
+            *anuntatLa - *finisatLa >= 2.9, qPrintable(QString::number(*anuntatLa - *finisatLa)));
+
+        QTRY_VERIFY_WITH_TIMEOUT(backupLa.has_value(), 20000);
+        QVERIFY(!backupInainte);
+        QVERIFY2(
+            *backupLa - *finisatLa >= 0.95, qPrintable(QString::number(*backupLa - *finisatLa)));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            QDir(rezerva.cale + QStringLiteral("/Import")).entryList(QDir::Files).size(), N, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.motorulNostru, 30000);
+        QVERIFY(p.motorIesitLa);
+        QTRY_VERIFY_WITH_TIMEOUT(!Backup::shared().stare().lucreaza, 60000);
+        Backup::shared().laSchimbare = nullptr;
+        sondaj.stop();
+        privitor.stop();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // The engine calls back into this executable for copying and checking.
+    if (const auto cod = Verificare::ruleaza(argc, argv))
+        return *cod;
+    if (const auto cod = MotorCopiere::ruleaza(argc, argv))
+        return *cod;
+    QApplication app(argc, argv);
+    TstImportCapLaCap t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_import_cap_la_cap.moc"

@@ -1,0 +1,388 @@
+// START, the countdown, pause and stop, and the idle ring, on the real panel
+// with a recording launcher in place of the engine.
+#include "panel/panou.h"
+
+#include "controls/buton.h"
+#include "controls/ceas.h"
+#include "controls/eticheta.h"
+#include "controls/ferestre.h"
+#include "controls/inel.h"
+#include "controls/paleta.h"
+#include "controls/timp_test.h"
+#include "services/date/conf.h"
+#include "services/date/date.h"
+#include "services/date/fisier_atomic.h"
+#include "services/date/stare.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+const QString CARD = QStringLiteral("/media/t/EOS_R5");
+
+struct Lansari
+{
+    QList<QStringList> argumente;
+    QList<std::function<void()>> gata;
+    bool esueaza = false;
+};
+
+void cuLansator(Panou &p, Lansari &l)
+{
+    p.lansator = [&l](const QStringList &a, std::function<void()> g) {
+        l.argumente << a;
+        if (l.esueaza)
+            return MotorPornit{};
+        l.gata << std::move(g);
+        return MotorPornit{ 4242 };
+    };
+}
+
+Card card()
+{
+    Card c;
+    c.nume = QStringLiteral("EOS_R5");
+    c.cale = CARD;
+    c.dev = QStringLiteral("sdb1");
+    return c;
+}
+
+QByteArray comanda()
+{
+    QFile f(COMANDA());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(lipsa)");
+}
+
+QColor alb(double a)
+{
+    QColor c(Qt::white);
+    c.setAlphaF(float(a));
+    return c;
+}
+
+} // namespace
+
+class TstPanouStart : public QObject
+{
+    Q_OBJECT
+    CeasPereteManual m_perete;
+
+private Q_SLOTS:
+    void init()
+    {
+        CeasPerete::foloseste(&m_perete);
+        asiguraDate();
+        QFile::remove(CONF());
+        QFile::remove(COMANDA());
+        Conf::scrie(QStringLiteral("/"), QStringLiteral("Foto"));
+    }
+    void cleanup() { CeasPerete::foloseste(nullptr); }
+
+    // START's second pass (the destination check said yes): what it launches,
+    // and when it refuses.
+    void start_data()
+    {
+        QTest::addColumn<bool>("cuCard");
+        QTest::addColumn<QString>("ales");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("inLucru");
+        QTest::addColumn<double>("pornitAcum"); // seconds; < 0: never
+        QTest::addColumn<bool>("motorulNostru");
+        QTest::addColumn<QStringList>("lansat"); // {"-"}: no launch
+        QTest::addColumn<QString>("confirmare");
+
+        const QStringList nu{ QStringLiteral("-") };
+        const QStringList cuCard{ QStringLiteral("--card"), CARD };
+        QTest::newRow("card and folder")
+            << true << CARD << "Foto" << false << -1.0 << false << cuCard << "";
+        QTest::newRow("no card chosen") << true << ""
+                                        << "Foto" << false << -1.0 << false << QStringList() << "";
+        QTest::newRow("no card") << false << CARD << "Foto" << false << -1.0 << false << nu
+                                 << "Alege întâi un folder destinație.";
+        QTest::newRow("no folder") << true << CARD << "" << false << -1.0 << false << nu
+                                   << "Alege întâi un folder destinație.";
+        QTest::newRow("while working")
+            << true << CARD << "Foto" << true << -1.0 << false << nu << "";
+        QTest::newRow("while starting")
+            << true << CARD << "Foto" << false << 19.0 << false << nu << "";
+        QTest::newRow("start window over")
+            << true << CARD << "Foto" << false << 20.0 << false << cuCard << "";
+        QTest::newRow("our engine runs")
+            << true << CARD << "Foto" << false << -1.0 << true << nu << "";
+    }
+
+    void start()
+    {
+        QFETCH(bool, cuCard);
+        QFETCH(QString, ales);
+        QFETCH(QString, folder);
+        QFETCH(QStringList, lansat);
+        QFETCH(double, pornitAcum);
+        Conf::scrie(QStringLiteral("/"), folder);
+        Conf::set(QStringLiteral("GHID_FINAL"), QStringLiteral("aratat"));
+        Panou p;
+        Lansari l;
+        cuLansator(p, l);
+        if (cuCard)
+            p.carduri = { card() };
+        p.cardAles = ales;
+        QFETCH(bool, inLucru);
+        p.inLucru = inLucru;
+        QFETCH(bool, motorulNostru);
+        p.motorulNostru = motorulNostru;
+        if (pornitAcum >= 0)
+            p.pornitLa = QDateTime::fromMSecsSinceEpoch(
+                qint64((m_perete.acum() - pornitAcum) * 1000), Qt::UTC);
+        p.finisat = true;
+        p.win->seteazaNivel(Nivel::Status + 1);
+
+        p.tintaGata = true;
+        p.apasaStart();
+        p.tintaGata = false;
+
+        QFETCH(QString, confirmare);
+        QCOMPARE(p.confirmare->text(), confirmare);
+        if (!confirmare.isEmpty())
+            QCOMPARE(p.confirmare->culoare().value_or(QColor()), AMBER());
+        const bool lansa = lansat != QStringList{ QStringLiteral("-") };
+        QCOMPARE(l.argumente.size(), lansa ? 1 : 0);
+        if (!lansa) {
+            QCOMPARE(Conf::get(QStringLiteral("GHID_FINAL"), QString()), QStringLiteral("aratat"));
+            return;
+        }
+        QCOMPARE(l.argumente.first(), lansat);
+        QVERIFY(p.motorulNostru);
+        QVERIFY(p.inPornire());
+        QVERIFY(!p.finisat);
+        QCOMPARE(p.win->nivel(), Nivel::Normal);
+        QCOMPARE(p.nivelInalt.value_or(-1), Nivel::Status + 1);
+        QCOMPARE(Conf::get(QStringLiteral("GHID_CARD"), QString()), QStringLiteral("gata"));
+        QCOMPARE(Conf::get(QStringLiteral("GHID_FINAL"), QString()), QStringLiteral("gata"));
+        QCOMPARE(p.memorieImport.inceputVizual, m_perete.acum());
+    }
+
+    // One engine at a time: a second START waits for our engine's end; a
+    // failed launch blocks nothing. "GHID_FINAL" other than "aratat" stays.
+    void unSinguMotor()
+    {
+        Panou p;
+        Lansari l;
+        cuLansator(p, l);
+        p.carduri = { card() };
+        p.cardAles = CARD;
+        auto start = [&p] {
+            p.tintaGata = true;
+            p.apasaStart();
+            p.tintaGata = false;
+        };
+        start();
+        start();
+        QCOMPARE(l.argumente.size(), 1);
+        QCOMPARE(Conf::get(QStringLiteral("GHID_FINAL"), QStringLiteral("x")), QStringLiteral("x"));
+
+        m_perete.avanseaza(2);
+        l.gata.first()();
+        QVERIFY(!p.motorulNostru);
+        QCOMPARE(p.motorIesitLa.value_or(0), m_perete.acum());
+        QVERIFY(!p.inPornire());
+        start();
+        QCOMPARE(l.argumente.size(), 2);
+        QVERIFY(!p.motorIesitLa);
+
+        l.gata.last()();
+        l.esueaza = true;
+        start();
+        QCOMPARE(l.argumente.size(), 3);
+        QVERIFY(!p.motorulNostru);
+        QVERIFY(!p.inPornire());
+        l.esueaza = false;
+        start();
+        QCOMPARE(l.argumente.size(), 4);
+    }
+
+    // The countdown shows 5 to 1, then presses START; choosing another card
+    // stops it; with the folder cleared meanwhile it only re-lays the panel.
+    // START itself stops a running countdown.
+    void numaratoare()
+    {
+        Panou p;
+        Lansari l;
+        cuLansator(p, l);
+        p.carduri = { card() };
+        auto bate = [&p] { QMetaObject::invokeMethod(p.cronPornire.data(), "timeout"); };
+
+        // Without a card START only asks for one: enough to see it pressed.
+        p.carduri.clear();
+        p.pornesteNumaratoarea(CARD);
+        QCOMPARE(p.cardAles, CARD);
+        QCOMPARE(p.secundePornire, 5);
+        QVERIFY(p.cronPornire && p.cronPornire->isActive());
+        QCOMPARE(p.cronPornire->interval(), 1000);
+        for (int s = 4; s >= 1; --s) {
+            bate();
+            QCOMPARE(p.secundePornire, s);
+        }
+        QVERIFY(p.confirmare->text().isEmpty());
+        bate();
+        QCOMPARE(p.secundePornire, 0);
+        QVERIFY(!p.cronPornire);
+        QCOMPARE(p.confirmare->text(), QStringLiteral("Alege întâi un folder destinație."));
+        QCOMPARE(p.memorieImport.inceputVizual, m_perete.acum());
+        p.carduri = { card() };
+
+        p.memorieImport.inceputVizual = 0;
+        p.pornesteNumaratoarea(CARD);
+        bate();
+        p.opresteNumaratoarea();
+        QCOMPARE(p.secundePornire, 0);
+        QVERIFY(!p.cronPornire);
+
+        p.pornesteNumaratoarea(CARD);
+        Conf::scrie(QStringLiteral("/"), QString());
+        for (int i = 0; i < 5; ++i)
+            bate();
+        QCOMPARE(p.secundePornire, 0);
+        QCOMPARE(p.memorieImport.inceputVizual, 0.0);
+
+        Conf::scrie(QStringLiteral("/"), QStringLiteral("Foto"));
+        p.pornesteNumaratoarea(CARD);
+        p.tintaGata = true;
+        p.apasaStart();
+        p.tintaGata = false;
+        QCOMPARE(p.secundePornire, 0);
+        QVERIFY(!p.cronPornire);
+        QCOMPARE(l.argumente.size(), 1);
+    }
+
+    // Pause and stop write the bare word atomically; the title follows the press.
+    void pauzaSiStop()
+    {
+        Panou p;
+        QVERIFY(p.bPauzaRef);
+        p.apasaPauza();
+        QCOMPARE(comanda(), QByteArray("pauza"));
+        QCOMPARE(p.bPauzaRef->titlu().text, QStringLiteral("Continuă"));
+        QVERIFY(p.pauzat);
+        p.apasaPauza();
+        QCOMPARE(comanda(), QByteArray("continua"));
+        QCOMPARE(p.bPauzaRef->titlu().text, QStringLiteral("Pauză"));
+        QVERIFY(!p.pauzat);
+        p.apasaStop();
+        QCOMPARE(comanda(), QByteArray("stop"));
+        QCOMPARE(QDir(DATE()).entryList({ QStringLiteral("import.comanda*") }, QDir::Files),
+            QStringList{ QStringLiteral("import.comanda") });
+
+        // A new run ends a pause with the "Pauză" title.
+        p.apasaPauza();
+        p.aplicaStare({ { QStringLiteral("state"), QStringLiteral("paused") },
+            { QStringLiteral("started"), QStringLiteral("1799999999") } });
+        QVERIFY(!p.pauzat);
+        QCOMPARE(p.bPauzaRef->titlu().text, QStringLiteral("Pauză"));
+    }
+
+    // The idle ring: START white on green when ready, grey on white 0.38
+    // when not, empty while starting, GATA when nothing is left to copy.
+    void inelStart_data()
+    {
+        QTest::addColumn<bool>("gata");
+        QTest::addColumn<bool>("laZi");
+        QTest::addColumn<double>("pornitAcum");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("culoareText");
+        QTest::addColumn<QColor>("culoare");
+        const QColor rosu(Qt::red); // the arc left as it was
+        QTest::newRow("ready") << true << false << -1.0 << "START" << QColor(Qt::white) << VERDE();
+        QTest::newRow("not ready") << false << false << -1.0 << "START" << GRI() << alb(0.38);
+        QTest::newRow("not ready, copied")
+            << false << true << -1.0 << "START" << GRI() << alb(0.38);
+        QTest::newRow("copied") << true << true << -1.0 << "GATA" << VERDE() << rosu;
+        QTest::newRow("10 s after START")
+            << true << false << 10.0 << "" << QColor(Qt::white) << VERDE();
+        QTest::newRow("10 s after START, copied")
+            << true << true << 10.0 << "" << QColor(Qt::white) << VERDE();
+        QTest::newRow("20 s after START")
+            << true << false << 20.0 << "START" << QColor(Qt::white) << VERDE();
+        QTest::newRow("20 s after START, copied")
+            << true << true << 20.0 << "GATA" << VERDE() << rosu;
+    }
+
+    void inelStart()
+    {
+        QFETCH(bool, gata);
+        QFETCH(bool, laZi);
+        QFETCH(double, pornitAcum);
+        Panou p;
+        p.cardLaZi = laZi;
+        if (pornitAcum >= 0)
+            p.pornitLa = QDateTime::fromMSecsSinceEpoch(
+                qint64((m_perete.acum() - pornitAcum) * 1000), Qt::UTC);
+        p.inel->seteazaPuncte(false);
+        p.inel->seteazaFractie(0.5);
+        p.inel->seteazaCuloare(Qt::red);
+        p.asezaInelStart(gata);
+        QVERIFY(p.inel->puncte());
+        QCOMPARE(p.inel->fractie(), 0.0);
+        QTEST(p.inel->text(), "text");
+        QTEST(p.inel->culoareText(), "culoareText");
+        QTEST(p.inel->culoare(), "culoare");
+    }
+
+    // The panel's side of a status pass: the window while working, the ramp's
+    // re-read timer, and the close 1.2 s after the finished card left.
+    void stareInPanou()
+    {
+        TimpTest timp;
+        Panou p;
+        p.win->seteazaNivel(Nivel::Status + 1);
+        p.pornitLa = QDateTime::currentDateTimeUtc();
+        const QString started = QString::number(m_perete.acum(), 'f', 3);
+        p.aplicaStare({ { QStringLiteral("state"), QStringLiteral("running") },
+            { QStringLiteral("started"), started }, { QStringLiteral("title"), "EOS_R5" },
+            { QStringLiteral("done"), "0" }, { QStringLiteral("total"), "1" } });
+        QVERIFY(p.inLucru && p.transferVizibil && p.motorLucreaza);
+        QCOMPARE(p.win->nivel(), Nivel::Normal);
+        QCOMPARE(p.nivelInalt.value_or(-1), Nivel::Status + 1);
+        QVERIFY(!p.pornitLa);
+        QVERIFY(p.cronRestrangere && p.cronRestrangere->interval() == 1500);
+        QCOMPARE(p.numeHard->text(), QStringLiteral("EOS_R5"));
+
+        m_perete.avanseaza(1);
+        const QHash<QString, QString> fin{ { QStringLiteral("state"), QStringLiteral("finished") },
+            { QStringLiteral("started"), started }, { QStringLiteral("final"), "gata" },
+            { QStringLiteral("dev"), "nu-exista-disc" }, { QStringLiteral("done"), "1" },
+            { QStringLiteral("total"), "1" } };
+        p.aplicaStare(fin);
+        QVERIFY(p.cronRitm && p.cronRitm->isActive());
+        QCOMPARE(p.cronRitm->interval(), 50);
+        QVERIFY(p.inLucru && !p.motorLucreaza);
+        QCOMPARE(p.inel->text(), QStringLiteral("28%"));
+
+        m_perete.avanseaza(4);
+        p.aplicaStare(fin);
+        QVERIFY(!p.cronRitm);
+        QVERIFY(p.finisat && !p.inLucru);
+        QCOMPARE(p.inel->text(), QStringLiteral("GATA"));
+        QCOMPARE(p.win->nivel(), Nivel::Status + 1);
+        QVERIFY(!p.nivelInalt);
+        QCOMPARE(Conf::get(QStringLiteral("GHID_FINAL"), QString()), QStringLiteral("aratat"));
+
+        // The run's device resolves to nothing: no card in the machine.
+        p.memorieImport.devCardFinal = QStringLiteral("nu-exista-disc");
+        p.deschis = true;
+        int inchideri = 0;
+        p.verificaScoatereaFizica();
+        QVERIFY(!p.finisat);
+        QVERIFY(p.memorieImport.devCardFinal.isEmpty());
+        timp.avanseaza(1.1);
+        QVERIFY(p.deschis);
+        timp.avanseaza(0.2);
+        inchideri += !p.deschis;
+        QCOMPARE(inchideri, 1);
+    }
+};
+
+QTEST_MAIN(TstPanouStart)
+#include "tst_panou_start.moc"
