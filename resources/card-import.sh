@@ -74,6 +74,7 @@ STARTED=$EPOCHREALTIME
 TOTAL=0 BYTES_TOTAL=0
 DONE=0 BYTES_DONE=0 ZBOR=0   # ZBOR: bytes copied but not yet durable
 COPIATE=0 PREZENTE=0 ESUATE=0 NEVERIFICATE=0 NERECITITE=0
+NU_INCAPE=0 LOC_NEVOIE=0 LOC_LIBER=0   # the worker's space check refused
 OPRIT=0 HARD_SCOS=0 REFUZAT=0 CITIRE_ESUATA=0 SEMNAL= FINAL= GATA_SCRIS=0
 DEV= DEV_CALE= TITLU= SUBTITLU= CARD_MONTARE=
 T_DRIVE= T_FOLDER= TINTA= VERIFICARE=nu AUTO_EJECT=
@@ -360,6 +361,17 @@ folder_sigur() {
 
 # --------------------------------------------------------------- ending ----
 
+# A byte count as the panel shows one: "500 MB" below 1 GiB, else "3,0 GB".
+marime() {
+    local n=$1
+    if ((n < 1073741824)); then
+        printf '%d MB' $(((n + 524288) / 1048576))
+    else
+        local z=$(((n * 10 + 536870912) / 1073741824))
+        printf '%d,%d GB' $((z / 10)) $((z % 10))
+    fi
+}
+
 refuza() {
     FINAL="ESUAT: $1"
     REFUZAT=1
@@ -417,6 +429,10 @@ incheie() {
     elif ((HARD_SCOS)); then
         titlu="HARDUL A FOST SCOS"
         text="$DONE fisiere copiate din $TOTAL. Pune hardul la loc si apasa START."
+        fel=stop
+    elif ((NU_INCAPE)); then
+        titlu="IMPORT INCOMPLET"
+        text="Nu incape pe hard: de copiat $(marime "$LOC_NEVOIE"), liber $(marime $((LOC_LIBER > 200000000 ? LOC_LIBER - 200000000 : 0))). Fa loc si apasa START."
         fel=stop
     elif ((BLOCAT)); then
         titlu="IMPORT INCOMPLET"
@@ -647,6 +663,11 @@ primeste() {
             stare running
             ;;
         STOP) OPRIT=1 ;;
+        LOC)
+            # Nothing copied: what it would copy does not fit with the reserve.
+            NU_INCAPE=1 LOC_NEVOIE=${R[1]} LOC_LIBER=${R[2]}
+            jurnal "Nu incape pe hard: de copiat $LOC_NEVOIE octeti, liber $LOC_LIBER octeti, rezerva 200000000: $TINTA"
+            ;;
         SFARSIT)
             LISTA_GATA=1
             ERR_REZ=${R[1]-x}
@@ -818,6 +839,8 @@ fi
 
 if ((HARD_SCOS)); then
     FINAL="hard scos: $DONE fisiere copiate din $TOTAL"
+elif ((NU_INCAPE)); then
+    FINAL="ESUAT: nu incape pe hard, de copiat $LOC_NEVOIE octeti, liber $LOC_LIBER octeti, 0 din $TOTAL fisiere copiate"
 elif ((MORT)); then
     ESUATE=$((TOTAL - DONE))
     FINAL="ESUAT: copierea s-a intrerupt, $DONE din $TOTAL fisiere copiate, $ESUATE AU ESUAT"
@@ -833,5 +856,5 @@ elif ((NERECITITE)); then
 else
     FINAL="gata: $COPIATE fisiere copiate$VERIFICAT, $PREZENTE erau deja pe hard"
 fi
-((HARD_SCOS || MORT || ESUATE || CITIRE_ESUATA || NERECITITE)) && exit 1
+((HARD_SCOS || NU_INCAPE || MORT || ESUATE || CITIRE_ESUATA || NERECITITE)) && exit 1
 exit 0

@@ -21,6 +21,8 @@ PACHETE_PORNIRE=(
     libavahi-client-dev libavahi-glib-dev libfontconfig-dev
     fonts-inter fonts-dejavu-core
     exfatprogs exfat-fuse fusefat fuse3 dosfstools e2fsprogs util-linux eject
+    xdg-utils
+    libarchive-dev
 )
 
 # What the tests add: the formatting check, images with partition tables, the

@@ -13,9 +13,11 @@ class MonitorDiscuri;
 class MonitorGvfs;
 class MonitorMontari;
 class Panou;
+class QDialog;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
+class QWidget;
 
 // The program's spine: made once at start-up, it wires the services to the
 // panel when launching has finished, watches disks and mounts, and runs the
@@ -116,4 +118,12 @@ public:
     void deschideDocument(const QString &nume);
     void scrieEmail();
     void paginaDravona();
+    // Adds the menu's shortcuts to one of our windows (the panel's, once it
+    // exists): they fire only in a window that holds them.
+    void meniuPeFereastra(QWidget *w);
+    // "Ascunde Dravona": hides our visible windows; ascuns stays set until
+    // the next reopen or opening shows them again.
+    void ascunde();
+    bool ascuns = false;
+    QPointer<QDialog> fereastraDespre;
 };

@@ -523,35 +523,9 @@ void Fereastra::resizeEvent(QResizeEvent *e)
 }
 
 PanouGalerie::PanouGalerie(const QRectF &cadru, QWidget *parinte)
-    : QWidget(parinte, Qt::Window)
+    : Fereastra(cadru, parinte)
 {
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    Cadru::seteazaFereastra(this);
-    if (!cadru.isEmpty())
-        seteazaCadru(cadru);
-}
-
-void PanouGalerie::seteazaCadru(const QRectF &c)
-{
-    Cadru::seteaza(this, c);
-}
-
-void PanouGalerie::seteazaContinut(QWidget *w)
-{
-    m_continut = w;
-    if (w)
-        puneContinut(this, w);
-}
-
-void PanouGalerie::faCheie()
-{
-    faCheieFereastra(this);
-}
-
-void PanouGalerie::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    Cadru::dupaRedimensionare(this, e->oldSize());
+    seteazaNivel(Nivel::Status + 2);
 }
 
 Radacina::Radacina(const QRectF &cadru, QWidget *parinte)

@@ -86,22 +86,14 @@ private:
 };
 
 // The floating window of the card gallery: borderless, yet it takes the
-// keyboard so its text field and shortcuts work.
-class PanouGalerie : public QWidget
+// keyboard so its text field and shortcuts work. It opens inside the panel,
+// which is outside the window manager's stacking, so it is such a window too:
+// kept above by the same explicit restacking, after the panel.
+class PanouGalerie : public Fereastra
 {
     Q_OBJECT
 public:
     explicit PanouGalerie(const QRectF &cadru = {}, QWidget *parinte = nullptr);
-    void seteazaCadru(const QRectF &cadru);
-    QWidget *continut() const { return m_continut; }
-    void seteazaContinut(QWidget *w);
-    void faCheie();
-
-protected:
-    void resizeEvent(QResizeEvent *e) override;
-
-private:
-    QWidget *m_continut = nullptr;
 };
 
 // The panel window's root view: flipped, so the capsule is placed from the top.

@@ -1,4 +1,30 @@
 #include "panel/panou.h"
 
-// Placeholder definitions, replaced as the feature is written.
-void Panou::actualizeazaBackupUI() { }
+#include "controls/eticheta.h"
+#include "controls/icon_mat.h"
+#include "controls/inel_icon.h"
+#include "controls/paleta.h"
+#include "flow/linie_backup.h"
+#include "services/backup/backup.h"
+#include "services/date/conf.h"
+
+#include <QPalette>
+
+void Panou::actualizeazaBackupUI()
+{
+    const LinieBackup l = linieBackup(Backup::shared().stare(),
+        Conf::get(QStringLiteral("BACKUP"), QStringLiteral("nu")) == QLatin1String("da"));
+    if (inelBackup) {
+        // The record shows in place of the icon, which the ring hides itself.
+        inelBackup->seteazaBackup(l.inel);
+        inelBackup->update();
+    }
+    if (!subBackup)
+        return;
+    // A line without a colour of its own draws in its palette's.
+    if (!subBackupCuloare)
+        subBackupCuloare
+            = subBackup->culoare().value_or(subBackup->palette().color(QPalette::WindowText));
+    subBackup->seteazaCuloare(l.portocaliu ? std::optional<QColor>(ORANGE()) : subBackupCuloare);
+    subBackup->schimbaText(l.text.value_or(subBackupNormal));
+}

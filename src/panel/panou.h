@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <array>
@@ -30,7 +31,9 @@ class EtichetaSpatiata;
 class Fereastra;
 class IconMat;
 class Inel;
+class InelIcon;
 class Oglinda;
+class PanouGalerie;
 class QLineEdit;
 class QScrollArea;
 class QStackedLayout;
@@ -228,7 +231,7 @@ public:
     QWidget *comBackup = nullptr;
     QList<QWidget *> pastileMod;
     Vedere *sepSetari = nullptr;
-    EtichetaSpatiata *stDocs = nullptr;
+    QWidget *stDocs = nullptr; // the legal line, a text view with links
     // The seven row titles, in row order: access, login, pill, start mode,
     // verification, backup, support.
     QList<EtichetaSpatiata *> titluriSetari;
@@ -491,6 +494,8 @@ public:
     // Destination reachability and free space (src/flow/panou_loc.cpp)
     // ------------------------------------------------------------------
 public:
+    // A remount of the remembered share runs (from its silent attempt to the
+    // end of the last one).
     bool montareInCurs = false;
     // apoi runs once, on the main thread: true when the destination drive is
     // a reachable folder (after remounting a remembered share if needed).
@@ -504,10 +509,37 @@ public:
     // configuration and the panel.
     void aplicaTintaCardului();
     void stingeConfirmarea();
+    // DATE + "/tinte-card.json", computed once.
+    static QString tinteCale();
+    // The pending fade of a success text on the confirmation line.
+    QPointer<Animatie> cronConfirmare;
+    // The destination last shown in the field: drive, "/", folder.
+    QString tintaCamp;
+    // How long a network drive may take to make a typed folder.
+    int limitaDosarReteaMs = 10000;
+    // The picker's answer: the folder becomes the destination (when it is not on a card).
+    void aplicaDosarAles(const QString &cale);
+
+private:
+    void alegeDosar();
+    void confirma(const QString &text, const QColor &culoare);
+    QStringList radaciniCarduri() const;
     // ------------------------------------------------------------------
     // Destination watch and files already copied (src/flow/panou_numarare.cpp)
     // ------------------------------------------------------------------
 public:
+    // Card mount paths whose count runs now.
+    QSet<QString> numarInCurs;
+    // Card mount paths whose results are stale: still shown until a recount.
+    QSet<QString> tintaVeche;
+    // The watch on the destination folder (a PazaDosar), and the folder it
+    // watches or is being opened for ("" when none).
+    QPointer<QObject> pazaTinta;
+    QString pazaCale;
+    // The pending debounce after a change in the destination folder.
+    QPointer<QTimer> cronTinta;
+    // Counts started (a probe for tests and tools).
+    int numarariPornite = 0;
     // The watched destination changed.
     void tintaSchimbata();
     // ------------------------------------------------------------------
@@ -519,6 +551,32 @@ public:
     // A pencil button on the icon at r inside v; its click calls actiune with id.
     void creionPeIcon(
         QWidget *v, const QRectF &r, void (Panou::*actiune)(const QString &), const QString &id);
+    // The card whose volume name is the status's "title"; none when none.
+    std::optional<Card> cardDupaTitlu(const QHash<QString, QString> &stare) const;
+    // One scan result applied (the rescan's only caller).
+    void aplicaCarduri(const QList<Card> &nou, bool forteaza);
+    // The row actions, each with the card's mount path (deschideInFinder also
+    // serves the drive rows).
+    void alegeCard(const QString &cale);
+    void deschideInFinder(const QString &cale);
+    void scoateCard(const QString &cale);
+
+    QList<QWidget *> randuriCard;
+    bool scanCarduri = false;
+    bool rescanCarduri = false;
+    bool rescanForteaza = false;
+    bool amanStrangere = false;
+    bool strangeAcum = false;
+    // What a scan runs on the disk queue; carduriMontate unless a test says otherwise.
+    std::function<QList<Card>()> scaneazaCarduri;
+
+private:
+    // The hold-back poll: the last card's departure waits for the finish announcement.
+    void cand();
+    QPointer<Animatie> cronStrangere;
+    QWidget *randCard(const Card &card, int i, int n);
+    // An import works and its card is the one at cale.
+    bool cardInImport(const QString &cale) const;
     // ------------------------------------------------------------------
     // Drive list: refresh, order and keys (src/flow/panou_discuri.cpp)
     // ------------------------------------------------------------------
@@ -537,14 +595,47 @@ public:
     // Backup line and ring (src/flow/panou_backup.cpp)
     // ------------------------------------------------------------------
 public:
+    // The ring and subtitle of the backup drive's row, handed over by the row
+    // builder at each rebuild (cleared first, set only while the backup is on).
+    QPointer<InelIcon> inelBackup;
+    QPointer<EtichetaSpatiata> subBackup;
+    // The subtitle's own text and colour, shown while the mirror has nothing
+    // to report.
+    QString subBackupNormal;
+    std::optional<QColor> subBackupCuloare;
+    // Refreshes that ring and line in place from Backup::shared().stare().
     void actualizeazaBackupUI();
     // ------------------------------------------------------------------
     // Kind and name gallery (src/flow/panou_galerie.cpp)
     // ------------------------------------------------------------------
 public:
-    // The pencils' actions: the gallery for the card or the drive at that path.
+    // The open gallery; null while none is open.
+    QPointer<PanouGalerie> galerie;
+    // What it edits: the memory key, the card's mount path (none for a
+    // drive), the kinds offered and the one chosen so far. Kept after it
+    // closes.
+    QString galCheie;
+    std::optional<QString> galCard;
+    QList<FelIcon> galFeluri;
+    FelIcon galAles = FelIcon::hdd;
+    // The card-name field of the open card gallery.
+    QPointer<QLineEdit> galNume;
+    // The pencils' actions: the gallery for the card at that mount path, or
+    // for the drive of that name.
     void galerieCard(const QString &cale);
-    void galerieDisc(const QString &cale);
+    void galerieDisc(const QString &nume);
+    // Builds and shows the gallery, hanging from ancora when it is given.
+    void deschideGalerie(const QString &cheie, const QString &titlu, const QList<FelIcon> &feluri,
+        FelIcon curent, const std::optional<Card> &card, QWidget *ancora);
+    // A tile's click: moves the mark, stores nothing.
+    void alegeDinGalerie(int index);
+    // "Renunță" and Escape: closes without storing.
+    void inchideGalerie();
+    // "Salvează" and Return: stores the kind, and for a card its medium and
+    // new name.
+    void salveazaGalerie();
+    // The running or starting import reads this card: it is not renamed.
+    bool importulCiteste(const Card &card) const;
     // ------------------------------------------------------------------
     // Process start, the status poll and the refreshes (src/app/panou_aplicatie.cpp)
     // ------------------------------------------------------------------
@@ -563,6 +654,51 @@ public:
     // Settings pane (src/app/panou_setari.cpp, src/app/panou_setari_randuri.cpp)
     // ------------------------------------------------------------------
 public:
+    // The start modes, in pill order: the word stored under START_MODE, the
+    // pill's title and the status line while it is chosen.
+    struct ModPornire
+    {
+        QString cheie;
+        QString nume;
+        QString descriere;
+    };
+    static const QList<ModPornire> &moduri();
+    // The legal line's phrases and the documents they link to, in order.
+    static const QList<std::pair<QString, QString>> &legaturiLegale();
+    static QString adresaSuport();
+
+    // The buttons inside the row cards and the mode pills (same order as
+    // pastileMod).
+    Buton *bAcces = nullptr;
+    Buton *bLogin = nullptr;
+    Buton *bPastila = nullptr;
+    Buton *bVerif = nullptr;
+    QList<Buton *> butoaneMod;
+
+    // The last access probe: none while undetermined.
+    std::optional<bool> accesStare;
+    bool accesInCurs = false;
+
+    bool backupActiv() const;
+    QString backupDisc() const;
+    bool verificareActiva() const;
+    // Mounted, non-internal drives of the list other than the destination.
+    QStringList candidatiBackup() const;
+    // Cards first, then the mounted non-internal local drives.
+    QStringList caiAcces() const;
+
+    // Probes the folder on the disk queue; apoi gets only a determined
+    // result. A probe asked while one runs is dropped, apoi included.
+    void verificaAccesInFundal(const QString &cale, std::function<void(bool)> apoi = {});
+
+    void verificaAcces();
+    void comutaLogin();
+    void comutaPastila();
+    void comutaVerificare();
+    void comutaBackup();
+    void alegeMod(int index);
+    void gataSetari();
+    void scrieSuportului();
     // ------------------------------------------------------------------
     // Updates (src/app/panou_actualizari.cpp)
     // ------------------------------------------------------------------

@@ -40,6 +40,9 @@ void Panou::actualizeazaOglinzi()
     win->ridica();
     for (Oglinda *o : std::as_const(oglinzi))
         o->win->ridica();
+    // The gallery opens inside the panel: it goes back over it last.
+    if (galerie)
+        galerie->ridica();
 
     QList<DescriereEcran> altele;
     for (const DescriereEcran &e : FurnizorEcrane::curent().ecrane())

@@ -202,32 +202,39 @@ bool etichetaEste(const QString &dev, const QString &tip, const QString &nou)
 RezultatOperatie redenumesteDirect(
     const QString &dev, const QString &tip, const QString &nou, const IntrareMontare *montare)
 {
-    IesireProgram p = scrieEticheta(dev, tip, nou);
-    QString cale = montare ? montare->tinta : QString();
-    // exfatprogs will not write to a device a FUSE driver holds open: the
-    // volume is let go, renamed and mounted again. One mounted in the usual
-    // place moves to its new name's folder, as a fresh mount would.
-    if (!p.reusit() && montare && (p.erori + p.iesire).contains("busy")) {
-        const RezultatOperatie jos = demonteazaDirect(*montare);
-        if (!jos.ok)
-            return jos;
-        p = scrieEticheta(dev, tip, nou);
-        const QString media = QFileInfo(OperatiiVolum::caleMontare(QStringLiteral("x"))).path();
-        const bool obisnuit = QFileInfo(montare->tinta).path() == media;
-        const RezultatOperatie sus = monteazaDirect(dev, obisnuit ? QString() : montare->tinta);
-        if (!sus.ok) {
-            if (!p.reusit())
-                return esecProgram(Operatie::Redenumire, nou, p);
-            RezultatOperatie r
-                = esec(Operatie::Redenumire, EsecOperatie::NeremontatDupaRedenumire, nou);
-            r.cauza = std::make_shared<const RezultatOperatie>(sus);
-            return r;
-        }
-        cale = sus.cale;
+    // A card file system is labelled only while unmounted: a FUSE driver that
+    // still has it open may write its cached boot sector or root folder back
+    // over the new label, and the kernel's FAT driver keeps its own copy. So
+    // the card goes down, is labelled and comes back at the same place, also
+    // when the label was refused (it is the card the user is working with).
+    const bool card = tip == QLatin1String("exfat") || tip == QLatin1String("vfat");
+    if (!montare || !card) {
+        const IesireProgram p = scrieEticheta(dev, tip, nou);
+        // Only the label read back from the disk counts as success.
+        if (p.reusit() && etichetaEste(dev, tip, nou))
+            return reusita(montare ? montare->tinta : QString());
+        if (p.reusit())
+            return esec(Operatie::Redenumire, EsecOperatie::NumeNeschimbat, nou);
+        return esecProgram(Operatie::Redenumire, nou, p);
     }
-    // Only the label read back from the disk counts as success.
-    if (p.reusit() && etichetaEste(dev, tip, nou))
-        return reusita(cale);
+    const IntrareMontare m = *montare;
+    const RezultatOperatie jos = demonteazaDirect(m);
+    if (!jos.ok)
+        return jos;
+    const IesireProgram p = scrieEticheta(dev, tip, nou);
+    const bool scris = p.reusit() && etichetaEste(dev, tip, nou);
+    const RezultatOperatie sus = monteazaDirect(dev, m.tinta);
+    if (!sus.ok) {
+        if (!scris)
+            return p.reusit() ? esec(Operatie::Redenumire, EsecOperatie::NumeNeschimbat, nou)
+                              : esecProgram(Operatie::Redenumire, nou, p);
+        RezultatOperatie r
+            = esec(Operatie::Redenumire, EsecOperatie::NeremontatDupaRedenumire, nou);
+        r.cauza = std::make_shared<const RezultatOperatie>(sus);
+        return r;
+    }
+    if (scris)
+        return reusita(sus.cale);
     if (p.reusit())
         return esec(Operatie::Redenumire, EsecOperatie::NumeNeschimbat, nou);
     return esecProgram(Operatie::Redenumire, nou, p);

@@ -1,17 +1,13 @@
 #include "platform/spatiu_volum.h"
 
+#include "platform/limita_timp.h"
 #include "platform/tabel_montari.h"
 
 #include <QFile>
 
-#include <chrono>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <set>
 #include <string>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <thread>
 
 namespace {
 
@@ -28,50 +24,55 @@ SpatiuVolum direct(const QByteArray &cale)
     return r;
 }
 
-std::mutex g_lacat;
-std::set<std::string> g_blocate;
-
-struct Asteptare
+// The deepest folder of cale that exists: a destination not created yet is
+// judged on the file system it will be created on.
+QByteArray dosarExistent(QByteArray cale)
 {
-    std::mutex m;
-    std::condition_variable cv;
-    bool gata = false;
-    SpatiuVolum rez;
-};
+    struct stat st
+    {
+    };
+    for (;;) {
+        if (::stat(cale.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            return cale;
+        if (cale == "/")
+            return {};
+        const int bara = cale.lastIndexOf('/');
+        cale = bara <= 0 ? QByteArray("/") : cale.left(bara);
+    }
+}
+
+SpatiuVolum cuLimita(
+    const char *fel, const QByteArray &c, int limitaMs, std::function<SpatiuVolum()> lucru)
+{
+    if (limitaMs < 0)
+        return lucru();
+    return inLimita<SpatiuVolum>(std::string(fel) + c.toStdString(), limitaMs, std::move(lucru))
+        .value_or(SpatiuVolum{});
+}
 
 } // namespace
 
 SpatiuVolum SpatiuVolum::citeste(const QString &cale, int limitaMs)
 {
     const QByteArray c = QFile::encodeName(cale);
-    if (limitaMs < 0)
-        return direct(c);
-    const std::string cheie = c.toStdString();
-    {
-        std::lock_guard<std::mutex> l(g_lacat);
-        if (g_blocate.count(cheie))
-            return {};
-        g_blocate.insert(cheie);
-    }
-    auto a = std::make_shared<Asteptare>();
-    std::thread([a, c, cheie] {
-        const SpatiuVolum r = direct(c);
-        {
-            std::lock_guard<std::mutex> l(g_lacat);
-            g_blocate.erase(cheie);
-        }
-        std::lock_guard<std::mutex> l(a->m);
-        a->rez = r;
-        a->gata = true;
-        a->cv.notify_one();
-    }).detach();
-    std::unique_lock<std::mutex> l(a->m);
-    a->cv.wait_for(l, std::chrono::milliseconds(limitaMs), [&] { return a->gata; });
-    return a->gata ? a->rez : SpatiuVolum{};
+    return cuLimita("statvfs:", c, limitaMs, [c] { return direct(c); });
+}
+
+SpatiuVolum SpatiuVolum::laDosar(const QString &cale)
+{
+    const QString curat = TabelMontari::curata(cale);
+    if (curat.isEmpty())
+        return {};
+    const QByteArray c = QFile::encodeName(curat);
+    const auto lucru = [c] {
+        const QByteArray d = dosarExistent(c);
+        return d.isEmpty() ? SpatiuVolum{} : direct(d);
+    };
+    return cuLimita("dosar:", c, caleLenta(curat) ? msLimitaLenta : -1, lucru);
 }
 
 SpatiuVolum SpatiuVolum::citeste(const IntrareMontare &m)
 {
     const bool fuse = m.fstype.startsWith(QLatin1String("fuse"));
-    return citeste(m.tinta, fuse ? 500 : -1);
+    return citeste(m.tinta, fuse ? msLimitaLenta : -1);
 }

@@ -18,4 +18,10 @@ struct SpatiuVolum
     // The mounted volume itself; FUSE drivers answer in user space, so one
     // that hangs is given half a second.
     static SpatiuVolum citeste(const IntrareMontare &m);
+    // At the deepest folder of cale that exists, so a destination not created
+    // yet is judged on the file system that will hold it (a separate /home is
+    // not "/"). On a network or FUSE volume the same time limit applies.
+    static SpatiuVolum laDosar(const QString &cale);
+
+    static constexpr int msLimitaLenta = 500;
 };

@@ -77,19 +77,27 @@ private Q_SLOTS:
         bool lucruVazut = false;
         QStringList procente;
         QTimer sondaj;
+        // The finish is timed by whichever sees it first, the poll right
+        // after the pass or the observer; either may see it late on a loaded
+        // machine, which shortens the delays measured from it, so the lower
+        // bounds below leave room for that.
+        std::optional<double> finisatLa, anuntatLa;
+        bool copiatVazut = false, backupInainte = false;
         sondaj.setInterval(500);
         connect(&sondaj, &QTimer::timeout, this, [&] {
             p.aplicaStare(citesteStare(STARE()));
+            if (p.finisat && !finisatLa) {
+                finisatLa = Ceas::curent().acum();
+                backupInainte = backupLa.has_value();
+            }
             if (p.inLucru) {
                 lucruVazut = true;
                 procente << p.inel->text();
             }
         });
         sondaj.start();
-        // An observer that only reads, every 20 ms: when the finish was
-        // taken, the titles it showed, and when they changed.
-        std::optional<double> finisatLa, anuntatLa;
-        bool copiatVazut = false, backupInainte = false;
+        // An observer that only reads, every 20 ms: the titles shown after
+        // the finish, and when they changed.
         QTimer privitor;
         privitor.setInterval(20);
         connect(&privitor, &QTimer::timeout, this, [&] {
@@ -126,12 +134,12 @@ private Q_SLOTS:
         QVERIFY(copiatVazut);
         QVERIFY(p.gataAnuntat);
         QVERIFY2(
-            *anuntatLa - *finisatLa >= 2.9, qPrintable(QString::number(*anuntatLa - *finisatLa)));
+            *anuntatLa - *finisatLa >= 2.5, qPrintable(QString::number(*anuntatLa - *finisatLa)));
 
         QTRY_VERIFY_WITH_TIMEOUT(backupLa.has_value(), 20000);
         QVERIFY(!backupInainte);
         QVERIFY2(
-            *backupLa - *finisatLa >= 0.95, qPrintable(QString::number(*backupLa - *finisatLa)));
+            *backupLa - *finisatLa >= 0.75, qPrintable(QString::number(*backupLa - *finisatLa)));
         QTRY_COMPARE_WITH_TIMEOUT(
             QDir(rezerva.cale + QStringLiteral("/Import")).entryList(QDir::Files).size(), N, 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!p.motorulNostru, 30000);

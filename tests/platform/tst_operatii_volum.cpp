@@ -27,7 +27,9 @@ private Q_SLOTS:
     void demonteazaOcupat();
     void redenumeste_data();
     void redenumeste();
-    void redenumesteMutaDosarul();
+    void redenumesteRamaneLaLoc();
+    void etichetaRefuzata_data();
+    void etichetaRefuzata();
     void scoate();
     void scoateOcupat();
     void peFirulPrincipal();
@@ -255,8 +257,9 @@ void TstOperatiiVolum::redenumeste()
     }
 }
 
-// A card in its usual folder follows its new name there.
-void TstOperatiiVolum::redenumesteMutaDosarul()
+// A card in its usual folder comes back in that same folder under its new
+// name: the panel keeps pointing at it.
+void TstOperatiiVolum::redenumesteRamaneLaLoc()
 {
     const QString vechi = eticheta("V");
     const QString nou = eticheta("N");
@@ -269,11 +272,60 @@ void TstOperatiiVolum::redenumesteMutaDosarul()
     QVERIFY2(m.ok, qPrintable(mesajOperatie(m)));
     const RezultatOperatie r = OperatiiVolum::redenumesteAcum(m.cale, nou);
     QVERIFY2(r.ok, qPrintable(mesajOperatie(r)));
-    QCOMPARE(r.cale, OperatiiVolum::caleMontare(nou));
-    QVERIFY(TabelMontari::eRadacina(r.cale));
-    QVERIFY(!QFileInfo::exists(m.cale));
+    QCOMPARE(r.cale, m.cale);
+    QVERIFY(TabelMontari::eRadacina(m.cale));
+    QVERIFY(!QFileInfo::exists(OperatiiVolum::caleMontare(nou)));
     QCOMPARE(etichetaDe(d.loop), nou);
     QVERIFY(OperatiiVolum::demonteazaAcum(r.cale).ok);
+}
+
+void TstOperatiiVolum::etichetaRefuzata_data()
+{
+    QTest::addColumn<QString>("fel");
+    QTest::addColumn<QString>("program");
+    QTest::newRow("exFAT") << "exfat"
+                           << "tune.exfat";
+    QTest::newRow("FAT32") << "fat32"
+                           << "fatlabel";
+}
+
+// The label program, run only while the card is unmounted, refuses: the card
+// is mounted again where it was, with its files and its old name, and the
+// failure carries the program's own words.
+void TstOperatiiVolum::etichetaRefuzata()
+{
+    QFETCH(QString, fel);
+    QFETCH(QString, program);
+    const DiscTest d = m_f->nou(fel, QStringLiteral("VECHI"), QStringLiteral("1G"));
+    QVERIFY(!d.loop.isEmpty());
+    QFile f(d.cale + QStringLiteral("/poza.jpg"));
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write("date") == 4);
+    f.close();
+
+    const QString bin = m_f->dir() + QStringLiteral("/bin-refuz");
+    QVERIFY(QDir().mkpath(bin));
+    QFile s(bin + QLatin1Char('/') + program);
+    QVERIFY(s.open(QIODevice::WriteOnly));
+    // It also tells whether it was asked while the card was still mounted.
+    s.write("#!/bin/sh\nif mountpoint -q \"$CARD_MONTAT\"; then echo montat >&2; exit 4; fi\n"
+            "echo 'eticheta refuzata' >&2\nexit 3\n");
+    s.close();
+    QVERIFY(s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray cale = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + cale);
+    qputenv("CARD_MONTAT", QFile::encodeName(d.cale));
+    const RezultatOperatie r = OperatiiVolum::redenumesteAcum(d.cale, QStringLiteral("NOU"));
+    qputenv("PATH", cale);
+
+    QVERIFY(!r.ok);
+    QCOMPARE(r.operatie, Operatie::Redenumire);
+    QCOMPARE(r.esec, EsecOperatie::Program);
+    QCOMPARE(r.detaliu, QStringLiteral("eticheta refuzata"));
+    QVERIFY(TabelMontari::eRadacina(d.cale));
+    QCOMPARE(etichetaDe(d.loop), QStringLiteral("VECHI"));
+    QFile citit(d.cale + QStringLiteral("/poza.jpg"));
+    QVERIFY(citit.open(QIODevice::ReadOnly));
+    QCOMPARE(citit.readAll(), QByteArray("date"));
 }
 
 void TstOperatiiVolum::scoate()

@@ -4,35 +4,47 @@
 #include "services/date/fisier_atomic.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
 
-QHash<QString, QString> citesteObiect(const QString &cale)
+// The object of strings in the file; none when the file is missing, or is
+// not such an object.
+std::optional<QHash<QString, QString>> obiectDin(const QString &cale)
 {
     QFile f(cale);
     if (!f.open(QIODevice::ReadOnly))
-        return {};
+        return std::nullopt;
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject())
-        return {};
+        return std::nullopt;
     QHash<QString, QString> r;
     const QJsonObject o = doc.object();
     for (auto it = o.begin(); it != o.end(); ++it) {
         // One value of another type makes the whole file count as no data.
         if (!it.value().isString())
-            return {};
+            return std::nullopt;
         r.insert(it.key(), it.value().toString());
     }
     return r;
 }
 
+QHash<QString, QString> citesteObiect(const QString &cale)
+{
+    return obiectDin(cale).value_or(QHash<QString, QString>());
+}
+
 // Written through a temporary file: an interrupted in-place write would leave
-// a truncated object, which reads as empty and forgets every card.
+// a truncated object, which reads as empty and forgets every card. A file
+// that is there but unreadable is kept aside first (what the user chose is
+// not lost silently); when it cannot be kept, it is not replaced.
 void scrieObiect(const QString &cale, const QHash<QString, QString> &valori)
 {
+    if (QFileInfo::exists(cale) && !obiectDin(cale) && !pastreazaStricat(cale))
+        return;
     QJsonObject o;
     for (auto it = valori.begin(); it != valori.end(); ++it)
         o.insert(it.key(), it.value());

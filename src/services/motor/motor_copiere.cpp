@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/vfs.h>
 #include <thread>
 #include <unistd.h>
@@ -144,6 +145,9 @@ private:
     std::thread m_fir;
 };
 
+// Bytes always left free on the destination (decimal, as the backup keeps).
+constexpr long long kRezerva = 200000000;
+
 // base__2.ext, base__3.ext...; the extension is what follows the last dot.
 std::string candidat(const std::string &baza, int n)
 {
@@ -248,8 +252,9 @@ public:
         m_octetiGata = m_octetiZbor = m_curent = 0;
         pas();
         g_inLista = true;
-        for (size_t i = 0; i < surse.size() && !motorlucru::oprit && !motorlucru::intrareInchisa;
-             ++i) {
+        const bool incape = verificaLocul(surse);
+        for (size_t i = 0;
+             incape && i < surse.size() && !motorlucru::oprit && !motorlucru::intrareInchisa; ++i) {
             pas();
             std::string cuvant = comanda();
             if (cuvant == "pauza" || cuvant == "stop") {
@@ -284,6 +289,54 @@ public:
             raspunde({ "SFARSIT", nr(m_errRez) });
         }
         g_inLista = false;
+    }
+
+    // Before the first byte: the files that will not be found present must
+    // fit with the reserve left over, measured as the panel and the backup
+    // measure (blocks available to an unprivileged user). An automatic start
+    // must not fill a drive while the panel's own count still runs. When they
+    // do not fit, "LOC need free" goes out and nothing is copied.
+    bool verificaLocul(const std::vector<std::string> &surse)
+    {
+        if (!m_dir)
+            return true; // every file reports the missing destination
+        long long nevoie = 0;
+        for (const std::string &sursa : surse) {
+            if (motorlucru::oprit)
+                return true;
+            pas();
+            struct stat st;
+            if (::lstat(sursa.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+                continue; // reported as it comes
+            if (!vaFiPrezent(sursa, st))
+                nevoie += st.st_size;
+        }
+        struct statvfs sv
+        {
+        };
+        const long long liber = ::fstatvfs(m_dir.fd(), &sv) == 0
+            ? static_cast<long long>(sv.f_bavail) * static_cast<long long>(sv.f_frsize)
+            : 0;
+        if (nevoie == 0 || liber >= nevoie + kRezerva)
+            return true;
+        raspunde({ "LOC", nr(nevoie), nr(liber) });
+        return false;
+    }
+
+    // The search copiaza makes for a name already holding this file.
+    bool vaFiPrezent(const std::string &sursa, const struct stat &st)
+    {
+        const size_t bara = sursa.rfind('/');
+        const std::string baza = bara == std::string::npos ? sursa : sursa.substr(bara + 1);
+        for (int n = 1;; ++n) {
+            int err = 0;
+            const Loc l = cerceteaza(
+                m_dir.fd(), candidat(baza, n), st.st_size, st.st_mtim, m_respinse, &err);
+            if (l == Loc::Potrivit)
+                return true;
+            if (l != Loc::Ocupat)
+                return false;
+        }
     }
 
     void copiaza(const std::string &idx, const std::string &sursa)

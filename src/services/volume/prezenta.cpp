@@ -1,6 +1,16 @@
 #include "services/volume/prezenta.h"
 
+#include "platform/limita_timp.h"
 #include "platform/tabel_montari.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace {
+// A share that has not answered a folder test within this is taken for gone.
+constexpr int msLimitaPrezenta = 3000;
+} // namespace
 
 bool hardPrezent(const QString &drive)
 {
@@ -8,4 +18,20 @@ bool hardPrezent(const QString &drive)
     if (c.isEmpty())
         return false;
     return c == QStringLiteral("/") || TabelMontari::eRadacina(c);
+}
+
+bool hardAccesibil(const QString &drive)
+{
+    if (!hardPrezent(drive))
+        return false;
+    const QByteArray c = QFile::encodeName(TabelMontari::curata(drive));
+    const auto dosar = [c] {
+        struct stat st
+        {
+        };
+        return ::stat(c.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    };
+    if (!caleLenta(QString::fromLocal8Bit(c)))
+        return dosar();
+    return inLimita<bool>("prezenta:" + c.toStdString(), msLimitaPrezenta, dosar).value_or(false);
 }

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void felAles();
     void puneInlocuiesteOriceNuEObiect_data();
     void puneInlocuiesteOriceNuEObiect();
+    void stricatNepastratRamane();
     void puneTineCelelalteChei();
     void scriereaInlocuiesteFisierulIntreg();
     void documente();
@@ -160,6 +161,33 @@ void TstMemorie::puneInlocuiesteOriceNuEObiect()
     QVERIFY(doc.isObject());
     QCOMPARE(
         doc.object(), QJsonObject({ { QStringLiteral("card:X"), QStringLiteral("cfexpress-a") } }));
+    // What was there before is kept aside, byte for byte.
+    const QString stricat = IconAles::cale() + QStringLiteral(".stricat");
+    if (inainte == "<lipseste>")
+        QVERIFY(!QFile::exists(stricat));
+    else
+        QCOMPARE(test::citeste(stricat), inainte);
+}
+
+// When an unreadable file cannot be kept aside, it is not replaced either.
+void TstMemorie::stricatNepastratRamane()
+{
+    const QByteArray vechi = "{\"card:Y\": 1}";
+    for (const QString &cale : { IconAles::cale(), TipMemorat::cale() }) {
+        test::scrie(cale, vechi);
+        QVERIFY(QDir().mkpath(cale + QStringLiteral(".stricat/ocupat")));
+    }
+    IconAles::pune(QStringLiteral("card:X"), FelIcon::sd);
+    TipMemorat::scrie({ { QStringLiteral("A"), QStringLiteral("cf") } });
+    QCOMPARE(test::citeste(IconAles::cale()), vechi);
+    QCOMPARE(test::citeste(TipMemorat::cale()), vechi);
+
+    // A readable file is rewritten in place of the old, and nothing is kept aside.
+    test::scrie(TipMemorat::cale(), "{\"A\": \"sd\"}");
+    QVERIFY(QDir(TipMemorat::cale() + QStringLiteral(".stricat")).removeRecursively());
+    TipMemorat::scrie({ { QStringLiteral("A"), QStringLiteral("cf") } });
+    QCOMPARE(TipMemorat::citeste(), (Dict{ { QStringLiteral("A"), QStringLiteral("cf") } }));
+    QVERIFY(!QFile::exists(TipMemorat::cale() + QStringLiteral(".stricat")));
 }
 
 void TstMemorie::puneTineCelelalteChei()

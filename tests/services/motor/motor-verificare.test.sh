@@ -63,14 +63,25 @@ motor --card "$card"
 cmp -s "$DISCURI_DIR/C.JPG" "$drive/Import/C.JPG" || esec "C.JPG copied again"
 ! mountpoint -q "$card" || esec "the card stayed mounted after a success (AUTO_EJECT 1)"
 
+# The drive fills up during the copy (the engine's own space check passed
+# before it): held paused on its first file while another program takes all
+# but 30 MB.
 card=$(disc_nou exfat PLIN 256M)
-mic=$(disc_nou ext4 MIC 48M)
+mic=$(disc_nou ext4 MIC 320M)
 for f in X1 X2 X3; do
     fisier "$card/DCIM/100TEST/$f.MOV" 20000000
 done
 fisier "$card/DCIM/100TEST/Y.JPG" 1000
 configureaza "$mic" Import VERIFICARE nu
-motor --card "$card"
+motor_fundal --card "$card"
+comanda_la_pornire pauza
+asteapta paused
+liber=$(($(stat -f -c '%a * %S' "$mic")))
+fallocate -l $((liber - 30000000)) "$mic/.altcineva" || esec "fallocate"
+comanda continua
+RC=0
+wait "$MPID" || RC=$?
+rm -f "$mic/.altcineva"
 [ "$RC" != 0 ] || esec "full drive: exit 0"
 final=$(cheie final)
 [[ $final =~ ([0-9]+)\ AU\ ESUAT ]] || esec "full drive: final '$final'"

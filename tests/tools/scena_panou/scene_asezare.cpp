@@ -139,71 +139,6 @@ void deschide(Panou &p, bool restrans)
         }
 }
 
-// The settings rows as the application shell builds them: titles of 16 pt
-// in their order, status lines, the button cards, the switch, the mode pills.
-void randuriSetari(Panou &p)
-{
-    const QStringList titluri = { QStringLiteral("Acces la carduri și discuri"),
-        QStringLiteral("Pornire odată cu calculatorul"), QStringLiteral("Pastila de sub notch"),
-        QStringLiteral("Când intră un card"), QStringLiteral("Verificare completă"),
-        QStringLiteral("Copie de rezervă"), QStringLiteral("Suport") };
-    for (const QString &t : titluri) {
-        EtichetaSpatiata *e = eticheta(t, 16, Greutate::Semibold, Qt::white);
-        Cadru::adauga(p.blocSetari, e);
-        p.titluriSetari << e;
-    }
-    auto stare = [&p](const QString &t) {
-        EtichetaSpatiata *e = eticheta(t, 13, Greutate::Regular, GRI());
-        Cadru::adauga(p.blocSetari, e);
-        return e;
-    };
-    p.stAcces = stare(QStringLiteral("Cardurile și discurile se citesc."));
-    p.stLogin = stare(QStringLiteral("Pornește la deschiderea sesiunii."));
-    p.stPastila = stare(QStringLiteral("Pastila stă sub notch cât panoul e închis."));
-    p.stMod = stare(QStringLiteral("Cardul intră, panoul apare, tu apeși START."));
-    p.stVerif = stare(QStringLiteral("Oprită."));
-    p.stBackup = stare(QStringLiteral("Oprită."));
-    p.stSuport
-        = stare(QStringLiteral("Ceva nu merge? Ne scrii din aplicație, cu jurnalul atașat."));
-    auto placa = [&p](const QString &titlu, std::optional<QColor> nuanta) {
-        auto *b = new Buton(QRectF(0, 0, 130, 36));
-        b->seteazaTitlu(textButon(titlu, 13, Greutate::Semibold, Qt::white, 0.3));
-        QWidget *c = sticla(QRectF(0, 0, 130, 36), 18, nuanta, b, true);
-        Cadru::adauga(p.blocSetari, c);
-        return c;
-    };
-    p.contAcces = placa(QStringLiteral("Verifică"), std::nullopt);
-    p.contLogin = placa(QStringLiteral("Oprește"), std::nullopt);
-    p.contPastila = placa(QStringLiteral("Oprește"), std::nullopt);
-    p.contVerif = placa(QStringLiteral("Pornește"), std::nullopt);
-    p.contSuport = placa(QStringLiteral("Scrie suportului"), std::nullopt);
-    QColor portocaliu = ORANGE();
-    portocaliu.setAlphaF(0.55f);
-    p.contGata = placa(QStringLiteral("Gata"), portocaliu);
-    auto *comutator = new Vedere;
-    Aspect a;
-    a.fundal = QColor(255, 255, 255, 40);
-    a.raza = 16;
-    comutator->seteazaAspect(a);
-    Cadru::adauga(p.blocSetari, comutator);
-    p.comBackup = comutator;
-    for (const QString &t :
-        { QStringLiteral("Întreabă"), QStringLiteral("După 5 s"), QStringLiteral("Automat") })
-        p.pastileMod << placa(t, std::nullopt);
-    auto *sep = new Vedere;
-    sep->seteazaFundal(QColor(255, 255, 255, 26));
-    Cadru::adauga(p.blocSetari, sep);
-    p.sepSetari = sep;
-    auto *docs = EtichetaSpatiata::cuInvelire();
-    docs->seteazaFont(fontSistem(11.5));
-    docs->seteazaCuloare(GRI());
-    docs->seteazaInaltimeLinie(22);
-    docs->seteazaText(QStringLiteral("Prin folosire accepți Termenii și condițiile, Contractul de "
-                                     "licență și Politica de confidențialitate."));
-    Cadru::adauga(p.blocSetari, docs);
-    p.stDocs = docs;
-}
-
 void inregistreaza(
     const char *nume, std::function<void(Panou &)> stare,
     std::function<void()> conf = [] { configurare(); })
@@ -259,17 +194,10 @@ const bool inregistrate = [] {
     inregistreaza("hard-scos", [](Panou &p) {
         finisat(p, QStringLiteral("hard scos: 592 fisiere copiate din 1234"), 592, FRACTIE);
     });
-    inregistreaza("setari", [](Panou &p) {
-        randuriSetari(p);
-        p.setari = true;
-    });
+    // The settings rows are the real pane's, filled by the layout pass.
+    inregistreaza("setari", [](Panou &p) { p.setari = true; });
     inregistreaza(
-        "setari-prima-data",
-        [](Panou &p) {
-            randuriSetari(p);
-            p.setari = true;
-        },
-        [] { configurare(true); });
+        "setari-prima-data", [](Panou &p) { p.setari = true; }, [] { configurare(true); });
     return true;
 }();
 

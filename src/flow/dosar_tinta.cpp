@@ -1,0 +1,167 @@
+#include "flow/dosar_tinta.h"
+
+#include "platform/descriptor.h"
+#include "platform/tabel_montari.h"
+#include "services/retea/share.h"
+#include "services/volume/nume_disc.h"
+#include "services/volume/prezenta.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace DosarTinta {
+
+namespace {
+
+bool areControl(const QString &s)
+{
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0x2028 || u == 0x2029)
+            return true;
+    }
+    return false;
+}
+
+QString eroare(int e)
+{
+    return QString::fromLocal8Bit(std::strerror(e));
+}
+
+} // namespace
+
+Verificat verifica(const QString &scris)
+{
+    Verificat r;
+    if (areControl(scris)) {
+        r.motiv = QStringLiteral("numele are caractere de control sau un rând nou.");
+        return r;
+    }
+    for (const QString &p : scris.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (p == QLatin1String(".") || p == QLatin1String("..")) {
+            r.motiv = QStringLiteral("„.” și „..” nu pot fi nume de folder.");
+            r.parti.clear();
+            return r;
+        }
+        r.parti << p;
+    }
+    r.folder = r.parti.join(QLatin1Char('/'));
+    return r;
+}
+
+QString creeaza(const QString &drive, const QStringList &parti)
+{
+    if (!hardPrezent(drive))
+        return QStringLiteral("hardul nu e conectat.");
+    Descriptor fd(::open(QFile::encodeName(drive).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid())
+        return eroare(errno);
+    for (const QString &p : parti) {
+        const QByteArray nume = QFile::encodeName(p);
+        if (::mkdirat(fd.fd(), nume.constData(), 0777) != 0 && errno != EEXIST)
+            return eroare(errno);
+        Descriptor urm(
+            ::openat(fd.fd(), nume.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!urm.valid())
+            return eroare(errno);
+        fd = std::move(urm);
+    }
+    return {};
+}
+
+void creeazaAsincron(const QString &drive, const QStringList &parti, int limitaMs, QObject *context,
+    std::function<void(const QString &)> gata)
+{
+    if (!eVolumDeRetea(drive)) {
+        gata(creeaza(drive, parti));
+        return;
+    }
+    cuLimita([drive, parti] { return creeaza(drive, parti); }, limitaMs,
+        QStringLiteral("hardul din rețea nu a răspuns la timp."), context, std::move(gata));
+}
+
+void cuLimita(std::function<QString()> lucru, int limitaMs, const QString &tarziu, QObject *context,
+    std::function<void(const QString &)> gata)
+{
+    // Whichever comes first, the answer or the time limit, is taken.
+    struct Stare
+    {
+        std::mutex m;
+        bool gata = false;
+    };
+    auto st = std::make_shared<Stare>();
+    auto o = std::make_shared<std::function<void(const QString &)>>(std::move(gata));
+    QPointer<QObject> ctx(context);
+    auto livreaza = [st, o, ctx](const QString &motiv) {
+        {
+            std::lock_guard<std::mutex> l(st->m);
+            if (st->gata)
+                return;
+            st->gata = true;
+        }
+        if (ctx)
+            (*o)(motiv);
+    };
+    auto *t = new QTimer(context);
+    t->setSingleShot(true);
+    QObject::connect(t, &QTimer::timeout, t, [livreaza, t, tarziu] {
+        livreaza(tarziu);
+        t->deleteLater();
+    });
+    t->start(limitaMs);
+    std::thread([lucru = std::move(lucru), livreaza] {
+        const QString motiv = lucru();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [livreaza, motiv] { livreaza(motiv); },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+QString canonic(const QString &cale)
+{
+    // The deepest part that exists is resolved; the rest is appended as given.
+    QString rest;
+    QString c = TabelMontari::curata(cale);
+    while (!c.isEmpty()) {
+        const QString r = QFileInfo(c).canonicalFilePath();
+        if (!r.isEmpty())
+            return rest.isEmpty() ? r : (r == QLatin1String("/") ? QString() : r) + rest;
+        const qsizetype sl = c.lastIndexOf(QLatin1Char('/'));
+        if (sl < 0)
+            break;
+        rest = c.mid(sl) + rest;
+        c = sl == 0 ? QStringLiteral("/") : c.left(sl);
+        if (c == QLatin1String("/") && QFileInfo(c).canonicalFilePath().isEmpty())
+            break;
+    }
+    return TabelMontari::curata(cale);
+}
+
+bool subUnaDin(const QString &cale, const QStringList &radacini)
+{
+    const QString c = canonic(cale);
+    if (c.isEmpty())
+        return false;
+    for (const QString &r0 : radacini) {
+        const QString r = canonic(r0);
+        if (r.isEmpty())
+            continue;
+        if (c == r || r == QLatin1String("/") || c.startsWith(r + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+} // namespace DosarTinta

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// What a card holds and how much of it a destination folder already has.
+struct Numarare
+{
+    int fisiere = 0; // regular files on the card
+    int deja = 0; // of them, already in the destination
+    qint64 bytes = 0; // bytes of the others
+};
+
+// Walks the card the way the import engine lists it: hidden names (a leading
+// dot) are neither counted nor entered, symbolic links are not followed and
+// only regular files count, so fisiere is the engine's "total". A card file is
+// already there when a regular file of the same name lies directly in tinta
+// with the same size and a modification time less than one second apart. With
+// tinta empty everything counts as to copy. What cannot be read is not
+// visited. Blocks on the file system: never on the main thread.
+Numarare numaraCardul(const QString &card, const QString &tinta);

@@ -1,0 +1,337 @@
+// The card list over real loop-backed cards and a scanner the test holds:
+// rescans never overlap, one card is selected, a finished card's departure
+// waits for its announcement, and the row actions choose, show and eject.
+#include "panel/panou.h"
+
+#include "controls/buton.h"
+#include "controls/cadru.h"
+#include "controls/eticheta.h"
+#include "controls/ferestre.h"
+#include "controls/paleta.h"
+#include "controls/timp_test.h"
+#include "flow/tinte_card.h"
+#include "platform/tabel_montari.h"
+#include "services/date/conf.h"
+#include "services/date/date.h"
+#include "services/volume/carduri.h"
+#include "tools/fisiere_test.h"
+#include "tools/fixtura_discuri.h"
+
+#include <QAbstractButton>
+#include <QSemaphore>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+Card card(const QString &nume, const QString &cale)
+{
+    Card c;
+    c.nume = nume;
+    c.cale = cale;
+    c.uuid = QStringLiteral("UUID-") + nume;
+    c.total = 64000000000;
+    c.liber = 16000000000;
+    return c;
+}
+
+QString numeRand(const Panou &p, int i)
+{
+    auto *e = p.randuriCard.at(i)->findChild<EtichetaSpatiata *>(QStringLiteral("nume"));
+    return e ? e->text() : QString();
+}
+
+QColor culoareRand(const Panou &p, int i)
+{
+    auto *e = p.randuriCard.at(i)->findChild<EtichetaSpatiata *>(QStringLiteral("nume"));
+    return e && e->culoare() ? *e->culoare() : QColor();
+}
+
+bool arePastila(const Panou &p, int i)
+{
+    return p.randuriCard.at(i)->findChild<QWidget *>(QStringLiteral("sursa")) != nullptr;
+}
+
+void apasa(const Panou &p, const QString &nume)
+{
+    QAbstractButton *b = nullptr;
+    for (QWidget *r : p.randuriCard)
+        if ((b = r->findChild<QAbstractButton *>(nume)))
+            break;
+    QVERIFY2(b, qPrintable(nume));
+    b->click();
+}
+
+} // namespace
+
+class TstListaCarduri : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { test::golesteTot(); }
+
+    void rescanariFaraSuprapunere_data()
+    {
+        QTest::addColumn<int>("fortata"); // which of the ten requests is forced; -1 none
+        QTest::newRow("niciuna fortata") << -1;
+        QTest::newRow("a saptea fortata") << 6;
+    }
+
+    // Ten requests during a running scan make exactly one more scan, forced
+    // when any of them was.
+    void rescanariFaraSuprapunere()
+    {
+        QFETCH(int, fortata);
+        Panou p;
+        QTRY_VERIFY(!p.scanCarduri);
+        auto poarta = std::make_shared<QSemaphore>();
+        auto scanari = std::make_shared<std::atomic<int>>(0);
+        auto simultan = std::make_shared<std::atomic<int>>(0);
+        auto maxSimultan = std::make_shared<std::atomic<int>>(0);
+        const QList<Card> lista{ card(QStringLiteral("A"), QStringLiteral("/media/a")) };
+        p.scaneazaCarduri = [=] {
+            const int acum = ++*simultan;
+            if (acum > *maxSimultan)
+                *maxSimultan = acum;
+            ++*scanari;
+            poarta->acquire();
+            --*simultan;
+            return lista;
+        };
+        p.actualizeazaCarduri(false);
+        poarta->release();
+        QTRY_COMPARE(p.carduri.size(), 1);
+        QTRY_VERIFY(!p.scanCarduri);
+        QWidget *randVechi = p.randuriCard.value(0);
+        QVERIFY(randVechi);
+
+        p.actualizeazaCarduri(false);
+        QTRY_COMPARE(scanari->load(), 2);
+        for (int i = 0; i < 10; ++i)
+            p.actualizeazaCarduri(i == fortata);
+        QVERIFY(p.rescanCarduri);
+        poarta->release(2);
+        QTRY_VERIFY(!p.scanCarduri && !p.rescanCarduri);
+        QCOMPARE(scanari->load(), 3);
+        QCOMPARE(maxSimultan->load(), 1);
+        // An unchanged list rebuilds its rows only when forced.
+        QCOMPARE(p.randuriCard.value(0) != randVechi, fortata >= 0);
+        QCOMPARE(p.randuriCard.size(), 1);
+    }
+
+    // Selection, per-card state and the finished state across scan results.
+    void aplicarea()
+    {
+        Panou p;
+        QTRY_VERIFY(!p.scanCarduri);
+        const Card a = card(QStringLiteral("A"), QStringLiteral("/media/a"));
+        const Card b = card(QStringLiteral("B"), QStringLiteral("/media/b"));
+        const Card c = card(QStringLiteral("C"), QStringLiteral("/media/c"));
+
+        // No selection: the first card in scan order, orange with its pill.
+        p.aplicaCarduri({ a, b }, false);
+        QCOMPARE(p.cardAles, a.cale);
+        QCOMPARE(p.randuriCard.size(), 2);
+        QCOMPARE(numeRand(p, 0), QStringLiteral("A"));
+        QCOMPARE(culoareRand(p, 0), ORANGE());
+        QCOMPARE(culoareRand(p, 1), QColor(Qt::white));
+        QVERIFY(arePastila(p, 0) && !arePastila(p, 1));
+        QVERIFY(!p.blocCard->isHidden());
+        // Rows top first, 88 apart, the last one's bottom edge at 12.
+        QCOMPARE(Cadru::cadru(p.randuriCard.at(0)), QRectF(46, 100, 526, 76));
+        QCOMPARE(Cadru::cadru(p.randuriCard.at(1)), QRectF(46, 12, 526, 76));
+
+        // A card's own counts go with it; an unchanged list keeps them.
+        p.fisierePeCard.insert(a.cale, 12);
+        p.fisierePeCard.insert(b.cale, 7);
+        p.aplicaCarduri({ a, b }, true);
+        QCOMPARE(p.fisierePeCard.size(), 2);
+        p.aplicaCarduri({ a }, false);
+        QCOMPARE(p.fisierePeCard.keys(), QList<QString>{ a.cale });
+        QCOMPARE(p.cardAles, a.cale);
+
+        // The selected card leaves: the next one is selected and its
+        // remembered destination applied.
+        QVERIFY(TinteCard::schimba(b.uuid,
+            TinteCard::Tinta{
+                QStringLiteral("/media/b-hard"), QStringLiteral("Poze B"), std::nullopt }));
+        p.aplicaCarduri({ b }, false);
+        QCOMPARE(p.cardAles, b.cale);
+        // The card that left takes its counts with it (the new selection's
+        // own count may already have started).
+        QVERIFY(!p.fisierePeCard.contains(a.cale));
+        QCOMPARE(Conf::citeste().folder, QStringLiteral("Poze B"));
+        QCOMPARE(p.ales, QStringLiteral("/media/b-hard"));
+        QCOMPARE(arePastila(p, 0), true);
+
+        // A finished import is cleared by another card coming in…
+        p.finisat = true;
+        p.finisatInfo.card = QStringLiteral("B");
+        p.aplicaCarduri({ b, c }, false);
+        QVERIFY(!p.finisat);
+        // …and by a forced refresh while the imported card is still there.
+        p.finisat = true;
+        p.aplicaCarduri({ b, c }, true);
+        QVERIFY(!p.finisat);
+
+        // With the panel closed the last card's departure applies at once;
+        // the finish stays shown.
+        p.finisat = true;
+        p.deschis = false;
+        p.aplicaCarduri({}, false);
+        QVERIFY(p.carduri.isEmpty());
+        QVERIFY(p.cardAles.isEmpty());
+        QVERIFY(p.finisat);
+        QVERIFY(p.blocCard->isHidden());
+    }
+
+    // With the panel open, a finished card's departure waits for its
+    // announcement, then collapses slowly.
+    void plecareaAmanata()
+    {
+        TimpTest timp;
+        Panou p;
+        QTRY_VERIFY(!p.scanCarduri);
+        const Card a = card(QStringLiteral("A"), QStringLiteral("/media/a"));
+        auto lista = std::make_shared<QList<Card>>();
+        auto scanari = std::make_shared<std::atomic<int>>(0);
+        p.scaneazaCarduri = [lista, scanari] {
+            ++*scanari;
+            return *lista;
+        };
+        p.aplicaCarduri({ a }, false);
+        p.deschis = true;
+        p.finisat = true;
+        p.finisatInfo.card = QStringLiteral("alt card");
+        p.gataAnuntat = false;
+
+        for (int i = 0; i < 3; ++i) // the card poll keeps seeing the empty list
+            p.aplicaCarduri({}, false);
+        QCOMPARE(p.carduri.size(), 1);
+        QVERIFY(p.amanStrangere);
+        timp.avanseaza(2.0, 40);
+        QCOMPARE(p.carduri.size(), 1);
+        QCOMPARE(scanari->load(), 0);
+
+        p.gataAnuntat = true;
+        timp.avanseaza(0.1, 4);
+        QTRY_VERIFY(p.carduri.isEmpty());
+        QCOMPARE(scanari->load(), 1);
+        QVERIFY(!p.amanStrangere);
+        QVERIFY(p.strangereLenta);
+        QVERIFY(!p.strangeAcum); // consumed by the apply that let the list go
+    }
+
+    // Real cards: choosing a row restores its destination; ejecting the
+    // selected card selects the next one; the card being imported is not
+    // ejected, another one is.
+    void actiuniPeCarduriReale()
+    {
+        FixturaDiscuri f;
+        const DiscTest d1
+            = f.nou(QStringLiteral("exfat"), QStringLiteral("CARDUNU"), QStringLiteral("64M"));
+        const DiscTest d2
+            = f.nou(QStringLiteral("exfat"), QStringLiteral("CARDDOI"), QStringLiteral("64M"));
+        QVERIFY(!d1.loop.isEmpty() && !d2.loop.isEmpty());
+        QVERIFY(QDir().mkpath(d1.cale + QStringLiteral("/DCIM")));
+        QVERIFY(QDir().mkpath(d2.cale + QStringLiteral("/DCIM")));
+        const QString tinta = f.dir() + QStringLiteral("/tinte");
+
+        Panou p;
+        QTRY_VERIFY(!p.scanCarduri);
+        // Only this test's cards: other tests may have theirs mounted meanwhile.
+        const QStringList ale = { d1.cale, d2.cale };
+        p.scaneazaCarduri = [ale] {
+            QList<Card> r;
+            for (const Card &c : carduriMontate())
+                if (ale.contains(c.cale))
+                    r << c;
+            return r;
+        };
+        p.actualizeazaCarduri(true);
+        QTRY_COMPARE_WITH_TIMEOUT(p.carduri.size(), 2, 20000);
+        for (const Card &c : p.carduri)
+            QVERIFY(TinteCard::schimba(c.uuid,
+                TinteCard::Tinta{ tinta, QStringLiteral("Folder ") + c.nume, std::nullopt }));
+
+        // Choosing the second row selects it and brings its destination.
+        const Card doi = p.carduri.at(1);
+        apasa(p, QStringLiteral("alege:") + doi.cale);
+        QCOMPARE(p.cardAles, doi.cale);
+        QCOMPARE(Conf::citeste().folder, QStringLiteral("Folder ") + doi.nume);
+        QTRY_COMPARE(numeRand(p, 1), doi.nume);
+        QTRY_VERIFY(arePastila(p, 1));
+
+        // During an import its card stays; the other one may go.
+        const Card unu = p.carduri.at(0);
+        p.inLucru = true;
+        test::scrie(STARE(),
+            "state=copying\ntitle=" + doi.nume.toUtf8() + "\ndev=" + doi.dev.toUtf8() + "\n");
+        apasa(p, QStringLiteral("scoate:") + doi.cale);
+        QCOMPARE(p.confirmare->culoare(), std::optional<QColor>(ROSU()));
+        QVERIFY(p.confirmare->text().contains(QStringLiteral("importă")));
+        apasa(p, QStringLiteral("scoate:") + unu.cale);
+        QTRY_COMPARE_WITH_TIMEOUT(p.carduri.size(), 1, 60000);
+        QVERIFY(!TabelMontari::eRadacina(unu.cale));
+        // Operations run one after the other: a refused eject would have run by now.
+        QVERIFY(TabelMontari::eRadacina(doi.cale));
+        QCOMPARE(p.cardAles, doi.cale);
+
+        // The import over, the selected card goes and the list empties.
+        p.inLucru = false;
+        apasa(p, QStringLiteral("scoate:") + doi.cale);
+        QTRY_VERIFY_WITH_TIMEOUT(p.carduri.isEmpty(), 60000);
+        QVERIFY(!TabelMontari::eRadacina(doi.cale));
+        QVERIFY(p.cardAles.isEmpty());
+        QVERIFY(p.blocCard->isHidden());
+        const QString fisier = QStringLiteral("/sys/block/%1/loop/backing_file").arg(d2.nume());
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(fisier), 10000);
+    }
+
+    // An eject that fails still reads the list again.
+    void scoatereEsuataReimprospateaza()
+    {
+        Panou p;
+        QTRY_VERIFY(!p.scanCarduri);
+        auto scanari = std::make_shared<std::atomic<int>>(0);
+        const Card fals = card(QStringLiteral("X"), QStringLiteral("/nu/e/montat"));
+        p.scaneazaCarduri = [scanari, fals] {
+            ++*scanari;
+            return QList<Card>{ fals };
+        };
+        p.aplicaCarduri({ fals }, false);
+        apasa(p, QStringLiteral("scoate:") + fals.cale);
+        QTRY_COMPARE_WITH_TIMEOUT(scanari->load(), 1, 30000);
+    }
+
+    // The card icon shows the card's folder through the opener, with the
+    // panel lowered to the normal level and its own level kept.
+    void arataInManagerulDeFisiere()
+    {
+        QTemporaryDir bin;
+        const QString jurnal = bin.path() + QStringLiteral("/deschise");
+        test::scrie(bin.path() + QStringLiteral("/xdg-open"),
+            "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + jurnal.toUtf8() + "'\n");
+        QFile::setPermissions(bin.path() + QStringLiteral("/xdg-open"),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", bin.path().toUtf8() + ":" + qgetenv("PATH"));
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/dravona-fara-bus");
+
+        Panou p;
+        QTRY_VERIFY(!p.scanCarduri);
+        const Card a = card(QStringLiteral("Card 'a' $(x)"), bin.path());
+        p.aplicaCarduri({ a }, false);
+        const int nivel = p.win->nivel();
+        QVERIFY(nivel != Nivel::Normal);
+        apasa(p, QStringLiteral("arata:") + a.cale);
+        QCOMPARE(p.win->nivel(), Nivel::Normal);
+        QCOMPARE(p.nivelInalt, std::optional<int>(nivel));
+        QTRY_VERIFY_WITH_TIMEOUT(test::exista(jurnal), 20000);
+        QTRY_VERIFY(test::citeste(jurnal).contains(bin.path().toUtf8()));
+    }
+};
+
+QTEST_MAIN(TstListaCarduri)
+#include "tst_lista_carduri.moc"

@@ -1,0 +1,213 @@
+// Whether the destination is there and whether a card fits, on real ext4
+// drives: the refusal text, the backup warning, a mount folder left behind,
+// a destination folder on another file system than its drive's root.
+#include "controls/eticheta.h"
+#include "controls/formate.h"
+#include "panel/panou.h"
+#include "panel/texte_stare.h"
+#include "services/backup/backup.h"
+#include "services/date/conf.h"
+#include "services/date/date.h"
+#include "services/volume/coada_discuri.h"
+#include "services/volume/nume_disc.h"
+#include "tools/fixtura_discuri.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+#include <sys/statvfs.h>
+
+namespace {
+
+qint64 liberLa(const QString &cale)
+{
+    struct statvfs s;
+    return ::statvfs(QFile::encodeName(cale).constData(), &s) == 0
+        ? qint64(s.f_bavail) * qint64(s.f_frsize)
+        : -1;
+}
+
+QString prea(qint64 deCopiat, qint64 liber, const QString &disc, bool backup = false)
+{
+    return (backup ? QStringLiteral("Backupul nu încape pe ") : QStringLiteral("Nu încape pe "))
+        + numeDisc(disc) + QStringLiteral(": de copiat ") + gbD(double(deCopiat))
+        + QStringLiteral(", liber ") + gbD(double(std::max<qint64>(0, liber - Backup::rezerva)))
+        + u'.';
+}
+
+Card cardDeTest()
+{
+    Card c;
+    c.nume = QStringLiteral("FOTO");
+    c.cale = QStringLiteral("/media/test/FOTO");
+    c.uuid = QStringLiteral("1234-ABCD");
+    return c;
+}
+
+// The answer of asiguraTinta, once it came.
+std::optional<bool> asigura(Panou &p)
+{
+    std::optional<bool> r;
+    int apeluri = 0;
+    p.asiguraTinta([&](bool ok) {
+        r = ok;
+        ++apeluri;
+    });
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(apeluri > 0, 20000); }();
+    QTest::qWait(50);
+    return apeluri == 1 ? r : std::nullopt;
+}
+
+} // namespace
+
+class TstLoc : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(DATE()));
+        mic = fix.nou(QStringLiteral("ext4"), QStringLiteral("MIC"), QStringLiteral("300M"));
+        mare = fix.nou(QStringLiteral("ext4"), QStringLiteral("MARE"), QStringLiteral("2G"));
+        ramas = fix.nou(QStringLiteral("ext4"), QStringLiteral("RAMAS"), QStringLiteral("64M"));
+        QVERIFY(!mic.loop.isEmpty() && !mare.loop.isEmpty() && !ramas.loop.isEmpty());
+        // Unmounted: its mount folder stays behind, empty.
+        QVERIFY(FixturaDiscuri::program(QStringLiteral("umount"), { ramas.cale }));
+        QVERIFY(QFileInfo(ramas.cale).isDir());
+        QVERIFY(QDir().mkpath(mic.cale + QStringLiteral("/Poze")));
+    }
+    void cleanupTestCase() { fix.curata(); }
+
+    void locul_data()
+    {
+        QTest::addColumn<QString>("drive");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("masurat"); // where the test measures the free space
+        QTest::addColumn<qint64>("peste"); // bytes beyond what fits (see below)
+        QTest::addColumn<bool>("alteTinte"); // counted for another destination
+        QTest::addColumn<QString>("backup"); // BACKUP_DRIVE with BACKUP on, "" for off
+        QTest::addColumn<bool>("backupMontat");
+        QTest::addColumn<int>("asteptat"); // 0 nothing, 1 blocked, 2 backup warning
+
+        const QString M = mic.cale, G = mare.cale;
+        const auto S = [](const char *t) { return QString::fromUtf8(t); };
+        // peste: bytes = free - reserve + peste on the judged drive; a value
+        // below -1e15 means that exact count instead (0: nothing to copy).
+        QTest::newRow("prea mic") << M << S("Poze") << M << qint64(1) << false << S("") << false
+                                  << 1;
+        QTest::newRow("incape la limita")
+            << M << S("Poze") << M << qint64(0) << false << S("") << false << 0;
+        QTest::newRow("nimic de copiat")
+            << M << S("Poze") << M << qint64(-2e15) << false << S("") << false << 0;
+        QTest::newRow("numarat pentru alta tinta")
+            << M << S("Poze") << M << qint64(1) << true << S("") << false << 0;
+        // Not yet created: judged at the deepest folder that exists.
+        QTest::newRow("folder necreat")
+            << M << S("Nunta/2024/Ana") << M << qint64(1) << false << S("") << false << 1;
+        // "/" holds the folder, but the files land on the small drive mounted
+        // under it: that one is judged.
+        QTest::newRow("alt sistem de fisiere sub radacina")
+            << S("/") << M.mid(1) + S("/Poze/2024") << M << qint64(1) << false << S("") << false
+            << 1;
+        QTest::newRow("folder de montare ramas")
+            << ramas.cale << S("Poze") << S("") << qint64(1e15) << false << S("") << false << 0;
+        QTest::newRow("backup prea mic")
+            << G << S("Poze") << M << qint64(1) << false << M << true << 2;
+        QTest::newRow("backup incape")
+            << G << S("Poze") << M << qint64(0) << false << M << true << 0;
+        QTest::newRow("backup nemontat")
+            << G << S("Poze") << M << qint64(1) << false << M << false << 0;
+        QTest::newRow("backup pe destinatie")
+            << M << S("Poze") << M << qint64(0) << false << M << true << 0;
+    }
+
+    void locul()
+    {
+        QFETCH(QString, drive);
+        QFETCH(QString, folder);
+        QFETCH(QString, masurat);
+        QFETCH(qint64, peste);
+        QFETCH(bool, alteTinte);
+        QFETCH(QString, backup);
+        QFETCH(bool, backupMontat);
+        QFETCH(int, asteptat);
+
+        Panou p;
+        const Card c = cardDeTest();
+        p.carduri = { c };
+        p.cardAles = c.cale;
+        QVERIFY(Conf::scrie(drive, folder));
+        QVERIFY(Conf::set(QStringLiteral("BACKUP"),
+            backup.isEmpty() ? QStringLiteral("nu") : QStringLiteral("da")));
+        QVERIFY(Conf::set(QStringLiteral("BACKUP_DRIVE"), backup));
+        if (backupMontat)
+            p.volume = { Volum{ QStringLiteral("MIC"), backup, 0, 0, true } };
+
+        const qint64 liber = masurat.isEmpty() ? 0 : liberLa(masurat);
+        QVERIFY(liber > Backup::rezerva || masurat.isEmpty());
+        const qint64 bytes = peste < -qint64(1e15) ? 0 : liber - Backup::rezerva + peste;
+        const QString tinta
+            = tintaCompusa(drive, folder) + (alteTinte ? QStringLiteral("/alta") : QString());
+        p.dejaInTinta.insert(c.cale, { 3, 4, bytes, tinta });
+
+        const Panou::Loc loc = p.verificaLoc();
+        QCOMPARE(loc.blocat, asteptat == 1);
+        const QString text = asteptat == 1 ? prea(bytes, liber, drive)
+            : asteptat == 2                ? prea(bytes, liber, backup, true)
+                                           : QString();
+        QCOMPARE(loc.text, text);
+        QVERIFY(QDir(ramas.cale).isEmpty());
+    }
+
+    // The reachability answer: a missing drive setting at once, a mounted
+    // drive yes, a mount folder left behind no, with nothing created in it.
+    void prezenta()
+    {
+        Panou p;
+        const Card c = cardDeTest();
+        p.carduri = { c };
+        p.cardAles = c.cale;
+
+        QVERIFY(Conf::scrie(QString(), QStringLiteral("Poze")));
+        std::optional<bool> imediat;
+        p.asiguraTinta([&](bool ok) { imediat = ok; });
+        QCOMPARE(imediat, std::optional<bool>(false));
+
+        QVERIFY(Conf::scrie(mic.cale, QStringLiteral("Poze")));
+        QCOMPARE(asigura(p), std::optional<bool>(true));
+        QVERIFY(Conf::scrie(QStringLiteral("/"), QStringLiteral("Poze")));
+        QCOMPARE(asigura(p), std::optional<bool>(true));
+
+        QVERIFY(Conf::scrie(ramas.cale, QStringLiteral("Poze")));
+        QCOMPARE(asigura(p), std::optional<bool>(false));
+        QVERIFY(QDir(ramas.cale).isEmpty());
+        QVERIFY(p.confirmare->text().isEmpty());
+        QVERIFY(!p.montareInCurs);
+
+        // Remembered without a host: both attempts fail at once, and the
+        // texts name the server "server".
+        QFile f(caleDate(u"/tinte-card.json"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral(R"({"%1": {"drive": "%2", "folder": "Poze", "sursa": "smb:"}})")
+                    .arg(c.uuid, ramas.cale)
+                    .toUtf8());
+        f.close();
+        p.deschide();
+        QCOMPARE(asigura(p), std::optional<bool>(false));
+        QCOMPARE(p.confirmare->text(),
+            QStringLiteral("Nu m-am putut conecta la server. Conectează-te din managerul de "
+                           "fișiere și apasă START."));
+        QVERIFY(p.deschis);
+        QVERIFY(!p.conectareInCurs);
+        QVERIFY(!p.montareInCurs);
+        QVERIFY(QDir(ramas.cale).isEmpty());
+    }
+
+private:
+    FixturaDiscuri fix;
+    DiscTest mic, mare, ramas;
+};
+
+QTEST_MAIN(TstLoc)
+#include "tst_loc.moc"

@@ -1,0 +1,573 @@
+// Destinations typed, created, picked and cleared on a real ext4 drive, for
+// a real exFAT card, each checked by where the real import engine then
+// copies the card's files; the per-card memory; the confirmation line.
+#include "panel/panou.h"
+
+#include "controls/buton.h"
+#include "controls/eticheta.h"
+#include "controls/ferestre.h"
+#include "controls/paleta.h"
+#include "controls/timp_test.h"
+#include "controls/vedere.h"
+#include "flow/alegere_dosar.h"
+#include "flow/dosar_tinta.h"
+#include "flow/tinte_card.h"
+#include "services/date/conf.h"
+#include "services/date/date.h"
+#include "services/date/stare.h"
+#include "services/motor/motor.h"
+#include "services/motor/motor_copiere.h"
+#include "services/motor/verificare.h"
+#include "tools/fisiere_test.h"
+#include "tools/fixtura_discuri.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSemaphore>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString PE_CARD = QStringLiteral("Folderul destinație nu poate fi pe card.");
+const QString PUNCTE
+    = QStringLiteral("Nu pot crea folderul: „.” și „..” nu pot fi nume de folder.");
+const QString CONTROL
+    = QStringLiteral("Nu pot crea folderul: numele are caractere de control sau un rând nou.");
+
+// Every path below the root, relative, sorted.
+QStringList arbore(const QString &radacina)
+{
+    QStringList r;
+    QDirIterator it(radacina, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext())
+        r << it.next().mid(radacina.size() + 1);
+    r.sort();
+    return r;
+}
+
+} // namespace
+
+class TstTinte : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FixturaDiscuri> m_f;
+    QString m_card, m_hard, m_afara;
+    Card m_c;
+    QByteArray m_poza;
+
+    // The engine run as START runs it, to its end; false when it did not end.
+    bool importa()
+    {
+        Conf::set(QStringLiteral("AUTO_EJECT"), QStringLiteral("0"));
+        Conf::set(QStringLiteral("VERIFICARE"), QStringLiteral("nu"));
+        bool gata = false;
+        const MotorPornit m
+            = pornesteMotorul({ QStringLiteral("--card"), m_card }, [&] { gata = true; });
+        if (!m.pornit())
+            return false;
+        QDeadlineTimer limita(180000);
+        while (!gata && !limita.hasExpired())
+            QTest::qWait(50);
+        return gata;
+    }
+
+    // The drive holds the card's photo exactly in folder, and nowhere else.
+    void copiatIn(const QString &folder)
+    {
+        QVERIFY(importa());
+        const QString f = m_hard + QLatin1Char('/') + folder + QStringLiteral("/IMG_0001.JPG");
+        QVERIFY2(test::exista(f), qPrintable(arbore(m_hard).join(QLatin1Char('\n'))));
+        QCOMPARE(test::citeste(f), m_poza);
+        int poze = 0;
+        for (const QString &c : arbore(m_hard))
+            poze += c.endsWith(QLatin1String("IMG_0001.JPG"));
+        QCOMPARE(poze, 1);
+    }
+
+    void panou(Panou &p)
+    {
+        p.carduri = { m_c };
+        p.cardAles = m_card;
+        p.ales = m_hard;
+        Volum radacina;
+        radacina.nume = QStringLiteral("Disc intern");
+        radacina.cale = QStringLiteral("/");
+        radacina.montat = true;
+        radacina.intern = true;
+        Volum hard;
+        hard.nume = QFileInfo(m_hard).fileName();
+        hard.cale = m_hard;
+        hard.montat = true;
+        p.volume = { radacina, hard };
+    }
+
+    // What typing does: the saved destination leaves the field first.
+    static void tasteaza(Panou &p, const QString &text)
+    {
+        p.campIncepeEditarea();
+        p.campFolder->setText(text);
+    }
+
+    QString setat(const QString &scurt) const
+    {
+        return QStringLiteral("Setat. Cardul intră de acum în ") + QFileInfo(m_hard).fileName()
+            + QStringLiteral(" › ") + scurt + QStringLiteral(".");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_f = std::make_unique<FixturaDiscuri>();
+        const DiscTest card
+            = m_f->nou(QStringLiteral("exfat"), QStringLiteral("CARD"), QStringLiteral("64M"));
+        const DiscTest hard
+            = m_f->nou(QStringLiteral("ext4"), QStringLiteral("DEST"), QStringLiteral("512M"));
+        QVERIFY(!card.loop.isEmpty() && !hard.loop.isEmpty());
+        m_card = card.cale;
+        m_hard = hard.cale;
+        m_poza = QByteArray(200000, 'x') + "sfarsit";
+        test::scrie(m_card + QStringLiteral("/DCIM/100TEST/IMG_0001.JPG"), m_poza);
+        m_c.nume = QStringLiteral("CARD");
+        m_c.cale = m_card;
+        m_c.uuid = QStringLiteral("CARD-UUID");
+        m_c.dev = card.nume();
+        m_afara = m_f->dir() + QStringLiteral("/afara");
+        QVERIFY(QDir().mkpath(m_afara));
+    }
+
+    void cleanupTestCase() { m_f.reset(); }
+
+    void init()
+    {
+        test::golesteTot();
+        for (const QString &c :
+            QDir(m_hard).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            if (c != QLatin1String("lost+found")) {
+                QFileInfo fi(m_hard + QLatin1Char('/') + c);
+                if (fi.isSymLink() || fi.isFile())
+                    QFile::remove(fi.filePath());
+                else
+                    QDir(fi.filePath()).removeRecursively();
+            }
+        QDir(m_afara).removeRecursively();
+        QDir().mkpath(m_afara);
+    }
+
+    void tastat_data()
+    {
+        QTest::addColumn<QString>("scris");
+        QTest::addColumn<QString>("drive"); // "hard", "card" or "ramas" (not mounted)
+        QTest::addColumn<QString>("folder"); // as stored; empty when refused
+        QTest::addColumn<QString>("text"); // empty: the success text for folder
+
+        QTest::newRow("spatii in jur") << "  Foto/2024  "
+                                       << "hard"
+                                       << "Foto/2024"
+                                       << "";
+        QTest::newRow("bara la inceput") << "/Foto"
+                                         << "hard"
+                                         << "Foto"
+                                         << "";
+        QTest::newRow("trei niveluri") << "Nunta/Ziua 1/Ceremonie"
+                                       << "hard"
+                                       << "Nunta/Ziua 1/Ceremonie"
+                                       << "";
+        const QString ostil = QStringLiteral("Foto \"2024\" $(touch T) `id` } ' ${HOME}");
+        QTest::newRow("ostil pentru shell") << ostil << "hard" << ostil << "";
+        QTest::newRow("..") << ".."
+                            << "hard"
+                            << "" << PUNCTE;
+        QTest::newRow("a/../b") << "a/../b"
+                                << "hard"
+                                << "" << PUNCTE;
+        QTest::newRow("./Foto") << "./Foto"
+                                << "hard"
+                                << "" << PUNCTE;
+        QTest::newRow("rand nou") << "Foto\n2024"
+                                  << "hard"
+                                  << "" << CONTROL;
+        QTest::newRow("tab in mijloc") << "Foto\t2024"
+                                       << "hard"
+                                       << "" << CONTROL;
+        QTest::newRow("pe card") << "Poze"
+                                 << "card"
+                                 << "" << PE_CARD;
+        QTest::newRow("hard nemontat") << "Poze"
+                                       << "ramas"
+                                       << ""
+                                       << "Nu pot crea folderul: hardul nu e conectat.";
+        QTest::newRow("legatura afara") << "leg/Poze"
+                                        << "hard"
+                                        << ""
+                                        << "Nu pot crea folderul: *";
+    }
+
+    void tastat()
+    {
+        QFETCH(QString, scris);
+        QFETCH(QString, drive);
+        QFETCH(QString, folder);
+        QFETCH(QString, text);
+        QVERIFY(QFile::link(m_afara, m_hard + QStringLiteral("/leg")));
+        const QString ramas = m_f->dir() + QStringLiteral("/ramas");
+        QVERIFY(QDir().mkpath(ramas));
+        const QString d = drive == QLatin1String("hard") ? m_hard
+            : drive == QLatin1String("card")             ? m_card
+                                                         : ramas;
+        QVERIFY(Conf::scrie(m_hard, QStringLiteral("Vechi")));
+        const QByteArray confInainte = test::citeste(CONF());
+        const QStringList hardInainte = arbore(m_hard);
+        const QStringList cardInainte = arbore(m_card);
+
+        Panou p;
+        panou(p);
+        p.ales = d;
+        tasteaza(p, scris);
+        p.creeaza();
+        QTRY_VERIFY(!p.confirmare->text().isEmpty());
+
+        if (folder.isEmpty()) {
+            if (text.endsWith(QLatin1Char('*')))
+                QVERIFY2(p.confirmare->text().startsWith(text.chopped(1))
+                        && p.confirmare->text().size() > text.size(),
+                    qPrintable(p.confirmare->text()));
+            else
+                QCOMPARE(p.confirmare->text(), text);
+            QCOMPARE(p.confirmare->culoare(), std::optional<QColor>(ROSU()));
+            QCOMPARE(test::citeste(CONF()), confInainte);
+            QVERIFY(!test::exista(TinteCard::cale()));
+            QCOMPARE(arbore(m_hard), hardInainte);
+            QCOMPARE(arbore(m_card), cardInainte);
+            QVERIFY(arbore(ramas).isEmpty());
+            QVERIFY(arbore(m_afara).isEmpty());
+            return;
+        }
+        QCOMPARE(p.confirmare->text(), setat(caleScurtaTest(folder)));
+        QCOMPARE(p.confirmare->culoare(), std::optional<QColor>(VERDE()));
+        QCOMPARE(Conf::citeste().drive, m_hard);
+        QCOMPARE(Conf::citeste().folder, folder);
+        QCOMPARE(TinteCard::pentru(m_c.uuid),
+            std::optional<TinteCard::Tinta>(TinteCard::Tinta{ m_hard, folder, std::nullopt }));
+        QVERIFY(p.campArataTinta);
+        QVERIFY(!p.btnSterge->isHidden());
+        QVERIFY(test::citeste(LOGFILE()).contains(
+            ("  Tinta schimbata din panou: " + m_hard + QLatin1Char('/') + folder + "\n")
+                .toUtf8()));
+        copiatIn(folder);
+        for (const QString &unde : { QDir::currentPath(), m_hard, m_card, DATE(), HOME() })
+            QVERIFY2(!QFileInfo::exists(unde + QStringLiteral("/T")), qPrintable(unde));
+    }
+
+    void ales_data()
+    {
+        QTest::addColumn<QString>("ales"); // relative to the drive, "@card/…", "@leg"; "-" cancels
+        QTest::addColumn<QString>("folder"); // stored; "-" when nothing changes
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("radacina hardului") << ""
+                                           << ""
+                                           << "";
+        QTest::newRow("subfolder") << "Alese/2025"
+                                   << "Alese/2025"
+                                   << "";
+        QTest::newRow("prin legatura") << "@leg"
+                                       << "Alese"
+                                       << "";
+        QTest::newRow("pe card") << "@card/DCIM"
+                                 << "-" << PE_CARD;
+        QTest::newRow("anulat") << "-"
+                                << "-"
+                                << "";
+    }
+
+    void ales()
+    {
+        QFETCH(QString, ales);
+        QFETCH(QString, folder);
+        QFETCH(QString, text);
+        QVERIFY(QDir().mkpath(m_hard + QStringLiteral("/Alese/2025")));
+        const QString leg = m_afara + QStringLiteral("/leg");
+        QVERIFY(QFile::link(m_hard + QStringLiteral("/Alese"), leg));
+        QVERIFY(Conf::scrie(m_hard, QStringLiteral("Vechi")));
+        const QByteArray confInainte = test::citeste(CONF());
+
+        std::optional<QString> raspuns;
+        if (ales == QLatin1String("@leg"))
+            raspuns = leg;
+        else if (ales.startsWith(QLatin1String("@card")))
+            raspuns = m_card + ales.mid(5);
+        else if (ales != QLatin1String("-"))
+            raspuns = ales.isEmpty() ? m_hard : m_hard + QLatin1Char('/') + ales;
+
+        Panou p;
+        panou(p);
+        p.ales = QStringLiteral("/");
+        AlegereDosar::urmatorulRaspuns(raspuns);
+        const int nivel = p.win->nivel();
+        p.creeaza(); // the field shows the saved destination: the picker opens
+        // Lowered while the picker runs, back once it answered.
+        QCOMPARE(p.win->nivel(), Nivel::Normal);
+        QTRY_COMPARE(p.win->nivel(), nivel);
+        if (folder == QLatin1String("-")) {
+            QTest::qWait(100);
+            QCOMPARE(p.confirmare->text(), text);
+            QCOMPARE(test::citeste(CONF()), confInainte);
+            QVERIFY(!test::exista(TinteCard::cale()));
+            return;
+        }
+        QTRY_COMPARE(p.confirmare->text(), setat(caleScurtaTest(folder)));
+        QCOMPARE(Conf::citeste().drive, m_hard);
+        QCOMPARE(Conf::citeste().folder, folder);
+        QCOMPARE(p.ales, m_hard);
+        QCOMPARE(TinteCard::pentru(m_c.uuid)->folder, folder);
+        QCOMPARE(p.btnSterge->isHidden(), folder.isEmpty());
+        if (!folder.isEmpty())
+            copiatIn(folder);
+    }
+
+    // The real picker: a directory dialog that returns at once (no nested
+    // event loop), one at a time, answering when it closes.
+    void dialogulNuBlocheaza()
+    {
+        std::optional<std::optional<QString>> raspuns;
+        AlegereDosar::alege(QStringLiteral("Alege folderul în care intră cardurile"), m_hard,
+            [&](std::optional<QString> r) { raspuns = r; });
+        QVERIFY(AlegereDosar::deschis());
+        AlegereDosar::alege(QStringLiteral("a doua"), m_hard,
+            [&](std::optional<QString>) { QFAIL("a second dialog"); });
+        QFileDialog *d = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<QFileDialog *>(w); f && f->isVisible())
+                d = f;
+        QVERIFY(d);
+        QCOMPARE(d->fileMode(), QFileDialog::Directory);
+        QCOMPARE(d->labelText(QFileDialog::Accept), QStringLiteral("Alege"));
+        QCOMPARE(d->windowTitle(), QStringLiteral("Alege folderul în care intră cardurile"));
+        QVERIFY(!raspuns);
+        d->reject();
+        QTRY_VERIFY(raspuns.has_value());
+        QCOMPARE(*raspuns, std::nullopt);
+        QTRY_VERIFY(!AlegereDosar::deschis());
+    }
+
+    // A drive that does not answer (a network share) gives its time limit's
+    // reason once; its late answer is dropped. A quick answer is taken once.
+    void limitaDeTimp()
+    {
+        auto poarta = std::make_shared<QSemaphore>();
+        QStringList primite;
+        DosarTinta::cuLimita(
+            [poarta] {
+                poarta->acquire();
+                return QStringLiteral("prea tarziu");
+            },
+            100, QStringLiteral("nu a răspuns"), this, [&](const QString &m) { primite << m; });
+        QTRY_COMPARE(primite, QStringList{ QStringLiteral("nu a răspuns") });
+        poarta->release();
+        QTest::qWait(300);
+        QCOMPARE(primite, QStringList{ QStringLiteral("nu a răspuns") });
+
+        primite.clear();
+        DosarTinta::cuLimita([] { return QString(); }, 100, QStringLiteral("nu a răspuns"), this,
+            [&](const QString &m) { primite << m; });
+        QTRY_COMPARE(primite, QStringList{ QString() });
+        QTest::qWait(300);
+        QCOMPARE(primite, QStringList{ QString() });
+    }
+
+    // Cleared: nothing set, the memory forgets the card, and the engine copies nowhere.
+    void sters()
+    {
+        Panou p;
+        panou(p);
+        tasteaza(p, QStringLiteral("Poze"));
+        p.creeaza();
+        QTRY_COMPARE(Conf::citeste().folder, QStringLiteral("Poze"));
+        p.stergeTinta();
+        QCOMPARE(Conf::citeste().drive, m_hard);
+        QCOMPARE(Conf::citeste().folder, QString());
+        QVERIFY(!TinteCard::pentru(m_c.uuid));
+        QVERIFY(p.campFolder->text().isEmpty());
+        QVERIFY(!p.campArataTinta);
+        QCOMPARE(p.confirmare->text(),
+            QStringLiteral("Fără țintă. Cardurile se montează, dar nu se copiază până nu alegi un "
+                           "folder."));
+        QCOMPARE(p.confirmare->culoare(), std::optional<QColor>(AMBER()));
+        QVERIFY(importa());
+        for (const QString &c : arbore(m_hard))
+            QVERIFY2(!c.endsWith(QLatin1String(".JPG")), qPrintable(c));
+    }
+
+    // Each card brings back its own destination; a member lacking a field,
+    // or equal to what is set, changes nothing.
+    void memoriaFiecaruiCard()
+    {
+        Panou p;
+        panou(p);
+        Card b;
+        b.nume = QStringLiteral("B");
+        b.cale = m_afara;
+        b.uuid = QStringLiteral("B-UUID");
+        p.carduri << b;
+
+        tasteaza(p, QStringLiteral("Pentru A"));
+        p.creeaza();
+        QTRY_COMPARE(Conf::citeste().folder, QStringLiteral("Pentru A"));
+        p.alegeCard(b.cale);
+        QCOMPARE(Conf::citeste().folder, QStringLiteral("Pentru A")); // B remembers nothing yet
+        tasteaza(p, QStringLiteral("Pentru B"));
+        p.creeaza();
+        QTRY_COMPARE(Conf::citeste().folder, QStringLiteral("Pentru B"));
+
+        p.alegeCard(m_card);
+        QCOMPARE(Conf::citeste().folder, QStringLiteral("Pentru A"));
+        QCOMPARE(p.campFolder->text(),
+            QFileInfo(m_hard).fileName() + QStringLiteral("  \u203a  Pentru A"));
+        p.alegeCard(b.cale);
+        QCOMPARE(Conf::citeste().folder, QStringLiteral("Pentru B"));
+
+        // Equal to what is set: the drive shown as chosen is not touched.
+        p.ales = QStringLiteral("/altundeva");
+        p.aplicaTintaCardului();
+        QCOMPARE(p.ales, QStringLiteral("/altundeva"));
+
+        // A member without its folder is no memory.
+        test::scrie(TinteCard::cale(),
+            "{\"B-UUID\": {\"drive\": \"" + m_hard.toUtf8() + "\"}, \"CARD-UUID\": {\"drive\": \""
+                + m_hard.toUtf8() + "\", \"folder\": \"Pentru A\"}}");
+        p.aplicaTintaCardului();
+        QCOMPARE(Conf::citeste().folder, QStringLiteral("Pentru B"));
+
+        p.alegeCard(m_card);
+        copiatIn(QStringLiteral("Pentru A"));
+    }
+
+    // The memory file: kept aside when unreadable, written whole, a local
+    // destination drops an old network source, and no password is stored.
+    void fisierulMemoriei()
+    {
+        test::scrie(TinteCard::cale(), "{\"alt\": {\"drive\": 1}");
+        Panou p;
+        panou(p);
+        tasteaza(p, QStringLiteral("Poze"));
+        p.creeaza();
+        QTRY_COMPARE(Conf::citeste().folder, QStringLiteral("Poze"));
+        QCOMPARE(test::citeste(TinteCard::cale() + QStringLiteral(".stricat")),
+            QByteArray("{\"alt\": {\"drive\": 1}"));
+        QCOMPARE(TinteCard::citeste().keys(), QList<QString>{ m_c.uuid });
+
+        QVERIFY(TinteCard::schimba(m_c.uuid,
+            TinteCard::Tinta{ m_hard, QStringLiteral("Poze"), QStringLiteral("smb://nas/poze") }));
+        tasteaza(p, QStringLiteral("Altele"));
+        p.creeaza();
+        QTRY_COMPARE(Conf::citeste().folder, QStringLiteral("Altele"));
+        QCOMPARE(TinteCard::pentru(m_c.uuid)->sursa, std::nullopt);
+
+        QVERIFY(TinteCard::schimba(QStringLiteral("N"),
+            TinteCard::Tinta{ QStringLiteral("/mnt/nas"), QStringLiteral("x"),
+                QStringLiteral("smb://eu:secret@nas/poze") }));
+        QVERIFY(!test::citeste(TinteCard::cale()).contains("secret"));
+        QCOMPARE(TinteCard::pentru(QStringLiteral("N"))->sursa,
+            std::optional<QString>(QStringLiteral("smb://eu@nas/poze")));
+        QCOMPARE(TinteCard::faraParola(QStringLiteral("smb://eu:p@ss@nas/a@b")),
+            QStringLiteral("smb://eu@nas/a@b"));
+        QCOMPARE(TinteCard::faraParola(QStringLiteral("https://dav.ro/a:b@c")),
+            QStringLiteral("https://dav.ro/a:b@c"));
+    }
+
+    // A configuration that cannot be written shows no success and remembers nothing.
+    void configuratieNescrisa()
+    {
+        test::scrie(CONF(), "DEST_FOLDER=\"\xff\"\n");
+        QVERIFY(QDir().mkpath(CONF() + QStringLiteral(".stricat/ocupat")));
+        Panou p;
+        panou(p);
+        tasteaza(p, QStringLiteral("Poze"));
+        p.creeaza();
+        QTRY_VERIFY(!p.confirmare->text().isEmpty());
+        QCOMPARE(p.confirmare->culoare(), std::optional<QColor>(ROSU()));
+        QVERIFY(!p.confirmare->text().startsWith(QLatin1String("Setat")));
+        QVERIFY(!test::exista(TinteCard::cale()));
+        QCOMPARE(test::citeste(CONF()), QByteArray("DEST_FOLDER=\"\xff\"\n"));
+    }
+
+    // A new destination drops finished counts and keeps running ones;
+    // typing over the saved destination starts from an empty field; "Alege"
+    // while it shows the saved destination opens the picker.
+    void campulSiNumaratorile()
+    {
+        Panou p;
+        panou(p);
+        p.fisierePeCard = { { QStringLiteral("/a"), 5 }, { QStringLiteral("/b"), -1 } };
+        tasteaza(p, QStringLiteral("Poze"));
+        p.creeaza();
+        QTRY_VERIFY(p.campArataTinta);
+        QCOMPARE(p.fisierePeCard, (QHash<QString, int>{ { QStringLiteral("/b"), -1 } }));
+
+        AlegereDosar::urmatorulRaspuns(m_hard + QStringLiteral("/lost+found"));
+        p.creeaza();
+        QTRY_COMPARE(Conf::citeste().folder, QStringLiteral("lost+found"));
+
+        QVERIFY(p.campArataTinta);
+        QVERIFY(p.campIncepeEditarea());
+        QVERIFY(p.campFolder->text().isEmpty());
+        QVERIFY(!p.campArataTinta);
+    }
+
+    // Success texts fade 4 s later, unless replaced meanwhile.
+    void stingereaConfirmarii()
+    {
+        TimpTest timp;
+        Panou p;
+        panou(p);
+        tasteaza(p, QStringLiteral("Poze"));
+        p.creeaza();
+        const QString s = setat(QStringLiteral("Poze"));
+        QCOMPARE(p.confirmare->text(), s);
+        timp.avanseaza(3.9, 20);
+        QCOMPARE(p.confirmare->text(), s);
+        QCOMPARE(alphaDe(p.confirmare), 1.0);
+        timp.avanseaza(0.4, 10);
+        QCOMPARE(p.confirmare->text(), s);
+        QVERIFY(alphaDe(p.confirmare) < 1.0);
+        timp.avanseaza(0.6, 20);
+        QCOMPARE(p.confirmare->text(), QString());
+        QCOMPARE(alphaDe(p.confirmare), 1.0);
+
+        tasteaza(p, QStringLiteral("Altele"));
+        p.creeaza();
+        timp.avanseaza(2.0, 10);
+        p.confirmare->seteazaText(QStringLiteral("Alege întâi un folder destinație."));
+        timp.avanseaza(5.0, 50);
+        QCOMPARE(p.confirmare->text(), QStringLiteral("Alege întâi un folder destinație."));
+        QCOMPARE(alphaDe(p.confirmare), 1.0);
+    }
+
+private:
+    static QString caleScurtaTest(const QString &f)
+    {
+        const QStringList c = f.split(QLatin1Char('/'));
+        return c.size() >= 3 ? c.first() + QStringLiteral("/…/") + c.last() : f;
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // The engine calls back into this executable to copy and verify.
+    if (const auto cod = Verificare::ruleaza(argc, argv))
+        return *cod;
+    if (const auto cod = MotorCopiere::ruleaza(argc, argv))
+        return *cod;
+    QApplication app(argc, argv);
+    TstTinte t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_tinte.moc"
