@@ -13,7 +13,7 @@
 //   rand I                        drive row I (choose it)
 //   backup I NAME                 the BACKUP pill of drive row I named NAME
 //   montare I                     the mount control of drive row I
-//   card-scoate I                 the eject control of card row I
+//   card I, card-scoate I         card row I (choose it), its eject control
 //   camp, alege                   the destination folder field, "Alege"
 //   pastila                       the resting pill
 //   titlu, rand-stare             the big status line, the line under it
@@ -155,10 +155,13 @@ int main(int argc, char **argv)
         const double w = t.marime().width();
         p = inJos(in_(randHard(index), QRectF(108 + w + 12, 37, 60, 22)));
         p.rx() -= 30 - 16; // well inside its left part, whatever its title's width
-    } else if (control == QLatin1String("card-scoate") && jos.cardVizibil) {
+    } else if ((control == QLatin1String("card-scoate") || control == QLatin1String("card"))
+        && jos.cardVizibil) {
         const int m = std::max(s.carduri, 1);
         const QRectF rand(46, 88.0 * (m - index) - 76, 526, 76);
-        p = inJos(in_(jos.blocCard, in_(rand, QRectF(406, 0, 120, 76))));
+        const QRectF tinta
+            = control == QLatin1String("card") ? QRectF(109, 16, 274, 16) : QRectF(406, 0, 120, 76);
+        p = inJos(in_(jos.blocCard, in_(rand, tinta)));
     } else if (control == QLatin1String("camp") && jos.campCont)
         p = inJos(*jos.campCont);
     else if (control == QLatin1String("alege") && jos.creeazaCont)

@@ -55,6 +55,9 @@ poveste_init() {
     export XDG_RUNTIME_DIR=$P_DIR/run
     mkdir -m 0700 "$XDG_RUNTIME_DIR"
     P_DATE=$HOME/.local/share/Dravona
+    # What the cards held, to compare the copies against.
+    SURSA=$P_DIR/sursa
+    mkdir -p "$SURSA"
     P_LOG=$P_DIR/program.log
     local adresa
     {
@@ -122,7 +125,8 @@ se_vede_text() {
 se_vede() {
     local x y e
     read -r x y < <(loc "$@") || return 1
-    e=$("$CAPTURA_ECRAN" "$P_DIR/acum.png" cerneala $((x - 60)) $((y - 7)) 120 14 2>/dev/null)
+    # Texts start at the control's left: look from well left of its middle.
+    e=$("$CAPTURA_ECRAN" "$P_DIR/acum.png" cerneala $((x - 200)) $((y - 7)) 320 14 2>/dev/null)
     [ "$e" != nimic ]
 }
 
@@ -134,15 +138,42 @@ clic_vazut() {
     sleep 1
 }
 
-# The capsule is open wide (black well below the pill) or rests as the pill.
-panou_deschis() {
-    local cx=$(( ${ECRAN%x*} / 2 ))
-    [ "$(culoare $((cx - 280)) 400 560 40 000000)" -gt 900 ]
+# Orange (the chosen drive's name and pill, the backup pill) on drive row I.
+portocaliu_pe_rand() {
+    local x y
+    read -r x y < <(loc "$@") || return 1
+    local o
+    o=$(culoare $((x - 140)) $((y - 34)) 300 48 f39020) || return 1
+    [ "${o:-0}" -gt 20 ]
 }
+
+# alege_rand STATE... rand|backup I [NAME]: click it until the row turns
+# orange, as a person clicks again when the first click did nothing.
+alege_rand() {
+    local _
+    for _ in 1 2 3; do
+        clic_vazut "$@"
+        asteapta_tacut 5 portocaliu_pe_rand "$@" && return 0
+    done
+    asteapta 1 "$* chosen (orange)" portocaliu_pe_rand "$@"
+}
+
+asteapta_tacut() {
+    local secunde=$1 i
+    shift
+    for ((i = 0; i < secunde * 5; i++)); do
+        "$@" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# The capsule rests as the pill: black at the top, nothing of it below.
 pastila() {
-    local cx=$(( ${ECRAN%x*} / 2 ))
-    [ "$(culoare $((cx - 90)) 4 180 24 000000)" -gt 600 ] &&
-        [ "$(culoare $((cx - 280)) 120 560 400 000000)" -lt 50 ]
+    local cx=$((${ECRAN%x*} / 2)) sus jos
+    sus=$(culoare $((cx - 90)) 4 180 24 000000) || return 1
+    jos=$(culoare $((cx - 280)) 120 560 400 000000) || return 1
+    [ "${sus:-0}" -gt 600 ] && [ "${jos:-1000}" -lt 50 ]
 }
 
 asteapta() {
@@ -172,8 +203,7 @@ stare() {
 card_pregatit() {
     local label=$1 marime=$2 jpg=$3 cr3=$4 perechi=$5 m i n
     m=$(disc_nou exfat "$label" "$marime")
-    SURSA=$P_DIR/sursa
-    mkdir -p "$SURSA" "$m/DCIM/100CANON" "$m/MISC"
+    mkdir -p "$m/DCIM/100CANON" "$m/MISC"
     for i in $(seq 1 "$perechi"); do
         n=$(printf '%04d' "$i")
         head -c $((jpg + i * 7919)) /dev/urandom >"$SURSA/IMG_$n.JPG"

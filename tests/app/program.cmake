@@ -13,3 +13,9 @@ dravona_shtest(program_xvfb SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/program_xvfb.te
     ENV "LOC_CLIC=$<TARGET_FILE:loc-clic>" "CAPTURA_ECRAN=$<TARGET_FILE:captura-ecran>"
     TIMEOUT 600 LABELS discuri)
 set_tests_properties(program_xvfb PROPERTIES RUNS_SERIAL TRUE)
+# The same story going wrong: the drive pulled mid-import, the program quit and
+# started again during an import.
+dravona_shtest(program_defecte_xvfb SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/program_defecte_xvfb.test.sh
+    ENV "LOC_CLIC=$<TARGET_FILE:loc-clic>" "CAPTURA_ECRAN=$<TARGET_FILE:captura-ecran>"
+    TIMEOUT 900 LABELS discuri)
+set_tests_properties(program_defecte_xvfb PROPERTIES RUNS_SERIAL TRUE)

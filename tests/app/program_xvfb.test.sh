@@ -37,8 +37,8 @@ disc_pune "$card" exfat
 asteapta 30 "the panel with the card" se_vede_text "${C[@]}" titlu -- "Card: EOS_R5"
 captura 04-card
 
-clic_vazut "${C[@]}" rand 1
-clic_vazut "${C[@]}" backup 2 REZERVA
+alege_rand "${C[@]}" rand 1
+alege_rand "${C[@]}" backup 2 REZERVA
 clic "${C[@]}" camp
 sleep 1
 scrie "$folder"
