@@ -22,6 +22,14 @@ trap 'opreste_program; x_opreste; rm -rf "$dosar"' EXIT
 x_porneste
 # No session bus: each run is the first instance of its own home.
 unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR
+# As root, the program runs in a mount namespace of its own, so the mounts
+# other work on this machine makes (tests mounting and unmounting images)
+# do not reach it: an idle desktop sees no such traffic. Disk events still
+# come, and are counted.
+separat=()
+if [ "$(id -u)" -eq 0 ] && unshare --mount --propagation private true 2>/dev/null; then
+    separat=(unshare --mount --propagation private)
+fi
 
 ms() { echo $(($(date +%s%N) / 1000000)); }
 
@@ -33,7 +41,7 @@ porneste() {
     mkdir -p "$home/.local/share/Dravona"
     printf 'PRIMA_PORNIRE="gata"\n' >"$home/.local/share/Dravona/config.conf"
     t0=$(ms)
-    HOME=$home "$exe" >/dev/null 2>&1 &
+    HOME=$home "${separat[@]}" "$exe" >/dev/null 2>&1 &
     pid=$!
     for _ in $(seq 1 2000); do
         if xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; then

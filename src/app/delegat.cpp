@@ -5,6 +5,7 @@
 #include "app/actualizari.h"
 #include "controls/animatie.h"
 #include "controls/ceas.h"
+#include "controls/ferestre.h"
 #include "controls/paleta.h"
 #include "controls/share_dialog.h"
 #include "panel/panou.h"
@@ -49,8 +50,9 @@ Delegat::Delegat() = default;
 Delegat::~Delegat()
 {
     // The services outlive us; their callbacks hold us weakly, but the panel
-    // goes with us.
-    delete panou;
+    // we made goes with us (a test may lend us one of its own).
+    if (m_panouPropriu)
+        delete panou;
     panou = nullptr;
 }
 
@@ -106,6 +108,9 @@ void Delegat::lanseaza()
     tava->setIcon(QIcon(QPixmap::fromImage(baza)));
 
     panou = new Panou;
+    m_panouPropriu = true;
+    // The menu's shortcuts fire only in a window that holds them.
+    meniuPeFereastra(panou->win);
     actualizeaza();
     tava->show();
 
@@ -216,8 +221,17 @@ void Delegat::actualizeaza()
 void Delegat::redeschide()
 {
     // A request that comes before the panel exists is dropped.
-    if (panou)
-        panou->comuta();
+    if (!panou)
+        return;
+    // After "Ascunde Dravona" the windows come back first, then the toggle.
+    if (ascuns) {
+        ascuns = false;
+        if (panou->deschis || panou->pastila) {
+            panou->win->show();
+            panou->win->raise();
+        }
+    }
+    panou->comuta();
 }
 
 void Delegat::amanaDiscul()
@@ -276,6 +290,8 @@ void Delegat::laMontare(Montare fel, const QString &cale)
 
 void Delegat::cardSosit(const QString &cale)
 {
+    // A card arriving shows the panel even while the program is hidden.
+    ascuns = false;
     if (panou->deschis) {
         panou->actualizeazaCarduri(true);
         panou->reincarca();

@@ -103,6 +103,7 @@ private:
     // The backup callback's last key.
     QString m_cheieBackup;
     bool m_lansat = false;
+    bool m_panouPropriu = false;
 
     // ------------------------------------------------------------------
     // Main menu, About and the help documents (delegat_meniu.cpp)

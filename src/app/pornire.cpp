@@ -1,5 +1,6 @@
 #include "app/pornire.h"
 
+#include "app/actualizari.h"
 #include "app/delegat.h"
 #include "app/instanta.h"
 
@@ -24,6 +25,8 @@ int Pornire::ruleaza(int argc, char **argv)
     Instanta instanta;
     if (!instanta.ia([&d] { d.redeschide(); }))
         return 0;
+    // A relaunch after an update must find the name free.
+    Actualizari::inainteDeRelansare = [&instanta] { instanta.elibereaza(); };
     QTimer::singleShot(0, &d, [&d] { d.lanseaza(); });
     return app.exec();
 }

@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -587,9 +588,52 @@ public:
     // A network connection asked from the panel, in monotonic seconds
     // (Ceas::curent()); shared with the application shell's mount handling.
     std::optional<double> conectareInCurs;
+    // The margin around the rows inside docHard.
+    static constexpr double aerLista = 6;
+    // A volume scan runs on the disk queue; another was asked for meanwhile.
+    bool scanVolume = false;
+    bool rescanVolume = false;
+    // A rebuild waits for the panel to be idle.
+    bool listaAmanata = false;
+    // Row keys in the order they first appeared; in memory only.
+    QStringList ordine;
+    // Rebuilds the rows: deferred while the panel is busy, animated when
+    // only some rows come and go, plain otherwise.
+    void reincarcaLista();
+    void asteaptaListaAmanata();
+
+private:
+    bool listaOcupata() const;
+    // The animated rebuild after the leaving rows faded.
+    void pasLista(const QStringList &comune, const QStringList &sosite);
+    bool eRetea(const QString &cheie) const;
+
+public:
     // ------------------------------------------------------------------
     // Drive rows and drive actions (src/flow/panou_randuri.cpp)
     // ------------------------------------------------------------------
+public:
+    // The rows on screen: their keys in order ("antet" included), the view of
+    // each key, and the keys of mounted network shares.
+    QStringList cheiAfisate;
+    QHash<QString, QWidget *> randPeCheie;
+    QSet<QString> vecheShare;
+    // The name button of every row, in list order.
+    QList<Buton *> randuri;
+    // Rebuilds every row from listaCuFantoma() and the destination line;
+    // lays the panel out after when cuAsezare.
+    void refaLista(bool cuAsezare);
+    // The row actions; each reads what it acts on from the clicked button's
+    // identifier.
+    void alegeHard(const QString &id);
+    void alegeRezerva(const QString &id);
+    void comutaMontare(const QString &id, Buton *sursa = nullptr);
+
+private:
+    // Whether the volume at cale is the one a working import writes to.
+    bool importScriePe(const QString &cale) const;
+    QWidget *randDisc(const Volum &v, bool backupPornit, const QString &discBackup);
+
 public:
     // ------------------------------------------------------------------
     // Backup line and ring (src/flow/panou_backup.cpp)

@@ -1,5 +1,7 @@
 #include "panel/panou.h"
+
 #include "panel/semn.h"
+#include "services/volume/coada_discuri.h"
 
 #include "controls/buton.h"
 #include "controls/cadru.h"
@@ -88,6 +90,9 @@ Panou::Panou()
 
 Panou::~Panou()
 {
+    // A drive or card scan still running would outlive the process's static
+    // data at exit; it ends soon, unless stuck in the kernel.
+    asteaptaCoadaDiscuri(5000);
     if (qApp)
         qApp->removeEventFilter(this);
     golesteOglinzile();

@@ -8,6 +8,7 @@
 #include "panel/panou.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
+#include "services/motor/motor.h"
 #include "tools/fixtura_discuri.h"
 
 #include <QDir>
@@ -61,12 +62,12 @@ DiscTest volumCuDcim(FixturaDiscuri &f, const QString &fel, const QString &etich
     return d;
 }
 
-// What a card arrival ended in, through the flow's steps.
+// What a card arrival ended in, through the flow's steps: the destination
+// answers present, START is recorded; the countdown is the flow's own.
 struct Inregistrare
 {
     QStringList tinte; // the selected card each time the destination was asked
     int starturi = 0;
-    QStringList numaratori;
 
     void peDelegat(Delegat &d)
     {
@@ -75,7 +76,6 @@ struct Inregistrare
             apoi(true);
         };
         d.flux.apasaStart = [this](Panou &) { ++starturi; };
-        d.flux.pornesteNumaratoarea = [this](Panou &, const QString &c) { numaratori << c; };
     }
 };
 
@@ -194,26 +194,27 @@ private Q_SLOTS:
 
     // A real exFAT card mounted while the program runs opens the panel,
     // becomes the selected card and, by the start mode, starts 1.5 s after
-    // the destination answered, counts down, or waits.
+    // the destination answered, counts down (the flow's real countdown, for
+    // that card), or waits.
     void cardulSositPornesteDupaMod_data()
     {
         QTest::addColumn<QString>("mod");
         QTest::addColumn<bool>("importInLucru");
         QTest::addColumn<int>("starturi");
-        QTest::addColumn<int>("numaratori");
-        QTest::newRow("automat") << "automat" << false << 1 << 0;
-        QTest::newRow("automat, import deja in lucru") << "automat" << true << 0 << 0;
-        QTest::newRow("5s") << "5s" << false << 0 << 1;
-        QTest::newRow("5s, import deja in lucru") << "5s" << true << 0 << 0;
-        QTest::newRow("intreaba") << "intreaba" << false << 0 << 0;
-        QTest::newRow("necunoscut") << "xyz" << false << 0 << 0;
+        QTest::addColumn<bool>("numaratoare");
+        QTest::newRow("automat") << "automat" << false << 1 << false;
+        QTest::newRow("automat, import deja in lucru") << "automat" << true << 0 << false;
+        QTest::newRow("5s") << "5s" << false << 0 << true;
+        QTest::newRow("5s, import deja in lucru") << "5s" << true << 0 << false;
+        QTest::newRow("intreaba") << "intreaba" << false << 0 << false;
+        QTest::newRow("necunoscut") << "xyz" << false << 0 << false;
     }
     void cardulSositPornesteDupaMod()
     {
         QFETCH(QString, mod);
         QFETCH(bool, importInLucru);
         QFETCH(int, starturi);
-        QFETCH(int, numaratori);
+        QFETCH(bool, numaratoare);
         FixturaDiscuri f;
         const DiscTest card = volumCuDcim(f, QStringLiteral("exfat"), QStringLiteral("CARD"));
         QVERIFY(!card.loop.isEmpty());
@@ -234,15 +235,60 @@ private Q_SLOTS:
         d.panou->inLucru = importInLucru;
 
         t.avanseaza(1.4, 14);
-        QCOMPARE(r.starturi + r.numaratori.size(), 0);
+        QCOMPARE(r.starturi, 0);
+        QVERIFY(!d.panou->cronPornire);
         t.avanseaza(0.2, 2);
         QCOMPARE(r.starturi, starturi);
-        QCOMPARE(r.numaratori.size(), numaratori);
-        if (numaratori)
-            QCOMPARE(r.numaratori.first(), card.cale);
+        QCOMPARE(bool(d.panou->cronPornire), numaratoare);
+        if (numaratoare) {
+            QCOMPARE(d.panou->secundePornire, 5);
+            QCOMPARE(d.panou->cardAles, card.cale);
+        }
         t.avanseaza(3, 10);
         QCOMPARE(r.starturi, starturi);
-        QCOMPARE(r.numaratori.size(), numaratori);
+        d.panou->opresteNumaratoarea();
+    }
+
+    // The same road with the flow's own steps: the destination drive is a
+    // real ext4 volume, and "automat" launches the engine for the card 1.5 s
+    // after the destination answered (the launch recorded, not run).
+    void automatCuFluxulReal()
+    {
+        FixturaDiscuri f;
+        const DiscTest hard
+            = f.nou(QStringLiteral("ext4"), QStringLiteral("Hard"), QStringLiteral("256M"));
+        const DiscTest card = volumCuDcim(f, QStringLiteral("exfat"), QStringLiteral("CARD"));
+        QVERIFY(!hard.loop.isEmpty() && !card.loop.isEmpty());
+        QVERIFY(Conf::scrie(hard.cale, QStringLiteral("Poze")));
+        QVERIFY(Conf::set(QStringLiteral("START_MODE"), QStringLiteral("automat")));
+
+        TimpTest t;
+        Delegat d;
+        QList<bool> raspunsuri;
+        d.flux.asiguraTinta = [&raspunsuri](Panou &p, std::function<void(bool)> apoi) {
+            p.asiguraTinta([&raspunsuri, apoi](bool ok) {
+                raspunsuri << ok;
+                apoi(ok);
+            });
+        };
+        d.lanseaza();
+        QList<QStringList> lansari;
+        d.panou->lansator = [&lansari](const QStringList &a, std::function<void()>) {
+            lansari << a;
+            return MotorPornit{ 999999 };
+        };
+        t.avanseaza(1.0, 10);
+
+        QVERIFY(monteaza(QStringLiteral("exfat"), card));
+        QTRY_COMPARE_WITH_TIMEOUT(raspunsuri, QList<bool>{ true }, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!d.panou->carduri.isEmpty(), 20000);
+        t.avanseaza(1.4, 14);
+        QTest::qWait(300);
+        QVERIFY(lansari.isEmpty());
+        t.avanseaza(0.2, 2);
+        const QStringList asteptat{ QStringLiteral("--card"), card.cale };
+        QTRY_COMPARE_WITH_TIMEOUT(lansari, QList<QStringList>{ asteptat }, 10000);
+        d.panou->motorulNostru = false;
     }
 
     // A network share mounted within 300 s of the user asking for it opens

@@ -2,6 +2,7 @@
 
 #include "platform/spatiu_volum.h"
 #include "services/retea/share.h"
+#include "services/volume/nume_disc.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,23 +11,6 @@
 #include <QUrl>
 
 namespace {
-
-// "smb-share:server=nas,share=foto,user=ion" -> its keys and decoded values.
-QHash<QString, QString> cheiGvfs(const QString &dosar)
-{
-    QHash<QString, QString> rez;
-    const QString nume = QFileInfo(dosar).fileName();
-    const qsizetype doua = nume.indexOf(QLatin1Char(':'));
-    if (doua < 0)
-        return rez;
-    const QStringList perechi = nume.mid(doua + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString &p : perechi) {
-        const qsizetype egal = p.indexOf(QLatin1Char('='));
-        if (egal > 0)
-            rez.insert(p.left(egal), QUrl::fromPercentEncoding(p.mid(egal + 1).toUtf8()));
-    }
-    return rez;
-}
 
 QString prettyHostname()
 {
@@ -91,7 +75,7 @@ QSet<QString> servereConectate(const QList<IntrareMontare> &tabel)
             rez.insert(numeServer(serverDinSursa(m.sursa)));
     }
     for (const QString &dosar : shareuriGvfs(tabel)) {
-        const QHash<QString, QString> chei = cheiGvfs(dosar);
+        const QHash<QString, QString> chei = cheiShareGvfs(QFileInfo(dosar).fileName());
         const QString server
             = chei.value(QStringLiteral("server"), chei.value(QStringLiteral("host")));
         if (!server.isEmpty())
@@ -171,12 +155,7 @@ QList<Volum> randuriShare(const QList<IntrareMontare> &tabel)
     }
     for (const QString &dosar : shareuriGvfs(tabel)) {
         // Named after the share, as the server calls it.
-        const QHash<QString, QString> chei = cheiGvfs(dosar);
-        QString nume = chei.value(QStringLiteral("share"), chei.value(QStringLiteral("volume")));
-        if (nume.isEmpty())
-            nume = QFileInfo(chei.value(QStringLiteral("prefix"))).fileName();
-        if (nume.isEmpty())
-            nume = chei.value(QStringLiteral("server"), chei.value(QStringLiteral("host")));
+        const QString nume = numeShareGvfs(QFileInfo(dosar).fileName());
         adauga(dosar, nume);
     }
     return rez;

@@ -1,5 +1,9 @@
 #include "services/volume/coada_discuri.h"
 
+#include <chrono>
+#include <future>
+#include <memory>
+
 #include <QElapsedTimer>
 
 #include <mutex>
@@ -9,6 +13,16 @@ CoadaSeriala &coadaDiscuri()
     // Lives for the process: a probe stuck in the kernel must not hold exit.
     static CoadaSeriala *coada = new CoadaSeriala("dravona-discuri");
     return *coada;
+}
+
+bool asteaptaCoadaDiscuri(int limitaMs)
+{
+    if (coadaDiscuri().peFir())
+        return false;
+    auto gata = std::make_shared<std::promise<void>>();
+    std::future<void> f = gata->get_future();
+    coadaDiscuri().adauga([gata] { gata->set_value(); });
+    return f.wait_for(std::chrono::milliseconds(limitaMs)) == std::future_status::ready;
 }
 
 namespace {

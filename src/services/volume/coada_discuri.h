@@ -32,6 +32,12 @@ void peCoadaDiscuri(QObject *context, std::function<T()> lucru, std::function<vo
     });
 }
 
+// Waits until the work queued so far has run, at most limitaMs; false when
+// the limit passed first (a probe stuck in the kernel) or when called on the
+// queue itself. For the owner of work in flight before it goes: the process's
+// static data must outlive what the queue still runs.
+bool asteaptaCoadaDiscuri(int limitaMs);
+
 // Monotonic seconds for the probe back-offs; tests hand in their own clock.
 double ceasDiscuri();
 void folosesteCeasDiscuri(std::function<double()> ceas);

@@ -433,6 +433,17 @@ void TstCarduri::numeDisc_data()
                                     << "Foto";
     QTest::newRow("diacritics") << "/media/ana/Nuntă 2024"
                                 << "Nuntă 2024";
+    QTest::newRow("GVfs SMB share") << "/run/user/0/gvfs/smb-share:server=nas,share=foto%20vechi"
+                                    << "foto vechi";
+    QTest::newRow("GVfs AFP volume") << "/run/user/0/gvfs/afp-volume:host=mac.local,volume=Arhiva"
+                                     << "Arhiva";
+    QTest::newRow("GVfs DAV prefix")
+        << "/run/user/0/gvfs/dav:host=srv,ssl=true,prefix=%2Fdav%2Fpoze"
+        << "poze";
+    QTest::newRow("GVfs server only") << "/run/user/0/gvfs/sftp:host=srv"
+                                      << "srv";
+    QTest::newRow("colon in a folder name") << "/media/ana/Foto:2024"
+                                            << "Foto:2024";
 }
 
 void TstCarduri::numeDisc()
