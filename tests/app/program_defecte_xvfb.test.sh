@@ -119,4 +119,6 @@ fi
 asteapta 30 "the finish in the restarted program" vede_finalul
 captura 24-final-dupa-repornire
 copii_exacte "$hard/$folder"
+# Screenshots asked for stay; a passing run's own go (a failing one keeps them).
+[ -n "${CAPTURI:-}" ] || rm -rf "$P_CAPTURI"
 echo PASS

@@ -88,4 +88,6 @@ asteapta 30 "the pill at the end" pastila
 captura 12-pastila-final
 copii_exacte "$hard/$folder"
 copii_exacte "$rezerva/$folder"
+# Screenshots asked for stay; a passing run's own go (a failing one keeps them).
+[ -n "${CAPTURI:-}" ] || rm -rf "$P_CAPTURI"
 echo PASS
