@@ -16,6 +16,19 @@
 # Everything started is stopped by its PID and every image is unmounted and
 # detached by the EXIT trap, also when a step fails.
 
+# A mount namespace of its own (re-executing the story in it), so network
+# shares and drives that other work on the machine mounts never appear in the
+# program's lists; the shares already mounted are hidden from it here.
+if [ -z "${POVESTE_SPATIU:-}" ]; then
+    exec unshare -m --propagation private env POVESTE_SPATIU=1 /bin/bash "$0" "$@"
+fi
+while read -r _ tinta tip _; do
+    case $tip in
+        fuse.gvfsd-fuse | cifs | smb3 | nfs | nfs4 | davfs | fuse.davfs)
+            umount -l "$(printf '%b' "${tinta//\\/\\0}")" 2>/dev/null || true ;;
+    esac
+done < <(tac /proc/self/mounts)
+
 source "$DRAVONA_TOOLS/x_privat.sh"
 source "$DRAVONA_TOOLS/discuri.sh"
 
