@@ -82,6 +82,9 @@ AJ_PID= AJ_IN= AJ_OUT= BLOCAT=0 COADA_ESUATA=0
 # A worker silent this long (no reply, no progress) is stuck on a dead drive
 # or card: the import ends as failed instead of waiting for ever.
 LIMITA=${DRAVONA_LIMITA_LUCRATOR:-120}
+# Only a whole number of seconds: the value goes into arithmetic and read -t.
+[[ $LIMITA =~ ^[0-9]{1,6}$ ]] && ((10#$LIMITA > 0)) || LIMITA=120
+LIMITA=$((10#$LIMITA))
 DATA_CREARE=1
 ULTIMA_STARE=0 ULTIMA_STARE_US=0
 REZ=
@@ -170,12 +173,7 @@ opreste_lucratorul() {
     local pid=$AJ_PID
     AJ_PID=
     if ((BLOCAT)); then
-        # It may sit in a system call of a dead file system: it is not
-        # waited for, and its partial files are removed here if they can be.
-        kill -KILL "$pid" 2>/dev/null
-        { exec {AJ_IN}>&- {AJ_OUT}<&-; } 2>/dev/null
-        [[ -n $TINTA ]] && timeout -s KILL 10 find "$TINTA" -maxdepth 1 \
-            -name ".dravona-$pid-*.dravona-partial" -delete 2>/dev/null
+        lucrator_abandonat "$pid"
         return 0
     fi
     if (($1)); then
@@ -183,7 +181,32 @@ opreste_lucratorul() {
     fi
     # Both ends: a worker blocked on a reply nobody will read must see it fail.
     { exec {AJ_IN}>&- {AJ_OUT}<&-; } 2>/dev/null
+    # It ends at once when its pipes close; one that does not (stopped, or in
+    # a system call of a dead file system) is given up after the time it may
+    # stay silent, never waited for without end.
+    local i st
+    for ((i = 0; i < LIMITA * 20; i++)); do
+        st=
+        { read -r _ _ st _ <"/proc/$pid/stat"; } 2>/dev/null
+        [[ -z $st || $st == Z || $st == X ]] && break
+        sleep 0.05
+    done
+    if ((i == LIMITA * 20)); then
+        BLOCAT=1
+        lucrator_abandonat "$pid"
+        return 0
+    fi
     wait "$pid" 2>/dev/null
+}
+
+# A worker that no longer answers: killed and not waited for (it may sit in a
+# system call of a dead file system); its partial files are removed here if
+# they can be.
+lucrator_abandonat() {
+    kill -KILL "$1" 2>/dev/null
+    { exec {AJ_IN}>&- {AJ_OUT}<&-; } 2>/dev/null
+    [[ -n $TINTA ]] && timeout -s KILL 10 find "$TINTA" -maxdepth 1 \
+        -name ".dravona-$1-*.dravona-partial" -delete 2>/dev/null
 }
 
 # --------------------------------------------------------------- files ----

@@ -25,9 +25,9 @@ namespace {
 constexpr qint64 T0 = 1700000000; // whole seconds: exFAT keeps 10 ms steps
 
 // "path:bytes[:ns after T0]"
-bool scrie(const QString &radacina, const QString &spec)
+bool scrie(const QString &radacina, const QString &descriere)
 {
-    const QStringList p = spec.split(u':');
+    const QStringList p = descriere.split(u':');
     const QString cale = radacina + u'/' + p[0];
     if (!QDir().mkpath(QFileInfo(cale).path()))
         return false;

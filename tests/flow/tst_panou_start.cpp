@@ -360,10 +360,17 @@ private Q_SLOTS:
         QVERIFY(p.inLucru && !p.motorLucreaza);
         QCOMPARE(p.inel->text(), QStringLiteral("28%"));
 
+        // Counts of files already in the destination, made before the finish.
+        p.dejaInTinta.insert(QStringLiteral("/media/card"), Panou::NumarInTinta{ 3, 9, 100, "x" });
+        p.pazaCale = QStringLiteral("/nicaieri/urmarit");
         m_perete.avanseaza(4);
         p.aplicaStare(fin);
         QVERIFY(!p.cronRitm);
         QVERIFY(p.finisat && !p.inLucru);
+        // They are out of date now, still shown until recounted; the watch is re-armed.
+        QVERIFY(p.tintaVeche.contains(QStringLiteral("/media/card")));
+        QCOMPARE(p.dejaInTinta.value(QStringLiteral("/media/card")).deja, 3);
+        QVERIFY(p.pazaCale != QStringLiteral("/nicaieri/urmarit"));
         QCOMPARE(p.inel->text(), QStringLiteral("GATA"));
         QCOMPARE(p.win->nivel(), Nivel::Status + 1);
         QVERIFY(!p.nivelInalt);
