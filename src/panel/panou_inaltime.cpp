@@ -13,13 +13,22 @@
 
 void Panou::animeazaInaltime(double la, double durata, bool moale, std::function<void()> gata)
 {
-    // A replaced animation's completion never runs.
+    // A replaced animation stops where it is, but its completion still runs,
+    // now: completions put views back at rest (anchoring, masks, alphas), and
+    // a transition that starts over another one (a card leaving during the
+    // drive list's change) would otherwise leave them half-way, the list
+    // drawn blank and its rows unclickable.
+    std::function<void()> inlocuita;
     if (cronInaltime) {
         Animatie *vechi = cronInaltime;
         cronInaltime = nullptr;
         vechi->laSfarsit({});
         vechi->opreste();
+        inlocuita = std::move(m_inaltimeGata);
+        m_inaltimeGata = {};
     }
+    if (inlocuita)
+        inlocuita();
     const QRectF c = Cadru::model(capsula);
     const double h0 = c.height(), x = c.x(), w = c.width();
     m_inaltimeTinta = la;

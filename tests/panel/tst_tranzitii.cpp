@@ -129,7 +129,8 @@ void TstTranzitii::inaltimeaAjungeLaTinta()
 }
 
 // A second animation starts from where the first has got to; the first's
-// completion never runs.
+// completion runs once, when it is replaced (it puts views back at rest),
+// and not again.
 void TstTranzitii::inaltimeaInlocuita()
 {
     deschisSiAsezat();
@@ -138,10 +139,12 @@ void TstTranzitii::inaltimeaInlocuita()
     t->avanseaza(0.5, 5);
     const double atins = p->capsula->height();
     p->animeazaInaltime(500, 1.0, true, [&] { ++alDoilea; });
+    QCOMPARE(primul, 1);
+    QCOMPARE(alDoilea, 0);
     QCOMPARE(p->capsula->height(), qRound(atins));
     t->avanseaza(2.0, 20);
     QCOMPARE(p->capsula->height(), 500);
-    QCOMPARE(primul, 0);
+    QCOMPARE(primul, 1);
     QCOMPARE(alDoilea, 1);
 }
 
