@@ -133,6 +133,11 @@ void Panou::construiesteContinut()
     derulareHard->setAutoFillBackground(false);
     derulareHard->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     derulareHard->setWidget(docHard);
+    // The scroll area owns where its document sits: top-left, moved only by
+    // scrolling. Counted from the viewport's bottom instead, the document
+    // would drift down whenever the viewport and the list differ in height
+    // (during a transition), showing only the list's last row.
+    Cadru::seteazaIntors(derulareHard->viewport(), true);
     docHard->setAutoFillBackground(false);
     connect(derulareHard->verticalScrollBar(), &QScrollBar::valueChanged, this,
         [this] { actualizeazaMascaLista(); });
