@@ -1,0 +1,158 @@
+// Saves the whole X screen as a PNG: the program as a person sees it, with
+// every window and the compositor's result, taken from outside the program.
+//
+//   captura-ecran FILE                         save the screen
+//   captura-ecran FILE X Y W H RRGGBB...       also print, for each colour, how
+//                                              many pixels of that rectangle are
+//                                              close to it, in thousandths
+//   captura-ecran FILE cerneala X Y W H        also print the left and right
+//                                              edges of the light pixels there
+//                                              (text on the black panel), or
+//                                              "nimic"
+//   captura-ecran FILE text X Y W H SIZE TEXT  how far the light pixels there
+//                                              differ from TEXT drawn in the
+//                                              program's semibold font, in
+//                                              thousandths (0: the same glyphs)
+#include "controls/text_atribuit.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <cstdio>
+
+namespace {
+
+// The bounding box of the light pixels of img inside r.
+QRect cutieLumina(const QImage &img, const QRect &r)
+{
+    QRect c;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            if (qRed(p) + qGreen(p) + qBlue(p) > 300)
+                c |= QRect(x, y, 1, 1);
+        }
+    return c;
+}
+
+bool lumina(const QImage &img, int x, int y)
+{
+    if (!img.rect().contains(x, y))
+        return false;
+    const QRgb p = img.pixel(x, y);
+    return qRed(p) + qGreen(p) + qBlue(p) > 300;
+}
+
+int diferentaText(const QImage &ecran, const QRect &zona, double marime, const QString &text)
+{
+    TextAtribuit t;
+    t.text = text;
+    t.font = fontSistem(marime, Greutate::Semibold);
+    // The panel's status titles: spacing 0.5 at this size, digits in fixed cells.
+    t.kern = 0.5;
+    t.cifreFixe = true;
+    const QSizeF m = t.marime() + QSizeF(8, 8);
+    QImage desen(m.toSize() + QSize(1, 1), QImage::Format_RGB32);
+    desen.fill(Qt::black);
+    {
+        QPainter p(&desen);
+        p.setRenderHint(QPainter::Antialiasing);
+        t.deseneaza(p, QRectF(QPointF(4, 4), m - QSizeF(8, 8)));
+    }
+    const QRect a = cutieLumina(ecran, zona), b = cutieLumina(desen, desen.rect());
+    if (a.isEmpty() || b.isEmpty() || std::abs(a.width() - b.width()) > 3
+        || std::abs(a.height() - b.height()) > 3)
+        return 1000;
+    // A lit pixel with nothing lit within one pixel of it in the other image
+    // differs; glyph edges placed a fraction of a pixel apart do not.
+    auto aproape = [](const QImage &img, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (lumina(img, x + dx, y + dy))
+                    return true;
+        return false;
+    };
+    long diferit = 0, oricare = 0;
+    for (int y = 0; y < std::max(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::max(a.width(), b.width()); ++x) {
+            const bool pa = lumina(ecran, a.x() + x, a.y() + y);
+            const bool pb = lumina(desen, b.x() + x, b.y() + y);
+            oricare += pa || pb;
+            diferit += (pa && !aproape(desen, b.x() + x, b.y() + y))
+                || (pb && !aproape(ecran, a.x() + x, a.y() + y));
+        }
+    return oricare ? int(diferit * 1000 / oricare) : 1000;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc < 2 || (argc > 2 && argc < 7))
+        return 2;
+    if (argc == 9 && QByteArray(argv[2]) == "text") {
+        const QImage ecran
+            = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+                QImage::Format_RGB32);
+        if (!ecran.save(QString::fromLocal8Bit(argv[1]), "PNG"))
+            return 1;
+        const QRect zona
+            = QRect(atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6])) & ecran.rect();
+        std::printf("%d\n", diferentaText(ecran, zona, atof(argv[7]), QString::fromUtf8(argv[8])));
+        return 0;
+    }
+    const bool cerneala = argc == 7 && QByteArray(argv[2]) == "cerneala";
+    const int z = cerneala ? 3 : 2;
+    QScreen *ecran = QGuiApplication::primaryScreen();
+    if (!ecran)
+        return 1;
+    const QImage poza = ecran->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    if (!poza.save(QString::fromLocal8Bit(argv[1]), "PNG"))
+        return 1;
+    if (argc == 2)
+        return 0;
+    const QRect zona = QRect(atoi(argv[z]), atoi(argv[z + 1]), atoi(argv[z + 2]), atoi(argv[z + 3]))
+        & poza.rect();
+    if (zona.isEmpty())
+        return 2;
+    if (cerneala) {
+        int stanga = -1, dreapta = -1;
+        for (int y = zona.top(); y <= zona.bottom(); ++y)
+            for (int x = zona.left(); x <= zona.right(); ++x) {
+                const QRgb p = poza.pixel(x, y);
+                if (qRed(p) + qGreen(p) + qBlue(p) > 300) {
+                    if (stanga < 0 || x < stanga)
+                        stanga = x;
+                    dreapta = std::max(dreapta, x);
+                }
+            }
+        if (stanga < 0)
+            std::printf("nimic\n");
+        else
+            std::printf("%d %d\n", stanga, dreapta);
+        return 0;
+    }
+    for (int a = 6; a < argc; ++a) {
+        const QColor c(QLatin1Char('#') + QString::fromLatin1(argv[a]));
+        if (!c.isValid())
+            return 2;
+        long aproape = 0;
+        for (int y = zona.top(); y <= zona.bottom(); ++y)
+            for (int x = zona.left(); x <= zona.right(); ++x) {
+                const QRgb p = poza.pixel(x, y);
+                // Antialiased edges and the compositor's blending stay within this.
+                if (std::abs(qRed(p) - c.red()) + std::abs(qGreen(p) - c.green())
+                        + std::abs(qBlue(p) - c.blue())
+                    <= 60)
+                    ++aproape;
+            }
+        std::printf(
+            "%s%ld", a > 6 ? " " : "", aproape * 1000 / (long(zona.width()) * zona.height()));
+    }
+    std::printf("\n");
+    return 0;
+}

@@ -1,0 +1,124 @@
+#!/bin/bash
+# The photographer's story going wrong, on the installed program driven by
+# pointer and keys. 1: the destination drive (exFAT, its FUSE daemon killed:
+# the cable pulled) goes in the middle of an import: "Hardul a fost scos, nu
+# scoate cardul"; plugged back, START again copies only what is missing.
+# 2: the program is quit during an import and started again: the engine
+# finishes on its own and the new program shows the finish.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/poveste.sh"
+build=$(dirname "$(dirname "$DRAVONA_EXE")")
+poveste_init "$build" "${CAPTURI:-$(mktemp -d)}"
+
+hard=$(disc_nou exfat FOTO 3G)
+card=$(disc_nou exfat EOS_R5 2G)
+mkdir -p "$card/DCIM/100CANON" "$card/MISC"
+# Small stills around two long clips, so the pull lands inside a clip with
+# files already copied before it.
+for f in IMG_0001.CR3:30000000 IMG_0002.JPG:3000000 MVI_0003.MP4:500000000 \
+    IMG_0004.CR3:30000000 MVI_0005.MP4:500000000 IMG_0006.JPG:3000000; do
+    head -c "${f#*:}" /dev/urandom >"$SURSA/${f%:*}"
+done
+cp "$SURSA"/* "$card/DCIM/100CANON/"
+printf 'AUTPLAY\n' >"$SURSA/AUTPLAY.MRK"
+cp "$SURSA/AUTPLAY.MRK" "$card/MISC/"
+sync
+disc_scoate "$card"
+fisiere=7
+folder=Sedinta
+C=(carduri=1 randuri=2)
+
+# The FUSE daemon serving a mount point, and no other.
+daemon_de() {
+    local c p
+    for c in /proc/[0-9]*/cmdline; do
+        if tr '\0' '\n' <"$c" 2>/dev/null | grep -qxF "$1" &&
+            tr '\0' '\n' <"$c" 2>/dev/null | grep -q 'mount.exfat-fuse$'; then
+            p=${c#/proc/}
+            echo "${p%/cmdline}"
+        fi
+    done
+}
+
+program_porneste
+asteapta 30 "the welcome settings" se_vede_text setari=1 titlu -- "Bun venit în Dravona"
+clic setari=1 gata
+xdotool mousemove --sync 200 1000
+asteapta 30 "the pill" pastila
+disc_pune "$card" exfat
+asteapta 30 "the panel with the card" se_vede_text "${C[@]}" titlu -- "Card: EOS_R5"
+alege_rand "${C[@]}" rand 1
+clic "${C[@]}" camp
+sleep 1
+scrie "$folder"
+asteapta 10 "the folder's name in the field" se_vede "${C[@]}" camp
+clic "${C[@]}" alege
+asteapta 30 "the card ready" se_vede_text "${C[@]}" titlu -- "Card pregătit: EOS_R5"
+clic "${C[@]}" inel
+
+# --- 1. The drive pulled while a clip is being copied.
+copiate() { test "$(stare state)" = running && test "${1:-0}" -le "$(stare done)" 2>/dev/null; }
+asteapta 60 "two files copied" copiate 2
+deja=$(stare done)
+kill -KILL "$(daemon_de "$hard")"
+asteapta 60 "the finish after the pull" test "$(stare state)" = finished
+[[ $(stare final) == "hard scos"* ]] || { echo "final: $(stare final)" >&2; exit 1; }
+asteapta 20 "Hardul a fost scos" \
+    se_vede_text finisat=1 randuri=2 titlu -- "Hardul a fost scos, nu scoate cardul"
+captura 21-hard-scos
+mountpoint -q "$card" || { echo "the card was unmounted after a failure" >&2; exit 1; }
+
+# Plugged back: the dead mount goes, the same device mounts again.
+umount -l "$hard" 2>/dev/null || fusermount -u -z "$hard"
+disc_monteaza exfat "$(disc_loop "$hard")" "$hard"
+C+=(ghid=1)
+clic_vazut "${C[@]}" card 0
+asteapta 60 "the card ready again" se_vede_text "${C[@]}" titlu -- "Card pregătit: EOS_R5"
+captura 22-hard-inapoi
+clic "${C[@]}" inel
+asteapta 30 "the second import running" test "$(stare state)" = running
+asteapta 180 "the second finish" test "$(stare state)" = finished
+final=$(stare final)
+# Only what was missing is copied again: at least the files done before the
+# pull are counted as already on the drive.
+[[ $final =~ ^gata:\ ([0-9]+)\ fisiere\ copiate,\ ([0-9]+)\ erau\ deja ]] ||
+    { echo "final: $final" >&2; exit 1; }
+[ "${BASH_REMATCH[2]}" -ge "$deja" ] && [ $((BASH_REMATCH[1] + BASH_REMATCH[2])) -eq "$fisiere" ] ||
+    { echo "final after the drive came back: $final (had $deja)" >&2; exit 1; }
+asteapta 20 "Poți scoate cardul" se_vede_text finisat=1 randuri=3 titlu -- "Poți scoate cardul"
+captura 23-copiat-dupa-revenire
+copii_exacte "$hard/$folder"
+
+# --- 2. Quit during an import, started again.
+disc_scoate "$card"
+rm -rf "${hard:?}/$folder"
+sync
+disc_pune "$card" exfat
+asteapta 30 "the card again" se_vede_text "${C[@]}" titlu -- "Card pregătit: EOS_R5"
+clic "${C[@]}" inel
+asteapta 30 "the third import running" copiate 1
+# Ctrl+Q, the menu's quit, with the pointer on the panel.
+xdotool mousemove --sync 800 300
+xdotool key ctrl+q
+asteapta 20 "the program gone" bash -c '! kill -0 "$0" 2>/dev/null' "$P_PID"
+wait "$P_PID" 2>/dev/null || true
+P_PID=
+[ "$(stare state)" = running ] || { echo "the engine did not outlive the program: $(stare state)" >&2; exit 1; }
+program_porneste
+asteapta 180 "the engine's finish" test "$(stare state)" = finished
+[[ $(stare final) == "gata: $fisiere fisiere copiate"* ]] || { echo "final: $(stare final)" >&2; exit 1; }
+# The restarted program shows it: open on its own, or a click on the pill.
+vede_finalul() {
+    se_vede_text finisat=1 randuri=3 titlu -- "Poți scoate cardul" ||
+        se_vede_text finisat=1 randuri=3 titlu -- "Copiat și verificat"
+}
+if ! vede_finalul; then
+    asteapta 20 "the pill" pastila
+    clic pastila
+fi
+asteapta 30 "the finish in the restarted program" vede_finalul
+captura 24-final-dupa-repornire
+copii_exacte "$hard/$folder"
+# Screenshots asked for stay; a passing run's own go (a failing one keeps them).
+[ -n "${CAPTURI:-}" ] || rm -rf "$P_CAPTURI"
+echo PASS

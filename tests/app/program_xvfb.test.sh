@@ -1,0 +1,93 @@
+#!/bin/bash
+# A photographer's first day with the installed program: the welcome, the
+# backup turned on, a card from the camera, the destination drive, the backup
+# drive and the folder chosen in the panel, START, the copy verified, the
+# backup mirrored, the card pulled, put back and ejected from the panel. Driven
+# only by pointer and keys; a screenshot of every step lands in CAPTURI (the
+# README's pictures come from this same run, scripts/capturi.sh).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/poveste.sh"
+build=$(dirname "$(dirname "$DRAVONA_EXE")")
+poveste_init "$build" "${CAPTURI:-$(mktemp -d)}"
+
+hard=$(disc_nou ext4 FOTO 1G)
+rezerva=$(disc_nou ext4 REZERVA 1G)
+perechi=16
+card=$(card_pregatit EOS_R5 1G 2400000 14000000 $perechi)
+fisiere=$((2 * perechi + 1))
+folder="Nunta Ana"
+# The panel while the card waits: one card, the computer's disk and two drives.
+C=(carduri=1 randuri=3)
+
+program_porneste
+asteapta 30 "the welcome settings" se_vede_text setari=1 titlu -- "Bun venit în Dravona"
+captura 01-bun-venit
+clic setari=1 comutator-backup
+clic setari=1 gata
+asteapta 20 "the panel waiting for a card" se_vede_text randuri=3 titlu -- "Aștept un card"
+captura 02-asteapta-card
+grep -qx 'BACKUP="da"' "$P_DATE/config.conf"
+
+# The pointer leaves; the panel parks into its pill.
+xdotool mousemove --sync 200 1000
+asteapta 30 "the pill" pastila
+captura 03-pastila
+
+disc_pune "$card" exfat
+asteapta 30 "the panel with the card" se_vede_text "${C[@]}" titlu -- "Card: EOS_R5"
+captura 04-card
+
+alege_rand "${C[@]}" rand 1
+alege_rand "${C[@]}" backup 2 REZERVA
+clic "${C[@]}" camp
+sleep 1
+scrie "$folder"
+asteapta 10 "the folder's name in the field" se_vede "${C[@]}" camp
+clic "${C[@]}" alege
+asteapta 30 "the card ready for that folder" \
+    se_vede_text "${C[@]}" titlu -- "Card pregătit: EOS_R5"
+captura 05-pregatit
+grep -qxF "DEST_DRIVE=\"\${DEST_DRIVE:-$hard}\"" "$P_DATE/config.conf"
+grep -qxF "BACKUP_DRIVE=\"$rezerva\"" "$P_DATE/config.conf"
+
+clic "${C[@]}" inel
+asteapta 30 "the import running" test "$(stare state)" = running
+progres() { se_vede_text transfer=1 titlu -- "$(stare done) / $fisiere cadre"; }
+asteapta 30 "progress on the ring" progres
+captura 06-progres
+asteapta 120 "the finish" test "$(stare state)" = finished
+[[ $(stare final) == "gata: $fisiere fisiere copiate"* ]] || { echo "final: $(stare final)" >&2; exit 1; }
+asteapta 10 "Copiat și verificat" se_vede_text finisat=1 randuri=4 titlu -- "Copiat și verificat"
+captura 07-copiat-verificat
+asteapta 10 "Poți scoate cardul" se_vede_text finisat=1 randuri=4 titlu -- "Poți scoate cardul"
+captura 08-poti-scoate
+copii_exacte "$hard/$folder"
+
+# The mirror follows on its own onto the backup drive.
+asteapta 120 "the backup copies" copii_exacte "$rezerva/$folder"
+asteapta 30 "the backup finished" grep -q 'BACKUP: terminat' "$P_DATE/jurnal.log"
+captura 09-backup
+
+# The engine left the card unmounted; the photographer pulls it out and the
+# panel closes into its pill.
+disc_scoate "$card"
+asteapta 30 "the pill after the card left" pastila
+captura 10-pastila
+
+# Put back, the card has nothing left to copy; ejected from the panel. The
+# first-card guide is gone since START.
+C+=(ghid=1)
+disc_pune "$card" exfat
+asteapta 30 "the card back" se_vede_text "${C[@]}" titlu -- "Card pregătit: EOS_R5"
+captura 11-card-inapoi
+clic_vazut "${C[@]}" card-scoate 0
+scos() { ! disc_montat "$card" && ! losetup -j "$DISCURI_DIR/img/$(basename "$card").img" | grep -q .; }
+asteapta 30 "the card unmounted and let go" scos
+xdotool mousemove --sync 200 1000
+asteapta 30 "the pill at the end" pastila
+captura 12-pastila-final
+copii_exacte "$hard/$folder"
+copii_exacte "$rezerva/$folder"
+# Screenshots asked for stay; a passing run's own go (a failing one keeps them).
+[ -n "${CAPTURI:-}" ] || rm -rf "$P_CAPTURI"
+echo PASS
