@@ -3,6 +3,7 @@
 // "Copiat și verificat", "Poți scoate cardul" 3.0 s later, and the backup
 // mirror starting 1.0 s after the finish.
 #include "panel/panou.h"
+#include "tools/main_cu_motor.h"
 
 #include "controls/ceas.h"
 #include "controls/eticheta.h"
@@ -151,16 +152,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    // The engine calls back into this executable for copying and checking.
-    if (const auto cod = Verificare::ruleaza(argc, argv))
-        return *cod;
-    if (const auto cod = MotorCopiere::ruleaza(argc, argv))
-        return *cod;
-    QApplication app(argc, argv);
-    TstImportCapLaCap t;
-    return QTest::qExec(&t, argc, argv);
-}
+DRAVONA_TEST_CU_MOTOR(TstImportCapLaCap)
 
 #include "tst_import_cap_la_cap.moc"

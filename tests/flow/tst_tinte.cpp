@@ -2,6 +2,7 @@
 // a real exFAT card, each checked by where the real import engine then
 // copies the card's files; the per-card memory; the confirmation line.
 #include "panel/panou.h"
+#include "tools/main_cu_motor.h"
 
 #include "controls/buton.h"
 #include "controls/eticheta.h"
@@ -558,16 +559,6 @@ private:
     }
 };
 
-int main(int argc, char **argv)
-{
-    // The engine calls back into this executable to copy and verify.
-    if (const auto cod = Verificare::ruleaza(argc, argv))
-        return *cod;
-    if (const auto cod = MotorCopiere::ruleaza(argc, argv))
-        return *cod;
-    QApplication app(argc, argv);
-    TstTinte t;
-    return QTest::qExec(&t, argc, argv);
-}
+DRAVONA_TEST_CU_MOTOR(TstTinte)
 
 #include "tst_tinte.moc"
