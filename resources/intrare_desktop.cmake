@@ -1,6 +1,6 @@
 # Run at install time: writes the desktop entry with the executable's path
 # under the prefix actually installed to (cmake --install --prefix may differ
-# from the configured one), quoted the way the Desktop Entry specification
+# from the configured one), quoted the way desktop launchers
 # reads Exec: inside double quotes '"', '`', '$' and '\' take a backslash,
 # then the string escape doubles every backslash; '%' is written '%%'.
 # Expects SABLON, BINDIR and DATADIR.
