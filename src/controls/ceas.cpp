@@ -10,61 +10,54 @@
 
 namespace {
 
-class CeasSistem : public Ceas
+// The system's clocks, read by whoever installed none.
+template <clockid_t id, class B>
+class CeasSistem : public B
 {
 public:
     double acum() const override
     {
         timespec ts{};
-        clock_gettime(CLOCK_MONOTONIC, &ts);
+        clock_gettime(id, &ts);
         return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
     }
 };
 
-CeasSistem g_sistem;
-std::atomic<Ceas *> g_curent{ nullptr };
+template <class T>
+T &sistem();
+template <>
+Ceas &sistem<Ceas>()
+{
+    static CeasSistem<CLOCK_MONOTONIC, Ceas> c;
+    return c;
+}
+template <>
+CeasPerete &sistem<CeasPerete>()
+{
+    static CeasSistem<CLOCK_REALTIME, CeasPerete> c;
+    return c;
+}
+
+template <class T>
+std::atomic<T *> g_instalat{ nullptr };
 
 } // namespace
 
-Ceas &Ceas::curent()
+template <class T>
+T &CeasInlocuibil<T>::curent()
 {
-    Ceas *c = g_curent.load(std::memory_order_acquire);
-    return c ? *c : g_sistem;
+    T *c = g_instalat<T>.load(std::memory_order_acquire);
+    return c ? *c : sistem<T>();
 }
 
-void Ceas::foloseste(Ceas *c)
+template <class T>
+void CeasInlocuibil<T>::foloseste(T *c)
 {
-    g_curent.store(c, std::memory_order_release);
+    g_instalat<T>.store(c, std::memory_order_release);
 }
 
-namespace {
-
-class PereteSistem : public CeasPerete
-{
-public:
-    double acum() const override
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_REALTIME, &ts);
-        return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-    }
-};
-
-PereteSistem g_pereteSistem;
-std::atomic<CeasPerete *> g_perete{ nullptr };
-
-} // namespace
-
-CeasPerete &CeasPerete::curent()
-{
-    CeasPerete *c = g_perete.load(std::memory_order_acquire);
-    return c ? *c : g_pereteSistem;
-}
-
-void CeasPerete::foloseste(CeasPerete *c)
-{
-    g_perete.store(c, std::memory_order_release);
-}
+template class CeasInlocuibil<Ceas>;
+template class CeasInlocuibil<CeasPerete>;
 
 namespace {
 

@@ -2,63 +2,64 @@
 
 #include <functional>
 
-// The monotonic clock that timed drawing reads. Tests put a manual clock in
-// its place and step it, so animations are checked at exact instants instead
-// of by sleeping.
-class Ceas
+// A clock that tests can replace, one slot per kind (T): acum() in seconds;
+// curent() is the installed one, else the system's.
+template <class T>
+class CeasInlocuibil
 {
 public:
-    virtual ~Ceas() = default;
-    // Seconds on a monotonic scale; only differences mean anything.
+    virtual ~CeasInlocuibil() = default;
     virtual double acum() const = 0;
 
-    static Ceas &curent();
-    // Installs c as the clock (not owned); nullptr goes back to the system clock.
-    static void foloseste(Ceas *c);
+    static T &curent();
+    // Installs c as the clock (not owned); nullptr goes back to the system's.
+    static void foloseste(T *c);
 };
 
-// A clock that moves only when told to.
-class CeasManual : public Ceas
+// A clock of kind B that moves only when told to.
+template <class B>
+class CeasFix : public B
+{
+public:
+    explicit CeasFix(double start)
+        : m_t(start)
+    { }
+    double acum() const override { return m_t; }
+    void avanseaza(double secunde) { m_t += secunde; }
+    void seteaza(double t) { m_t = t; }
+
+private:
+    double m_t;
+};
+
+// The monotonic clock that timed drawing reads. Tests put a manual clock in
+// its place and step it, so animations are checked at exact instants instead
+// of by sleeping. Only differences of its seconds mean anything.
+class Ceas : public CeasInlocuibil<Ceas>
+{
+};
+
+class CeasManual : public CeasFix<Ceas>
 {
 public:
     explicit CeasManual(double start = 1000.0)
-        : m_t(start)
+        : CeasFix(start)
     { }
-    double acum() const override { return m_t; }
-    void avanseaza(double secunde) { m_t += secunde; }
-    void seteaza(double t) { m_t = t; }
-
-private:
-    double m_t;
 };
 
-// Wall-clock time, what the times written in files (a status's "started",
-// a message's "mesaj_la", a file's mtime) are compared with. Tests put a
-// manual one in its place, as with Ceas.
-class CeasPerete
+// Wall-clock time, seconds since the epoch with their fraction: what the
+// times written in files (a status's "started", a message's "mesaj_la", a
+// file's mtime) are compared with.
+class CeasPerete : public CeasInlocuibil<CeasPerete>
 {
-public:
-    virtual ~CeasPerete() = default;
-    // Seconds since the epoch, with their fraction.
-    virtual double acum() const = 0;
-
-    static CeasPerete &curent();
-    // Installs c as the wall clock (not owned); nullptr goes back to the system's.
-    static void foloseste(CeasPerete *c);
 };
 
-class CeasPereteManual : public CeasPerete
+class CeasPereteManual : public CeasFix<CeasPerete>
 {
 public:
     explicit CeasPereteManual(double start = 1.8e9)
-        : m_t(start)
+        : CeasFix(start)
     { }
-    double acum() const override { return m_t; }
-    void avanseaza(double secunde) { m_t += secunde; }
-    void seteaza(double t) { m_t = t; }
-
-private:
-    double m_t;
 };
 
 class QObject;
