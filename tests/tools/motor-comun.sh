@@ -79,3 +79,27 @@ fisier() { # PATH BYTES
     mkdir -p "$(dirname "$1")"
     head -c "$2" /dev/urandom >"$1"
 }
+
+# strica_la_verificare DRIVE LOOP [COMMAND]: the program the engine calls,
+# wrapped so that the drive's copy of Import/C.JPG goes bad just before it is
+# verified (seven bytes written into its first block beneath the file
+# system); COMMAND, if given, runs right after, in the same wrapper. Sets and
+# exports MOTOR_BIN.
+strica_la_verificare() {
+    local drive=$1 loop=$2 extra=${3:-}
+    local img
+    img=$(losetup -n -O BACK-FILE "$loop")
+    MOTOR_BIN=$DISCURI_DIR/dravona-stricat
+    cat >"$MOTOR_BIN" <<SCRIPT
+#!/bin/bash
+if [ "\$1" = --verifica ]; then
+    bs=\$(stat -f -c %S "$drive")
+    bloc=\$(debugfs -R "bmap /Import/C.JPG 1" "$loop" 2>/dev/null | tr -d '[:space:]')
+    printf 'STRICAT' | dd of="$img" bs=1 seek=\$((bloc * bs + 17)) conv=notrunc,fsync status=none
+    $extra
+fi
+exec "$DRAVONA_EXE" "\$@"
+SCRIPT
+    chmod +x "$MOTOR_BIN"
+    export MOTOR_BIN
+}

@@ -33,23 +33,10 @@ card=$(disc_nou exfat CARD2 512M)
 drive=$(disc_nou ext4 DEST2 256M)
 loop=$(disc_loop "$drive")
 losetup --direct-io=on "$loop"
-img=$(losetup -n -O BACK-FILE "$loop")
 for f in A B C D; do
     fisier "$card/DCIM/100TEST/$f.JPG" 3000000
 done
-MOTOR_BIN=$DISCURI_DIR/dravona-stricat
-cat >"$MOTOR_BIN" <<SCRIPT
-#!/bin/bash
-if [ "\$1" = --verifica ]; then
-    bs=\$(stat -f -c %S "$drive")
-    bloc=\$(debugfs -R "bmap /Import/C.JPG 1" "$loop" 2>/dev/null | tr -d '[:space:]')
-    printf 'STRICAT' | dd of="$img" bs=1 seek=\$((bloc * bs + 17)) conv=notrunc,fsync status=none
-    chattr +i "$drive/Import/C.JPG"
-fi
-exec "$DRAVONA_EXE" "\$@"
-SCRIPT
-chmod +x "$MOTOR_BIN"
-export MOTOR_BIN
+strica_la_verificare "$drive" "$loop" 'chattr +i "'"$drive"'/Import/C.JPG"'
 configureaza "$drive" Import VERIFICARE da AUTO_EJECT 0
 motor --card "$card"
 [[ $(cheie final) == *"1 AU ESUAT"* ]] || esec "delete: final '$(cheie final)'"

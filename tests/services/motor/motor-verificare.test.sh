@@ -16,24 +16,12 @@ card=$(disc_nou exfat CARD 512M)
 drive=$(disc_nou ext4 DEST 256M)
 loop=$(disc_loop "$drive")
 losetup --direct-io=on "$loop"
-img=$(losetup -n -O BACK-FILE "$loop")
 for f in A B C D; do
     fisier "$card/DCIM/100TEST/$f.JPG" 3000000
 done
 
 # The program, with the drive going bad just before it verifies.
-MOTOR_BIN=$DISCURI_DIR/dravona-stricat
-cat >"$MOTOR_BIN" <<SCRIPT
-#!/bin/bash
-if [ "\$1" = --verifica ]; then
-    bs=\$(stat -f -c %S "$drive")
-    bloc=\$(debugfs -R "bmap /Import/C.JPG 1" "$loop" 2>/dev/null | tr -d '[:space:]')
-    printf 'STRICAT' | dd of="$img" bs=1 seek=\$((bloc * bs + 17)) conv=notrunc,fsync status=none
-fi
-exec "$DRAVONA_EXE" "\$@"
-SCRIPT
-chmod +x "$MOTOR_BIN"
-export MOTOR_BIN
+strica_la_verificare "$drive" "$loop"
 
 configureaza "$drive" Import VERIFICARE da
 motor --card "$card"
