@@ -13,6 +13,7 @@
 #include "services/date/conf.h"
 #include "services/date/date.h"
 #include "services/date/fisier_atomic.h"
+#include "services/date/jurnal.h"
 
 namespace {
 
@@ -141,18 +142,29 @@ void Panou::opresteNumaratoarea()
 
 void Panou::apasaPauza()
 {
+    // The engine reads the word; the panel follows only its next status. A
+    // word that could not be written reached nobody: the button stays as it
+    // was, so it never shows a pause the engine does not know of.
+    if (!scrieComanda(pauzat ? QByteArrayLiteral("continua") : QByteArrayLiteral("pauza")))
+        return;
     pauzat = !pauzat;
     if (bPauzaRef)
         bPauzaRef->seteazaTitlu(
             textButon(pauzat ? QStringLiteral("Continuă") : QStringLiteral("Pauză"), 13,
                 Greutate::Semibold, Qt::white, 0.3));
-    // The engine reads the word; the panel follows only its next status.
-    scrieAtomic(COMANDA(), pauzat ? QByteArrayLiteral("pauza") : QByteArrayLiteral("continua"));
 }
 
 void Panou::apasaStop()
 {
-    scrieAtomic(COMANDA(), QByteArrayLiteral("stop"));
+    scrieComanda(QByteArrayLiteral("stop"));
+}
+
+bool Panou::scrieComanda(const QByteArray &cuvant)
+{
+    if (scrieAtomic(COMANDA(), cuvant))
+        return true;
+    Jurnal::scrie(QStringLiteral("Comanda nu s-a putut scrie: ") + QString::fromLatin1(cuvant));
+    return false;
 }
 
 void Panou::asezaInelStart(bool gata)

@@ -480,6 +480,9 @@ public:
     // Start, countdown, pause and stop (src/flow/panou_start.cpp)
     // ------------------------------------------------------------------
 public:
+    // The engine's command file, written whole; false (and logged) when it
+    // could not be.
+    bool scrieComanda(const QByteArray &cuvant);
     // The repeating 1.0 s countdown timer; null when no countdown runs.
     QPointer<QTimer> cronPornire;
     // START's second pass, once the destination is known to be there.

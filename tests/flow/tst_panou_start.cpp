@@ -281,6 +281,15 @@ private Q_SLOTS:
             { QStringLiteral("started"), QStringLiteral("1799999999") } });
         QVERIFY(!p.pauzat);
         QCOMPARE(p.bPauzaRef->titlu().text, QStringLiteral("Pauză"));
+
+        // A command that cannot be written (a folder sits at its name) changes
+        // nothing on the button: the engine would never see it.
+        QVERIFY(QFile::remove(COMANDA()));
+        QVERIFY(QDir().mkpath(COMANDA() + QStringLiteral("/ocupat")));
+        p.apasaPauza();
+        QVERIFY(!p.pauzat);
+        QCOMPARE(p.bPauzaRef->titlu().text, QStringLiteral("Pauză"));
+        QVERIFY(QDir(COMANDA()).removeRecursively());
     }
 
     // The idle ring: START white on green when ready, grey on white 0.38
