@@ -63,7 +63,9 @@ pastrate() { # WHY
 configureaza "$drive" Import VERIFICARE da
 motor --card "$card"
 pastrate "card killed"
-grep -q 'Copie pastrata neverificata (LIPSA).*C.JPG' "$D/jurnal.log" || esec "no log line"
+# Missing from the card, or no answer at all when the verifier meets the dead
+# mount before it reads a file: either way the copy is kept and says so.
+grep -qE 'Copie pastrata neverificata \((LIPSA|fara rezultat)\).*C.JPG' "$D/jurnal.log" || esec "no log line"
 
 # A verifier that prints nothing and exits 2.
 rm -rf "$drive/Import" "$D/jurnal.log" "$D/backup.coada"

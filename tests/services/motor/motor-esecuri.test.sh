@@ -78,6 +78,14 @@ for ((i = 0; i < 3000; i++)); do
     sleep 0.01
 done
 [ -n "$lucrator" ] || esec "worker: never started"
+# Stopped once it copies: before its first answer the engine reports a worker
+# that could not start, which is another path.
+for ((i = 0; i < 3000; i++)); do
+    b=$(cheie bytes_done 2>/dev/null || true)
+    [ "${b:-0}" -gt 0 ] 2>/dev/null && break
+    sleep 0.01
+done
+[ "${b:-0}" -gt 0 ] 2>/dev/null || esec "worker: never copied"
 kill -STOP "$lucrator"
 gata=0
 for ((i = 0; i < 4000; i++)); do
