@@ -2,6 +2,7 @@
 
 #include "controls/animatie.h"
 
+#include <QAbstractScrollArea>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVariant>
@@ -66,6 +67,10 @@ struct Copil
 QList<Copil> copiiDe(const QWidget *w, const QSizeF &vechi)
 {
     QList<Copil> copii;
+    // A scroll area lays out its own viewport and bars on every resize; moved
+    // by these rules too, the viewport would keep its old height.
+    if (qobject_cast<const QAbstractScrollArea *>(w))
+        return copii;
     for (QObject *o : w->children()) {
         auto *c = qobject_cast<QWidget *>(o);
         if (!c || c->isWindow())

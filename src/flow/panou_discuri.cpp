@@ -148,7 +148,6 @@ void Panou::pasLista(const QStringList &comune, const QStringList &sosite)
     const double h0 = Cadru::cadru(capsula).height();
 
     seteazaAncoraSus(true);
-    Cadru::seteazaMasca(blocJos, Cadru::MargineJos);
     refaLista(false);
     asezaAcum();
     const double tinta = menuH + latH;
@@ -192,7 +191,6 @@ void Panou::pasLista(const QStringList &comune, const QStringList &sosite)
             if (v)
                 seteazaAlphaDe(v, 1);
         seteazaAncoraSus(false);
-        Cadru::seteazaMasca(blocJos, Cadru::Fix);
         // A close ends this animation early: the closing panel keeps its own frames.
         if (deschis) {
             asaza(true);

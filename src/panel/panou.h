@@ -140,6 +140,7 @@ public:
     // Set while a transition runs; every change re-pins the logo.
     bool ancoraSus() const { return m_ancoraSus; }
     void seteazaAncoraSus(bool a);
+    void potrivesteMascaJos();
 
     // ------------------------------------------------------------------
     // The card import flow's stored properties (its Parts add theirs below)

@@ -175,6 +175,7 @@ void Panou::asezaBlocurile()
 {
     const CadreBlocuri b
         = cadreBlocuri(Cadru::limite(capsula).height(), menuH, inaltimi, ancoraSus(), derulareJos);
+    potrivesteMascaJos();
     puneCadru(blocSus, b.blocSus);
     puneCadru(blocJos, b.blocJos);
     // The logo follows a scrolled lower block, and returns once it fits.

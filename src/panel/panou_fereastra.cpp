@@ -102,7 +102,18 @@ Panou::~Panou()
 void Panou::seteazaAncoraSus(bool a)
 {
     m_ancoraSus = a;
+    potrivesteMascaJos();
     lipesteSemnul();
+}
+
+// A lower block hung from the upper one (anchored, or scrolling because it
+// does not fit) follows the upper block while the capsule's height moves;
+// otherwise it keeps its place above the bottom edge.
+void Panou::potrivesteMascaJos()
+{
+    if (blocJos)
+        Cadru::seteazaMasca(
+            blocJos, m_ancoraSus || inaltimi.depasire > 0 ? Cadru::MargineJos : Cadru::Fix);
 }
 
 // The window keeps its shape equal to the capsule's by itself; this only

@@ -82,7 +82,6 @@ void Panou::coregrafieCard(
         stingeCopie(vechi.mic, Qt::AlignHCenter, 0, 0.55, 0);
         treci(stareMare, vechi.mare, 0.1);
         seteazaAncoraSus(true);
-        Cadru::seteazaMasca(blocJos, Cadru::MargineJos);
         Cadru::seteaza(
             blocJos, subSus(Cadru::cadru(blocJos), Cadru::cadru(blocSus), Cadru::intors(continut)));
         seteazaAlphaDe(blocJos, 1);
@@ -103,7 +102,6 @@ void Panou::coregrafieCard(
     ultimRandVerde = QString();
     seteazaAlphaDe(blocCard, 0);
     seteazaAncoraSus(false);
-    Cadru::seteazaMasca(blocJos, Cadru::Fix);
     Grup(1.0, easeInOut()).alpha(blocCard, 1).porneste();
     animeazaInaltime(hNoua, 1.0, true, [this] { incheieTranzitia(); });
 }
@@ -111,7 +109,6 @@ void Panou::coregrafieCard(
 void Panou::incheieTranzitia()
 {
     seteazaAncoraSus(false);
-    Cadru::seteazaMasca(blocJos, Cadru::Fix);
     asaza(true);
     asezaAcum();
     seteazaAlphaDe(blocSus, 1);

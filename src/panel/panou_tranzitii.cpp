@@ -86,7 +86,6 @@ void Panou::aseaza()
     if (std::abs(hNoua - hVeche) < 0.5)
         return;
     seteazaAncoraSus(true);
-    Cadru::seteazaMasca(blocJos, Cadru::MargineJos);
     Cadru::seteaza(
         blocJos, subSus(Cadru::cadru(blocJos), Cadru::cadru(blocSus), Cadru::intors(continut)));
 
@@ -118,7 +117,6 @@ void Panou::aseaza()
     strangereLenta = false;
     animeazaInaltime(hNoua, lent ? 1.04 : 1.17, true, [this] {
         seteazaAncoraSus(false);
-        Cadru::seteazaMasca(blocJos, Cadru::Fix);
         asaza(true);
         asezaAcum();
         aplicaStare(citesteStare(STARE()));
@@ -141,7 +139,6 @@ void Panou::urcaDupaScoatere(
 {
     inScoatere = false;
     seteazaAncoraSus(true);
-    Cadru::seteazaMasca(blocJos, Cadru::MargineJos);
     const double y0 = yTitluHard();
     asezaAcum();
     ++treceri;
