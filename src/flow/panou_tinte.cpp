@@ -200,6 +200,9 @@ void Panou::creeaza()
             confirma(textSetat(drive, folder), VERDE());
             stingeConfirmarea();
             arataTintaInCamp();
+            // The card's texts and its count follow the new destination at
+            // once: no poll re-lays a panel whose status did not change.
+            aseaza();
             Jurnal::scrie(QStringLiteral("Tinta schimbata din panou: ") + cale);
         });
 }

@@ -258,6 +258,8 @@ private Q_SLOTS:
             std::optional<TinteCard::Tinta>(TinteCard::Tinta{ m_hard, folder, std::nullopt }));
         QVERIFY(p.campArataTinta);
         QVERIFY(!p.btnSterge->isHidden());
+        // The panel says so at once.
+        QCOMPARE(p.stareMare->text(), QStringLiteral("Card pregătit: ") + m_c.nume);
         QVERIFY(test::citeste(LOGFILE()).contains(
             ("  Tinta schimbata din panou: " + m_hard + QLatin1Char('/') + folder + "\n")
                 .toUtf8()));
@@ -510,7 +512,12 @@ private Q_SLOTS:
         tasteaza(p, QStringLiteral("Poze"));
         p.creeaza();
         QTRY_VERIFY(p.campArataTinta);
-        QCOMPARE(p.fisierePeCard, (QHash<QString, int>{ { QStringLiteral("/b"), -1 } }));
+        // The selected card's count for the new destination has started (or
+        // already ended).
+        QCOMPARE(p.fisierePeCard.value(QStringLiteral("/b")), -1);
+        QVERIFY(!p.fisierePeCard.contains(QStringLiteral("/a")));
+        QVERIFY(p.fisierePeCard.contains(m_card));
+        QCOMPARE(p.fisierePeCard.size(), 2);
 
         AlegereDosar::urmatorulRaspuns(m_hard + QStringLiteral("/lost+found"));
         p.creeaza();
