@@ -78,14 +78,16 @@ for ((i = 0; i < 3000; i++)); do
     sleep 0.01
 done
 [ -n "$lucrator" ] || esec "worker: never started"
-# Stopped once it copies: before its first answer the engine reports a worker
-# that could not start, which is another path.
-for ((i = 0; i < 3000; i++)); do
-    b=$(cheie bytes_done 2>/dev/null || true)
-    [ "${b:-0}" -gt 0 ] 2>/dev/null && break
-    sleep 0.01
+# Stopped while a copy is half written: before its first answer the engine
+# reports a worker that could not start, and once the last file is in place
+# there is nothing left to wait for; both are other paths.
+partial=
+for ((i = 0; i < 6000; i++)); do
+    partial=$(find "$drive" -name '*.dravona-partial' -size +0 2>/dev/null | head -n 1)
+    [ -n "$partial" ] && break
+    sleep 0.005
 done
-[ "${b:-0}" -gt 0 ] 2>/dev/null || esec "worker: never copied"
+[ -n "$partial" ] || esec "worker: never wrote a copy"
 kill -STOP "$lucrator"
 gata=0
 for ((i = 0; i < 4000; i++)); do
