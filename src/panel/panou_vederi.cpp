@@ -152,6 +152,8 @@ void Panou::construiesteContinut()
         else
             banda->seteazaPuncte(QPointF(0.5, 1), QPointF(0.5, 0));
         banda->seteazaAlpha(0);
+        // Drawn over the list's edges; the rows under them keep their clicks.
+        banda->setAttribute(Qt::WA_TransparentForMouseEvents);
         benziLista.append(banda);
         Cadru::adauga(blocJos, banda);
     }

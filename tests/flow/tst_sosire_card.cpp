@@ -156,6 +156,20 @@ private Q_SLOTS:
                 QCOMPARE(jos.top(), sus.bottom() + 1);
             else
                 QCOMPARE(jos.bottom(), q->capsula->height() - 1);
+            // A click anywhere on a row's text reaches that row, the last
+            // one's second line too (under the list's bottom edge).
+            for (const QString &k : q->cheiAfisate) {
+                QWidget *r = q->randPeCheie.value(k);
+                if (!r->visibleRegion().boundingRect().contains(QPoint(240, 52)))
+                    continue;
+                for (const QPoint &in : { QPoint(240, 28), QPoint(240, 52) }) {
+                    QWidget *lovit = q->win->childAt(r->mapTo(q->win, in));
+                    QVERIFY2(lovit && (lovit == r || r->isAncestorOf(lovit)),
+                        qPrintable(k + QStringLiteral(" hit ")
+                            + (lovit ? QString::fromLatin1(lovit->metaObject()->className())
+                                     : QStringLiteral("nothing"))));
+                }
+            }
         }
     }
 };
