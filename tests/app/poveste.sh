@@ -198,6 +198,8 @@ asteapta() {
         sleep 0.2
     done
     captura "esec" || true
+    cp "$P_LOG" "$P_CAPTURI/program.log" 2>/dev/null || true
+    [ -z "${P_DATE:-}" ] || cp -r "$P_DATE" "$P_CAPTURI/date" 2>/dev/null || true
     echo "FAIL: waited ${secunde}s for: $ce (screen in $P_CAPTURI/esec.png)" >&2
     tail -n 20 "$P_LOG" >&2 || true
     [ -f "$P_DATE/import.stare" ] && cat "$P_DATE/import.stare" >&2
