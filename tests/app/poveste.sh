@@ -208,7 +208,18 @@ asteapta() {
 
 # A value of the engine's status file (what the panel itself reads).
 stare() {
-    sed -n "s/^$1=//p" "$P_DATE/import.stare" 2>/dev/null | head -n 1
+    [ -f "$P_DATE/import.stare" ] || return 0
+    sed -n "s/^$1=//p" "$P_DATE/import.stare" 2>/dev/null | head -n 1 || true
+}
+
+# For asteapta, which runs its command again at every try (a "$(stare …)"
+# in its arguments would be read once, when the wait begins).
+stare_este() { [ "$(stare state)" = "$1" ]; }
+# A run other than the one that started at $1 ("" for none) has begun.
+pornit_dupa() {
+    local s
+    s=$(stare started)
+    [ -n "$s" ] && [ "$s" != "$1" ]
 }
 
 # card_pregatit LABEL SIZE JPG_BYTES CR3_BYTES PAIRS

@@ -8,8 +8,10 @@ add_executable(loc-clic ${CMAKE_CURRENT_FRAGMENT_DIR}/loc_clic.cpp
     ${CMAKE_SOURCE_DIR}/src/panel/asezare_calcul.cpp)
 target_link_libraries(loc-clic PRIVATE dravona_controls)
 set_target_properties(loc-clic PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
-# The photographer's stories on the installed program (program_xvfb.test.sh,
-# program_defecte_xvfb.test.sh) are run by hand and by scripts/capturi.sh for
-# now: after a card arrives while the panel rests as the pill, the drive rows
-# are often not drawn, and the stories wait for them in vain. They join the
-# suite once that is mended.
+# The photographer's stories on the installed program: the main one (its
+# screenshots are the README's, scripts/capturi.sh) and the one with faults.
+foreach(poveste program_xvfb program_defecte_xvfb)
+    dravona_shtest(${poveste} SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/${poveste}.test.sh
+        ENV "LOC_CLIC=$<TARGET_FILE:loc-clic>" "CAPTURA_ECRAN=$<TARGET_FILE:captura-ecran>"
+        TIMEOUT 900 LABELS "xvfb;discuri")
+endforeach()

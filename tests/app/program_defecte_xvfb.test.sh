@@ -13,9 +13,11 @@ poveste_init "$build" "${CAPTURI:-$(mktemp -d)}"
 hard=$(disc_nou exfat FOTO 3G)
 card=$(disc_nou exfat EOS_R5 2G)
 mkdir -p "$card/DCIM/100CANON" "$card/MISC"
-# Small stills around two long clips, so the pull lands inside a clip with
-# files already copied before it.
-for f in IMG_0001.CR3:30000000 IMG_0002.JPG:3000000 MVI_0003.MP4:500000000 \
+# Small stills around two long clips. The copy makes its files durable a
+# batch at a time, and a batch ends once it holds 1 GiB: the first clip closes
+# the first batch, so the pull lands inside the second clip with three files
+# already safe on the drive.
+for f in IMG_0001.CR3:30000000 IMG_0002.JPG:3000000 MVI_0003.MP4:1100000000 \
     IMG_0004.CR3:30000000 MVI_0005.MP4:500000000 IMG_0006.JPG:3000000; do
     head -c "${f#*:}" /dev/urandom >"$SURSA/${f%:*}"
 done
@@ -58,10 +60,10 @@ clic "${C[@]}" inel
 
 # --- 1. The drive pulled while a clip is being copied.
 copiate() { test "$(stare state)" = running && test "${1:-0}" -le "$(stare done)" 2>/dev/null; }
-asteapta 60 "two files copied" copiate 2
+asteapta 120 "the first batch on the drive" copiate 3
 deja=$(stare done)
 kill -KILL "$(daemon_de "$hard")"
-asteapta 60 "the finish after the pull" test "$(stare state)" = finished
+asteapta 60 "the finish after the pull" stare_este finished
 [[ $(stare final) == "hard scos"* ]] || { echo "final: $(stare final)" >&2; exit 1; }
 asteapta 20 "Hardul a fost scos" \
     se_vede_text finisat=1 randuri=2 titlu -- "Hardul a fost scos, nu scoate cardul"
@@ -73,11 +75,18 @@ umount -l "$hard" 2>/dev/null || fusermount -u -z "$hard"
 disc_monteaza exfat "$(disc_loop "$hard")" "$hard"
 C+=(ghid=1)
 clic_vazut "${C[@]}" card 0
-asteapta 60 "the card ready again" se_vede_text "${C[@]}" titlu -- "Card pregătit: EOS_R5"
+# The card chosen again: ready, or for two minutes after the pull still
+# saying what happened (with START in the ring either way).
+din_nou() {
+    se_vede_text "${C[@]}" titlu -- "Card pregătit: EOS_R5" ||
+        se_vede_text "${C[@]}" titlu -- "Hardul a fost scos, nu scoate cardul"
+}
+asteapta 60 "the card ready again" din_nou
 captura 22-hard-inapoi
+inainte=$(stare started)
 clic "${C[@]}" inel
-asteapta 30 "the second import running" test "$(stare state)" = running
-asteapta 180 "the second finish" test "$(stare state)" = finished
+asteapta 30 "the second import started" pornit_dupa "$inainte"
+asteapta 180 "the second finish" stare_este finished
 final=$(stare final)
 # Only what was missing is copied again: at least the files done before the
 # pull are counted as already on the drive.
@@ -96,7 +105,8 @@ sync
 disc_pune "$card" exfat
 asteapta 30 "the card again" se_vede_text "${C[@]}" titlu -- "Card pregătit: EOS_R5"
 clic "${C[@]}" inel
-asteapta 30 "the third import running" copiate 1
+copiaza() { test "$(stare state)" = running && test "$(stare bytes_done)" -gt 0 2>/dev/null; }
+asteapta 30 "the third import copying" copiaza
 # Ctrl+Q, the menu's quit, with the pointer on the panel.
 xdotool mousemove --sync 800 300
 xdotool key ctrl+q
@@ -105,7 +115,7 @@ wait "$P_PID" 2>/dev/null || true
 P_PID=
 [ "$(stare state)" = running ] || { echo "the engine did not outlive the program: $(stare state)" >&2; exit 1; }
 program_porneste
-asteapta 180 "the engine's finish" test "$(stare state)" = finished
+asteapta 180 "the engine's finish" stare_este finished
 [[ $(stare final) == "gata: $fisiere fisiere copiate"* ]] || { echo "final: $(stare final)" >&2; exit 1; }
 # The restarted program shows it: open on its own, or a click on the pill.
 vede_finalul() {
@@ -117,6 +127,8 @@ if ! vede_finalul; then
     clic pastila
 fi
 asteapta 30 "the finish in the restarted program" vede_finalul
+# The drives listed under it once the panel has settled.
+asteapta 20 "the drive under the finish" se_vede finisat=1 randuri=3 rand 1
 captura 24-final-dupa-repornire
 copii_exacte "$hard/$folder"
 # Screenshots asked for stay; a passing run's own go (a failing one keeps them).

@@ -50,12 +50,13 @@ captura 05-pregatit
 grep -qxF "DEST_DRIVE=\"\${DEST_DRIVE:-$hard}\"" "$P_DATE/config.conf"
 grep -qxF "BACKUP_DRIVE=\"$rezerva\"" "$P_DATE/config.conf"
 
+inainte=$(stare started)
 clic "${C[@]}" inel
-asteapta 30 "the import running" test "$(stare state)" = running
+asteapta 30 "the import started" pornit_dupa "$inainte"
 progres() { se_vede_text transfer=1 titlu -- "$(stare done) / $fisiere cadre"; }
 asteapta 30 "progress on the ring" progres
 captura 06-progres
-asteapta 120 "the finish" test "$(stare state)" = finished
+asteapta 120 "the finish" stare_este finished
 [[ $(stare final) == "gata: $fisiere fisiere copiate"* ]] || { echo "final: $(stare final)" >&2; exit 1; }
 asteapta 10 "Copiat și verificat" se_vede_text finisat=1 randuri=4 titlu -- "Copiat și verificat"
 captura 07-copiat-verificat
