@@ -251,6 +251,7 @@ void Delegat::laMontare(Montare fel, const QString &cale)
 {
     if (!panou)
         return;
+    panou->montariSchimbate();
     actualizeaza();
     if (panou->deschis)
         panou->reincarca();

@@ -110,3 +110,16 @@ void Panou::tintaSchimbata()
     });
     t->start();
 }
+
+// A destination that went and came back is another file system, unseen by the
+// old watch, and a count made while it was gone found nothing there: the next
+// pass opens the watch again and counts every card again (the old numbers stay
+// shown meanwhile).
+void Panou::montariSchimbate()
+{
+    delete pazaTinta.data();
+    pazaTinta = nullptr;
+    pazaCale.clear();
+    for (auto i = dejaInTinta.cbegin(); i != dejaInTinta.cend(); ++i)
+        tintaVeche.insert(i.key());
+}

@@ -547,6 +547,8 @@ public:
     int numarariPornite = 0;
     // The watched destination changed.
     void tintaSchimbata();
+    // A drive was mounted or went away: the watch and the counts are made again.
+    void montariSchimbate();
     // ------------------------------------------------------------------
     // Card list and card actions (src/flow/panou_carduri.cpp)
     // ------------------------------------------------------------------

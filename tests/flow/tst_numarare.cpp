@@ -231,6 +231,43 @@ private Q_SLOTS:
         QVERIFY(!p.pazaTinta);
     }
 
+    // A count made while the destination drive was away found nothing; once
+    // it is mounted again the card is counted again, against what is there.
+    void numarataCandHardulLipsea()
+    {
+        const QString c = card.cale + QStringLiteral("/lipsa");
+        const QString t = drive.cale + QStringLiteral("/Lipsa");
+        QVERIFY(QDir().mkpath(t));
+        for (const char *s : { "a.JPG:10", "b.JPG:20" }) {
+            QVERIFY(scrie(c, QString::fromUtf8(s)));
+            QVERIFY(scrie(t, QString::fromUtf8(s)));
+        }
+        QVERIFY(Conf::scrie(drive.cale, QStringLiteral("Lipsa")));
+        QVERIFY(FixturaDiscuri::program(QStringLiteral("umount"), { drive.cale }));
+
+        Panou p;
+        Card k;
+        k.cale = c;
+        k.nume = QStringLiteral("FOTO");
+        p.carduri = { k };
+        p.cardAles = c;
+        p.numaraFisiere(c);
+        QTRY_COMPARE_WITH_TIMEOUT(p.fisierePeCard.value(c), 2, 20000);
+        QCOMPARE(p.dejaInTinta.value(c).deja, 0);
+
+        const bool montat
+            = FixturaDiscuri::program(QStringLiteral("mount"), { drive.loop, drive.cale });
+        QVERIFY(montat);
+        p.numaraFisiere(c);
+        QCOMPARE(p.dejaInTinta.value(c).deja, 0);
+        p.montariSchimbate();
+        p.numaraFisiere(c);
+        QTRY_COMPARE_WITH_TIMEOUT(p.dejaInTinta.value(c).deja, 2, 20000);
+        QCOMPARE(p.dejaInTinta.value(c).deCopiat, 0);
+        // The old numbers stayed shown while it counted.
+        QCOMPARE(p.fisierePeCard.value(c), 2);
+    }
+
 private:
     FixturaDiscuri fix;
     DiscTest card, drive;
