@@ -644,7 +644,11 @@ urmatorul() {
 
 esec() {
     local i=$1
-    if [[ $3 == destinatie ]] && { ((HARD_SCOS)) || ! tinta_prezenta; }; then
+    # A destination that answers "not connected" or "connection aborted"
+    # (its FUSE daemon is gone) or "no such device" has been pulled, though
+    # its folder may still look present from the kernel's cache for a while.
+    if [[ $3 == destinatie ]] && { ((HARD_SCOS)) || [[ $2 == 19 || $2 == 103 || $2 == 107 ]] ||
+        ! tinta_prezenta; }; then
         HARD_SCOS=1
         return
     fi

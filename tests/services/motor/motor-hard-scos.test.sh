@@ -36,6 +36,10 @@ for ((i = 0; i < 6000; i++)); do
     sleep 0.01
 done
 [ "$(cheie done)" = 2 ] || esec "the present files were not counted"
+# The destination's folder looked at just before the pull: the kernel keeps
+# answering from its cache for a moment after the daemon is gone, so only the
+# copy's own error can tell that the drive left.
+stat "$drive/Import" >/dev/null
 kill -STOP "$MPID"
 kill -KILL "$daemon"
 kill -CONT "$MPID"
