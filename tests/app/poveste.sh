@@ -197,12 +197,19 @@ asteapta() {
         [ -z "$P_PID" ] || kill -0 "$P_PID" 2>/dev/null || { echo "the program died" >&2; break; }
         sleep 0.2
     done
+    esec_poveste "waited ${secunde}s for: $ce"
+}
+
+# A failed step: the screen, the program's log and its data are kept in
+# CAPTURI_DIR, the engine's status and log printed.
+esec_poveste() {
     captura "esec" || true
     cp "$P_LOG" "$P_CAPTURI/program.log" 2>/dev/null || true
     [ -z "${P_DATE:-}" ] || cp -r "$P_DATE" "$P_CAPTURI/date" 2>/dev/null || true
-    echo "FAIL: waited ${secunde}s for: $ce (screen in $P_CAPTURI/esec.png)" >&2
+    echo "FAIL: $1 (screen in $P_CAPTURI/esec.png)" >&2
     tail -n 20 "$P_LOG" >&2 || true
     [ -f "$P_DATE/import.stare" ] && cat "$P_DATE/import.stare" >&2
+    [ -f "$P_DATE/jurnal.log" ] && tail -n 15 "$P_DATE/jurnal.log" >&2
     return 1
 }
 

@@ -10,15 +10,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/poveste.sh"
 build=$(dirname "$(dirname "$DRAVONA_EXE")")
 poveste_init "$build" "${CAPTURI:-$(mktemp -d)}"
 
-hard=$(disc_nou exfat FOTO 3G)
-card=$(disc_nou exfat EOS_R5 2G)
+hard=$(disc_nou exfat FOTO 4G)
+card=$(disc_nou exfat EOS_R5 3G)
 mkdir -p "$card/DCIM/100CANON" "$card/MISC"
 # Small stills around two long clips. The copy makes its files durable a
 # batch at a time, and a batch ends once it holds 1 GiB: the first clip closes
-# the first batch, so the pull lands inside the second clip with three files
-# already safe on the drive.
+# the first batch, made durable while the second, longer clip is copied, so
+# the pull lands inside that clip with three files already safe on the drive.
 for f in IMG_0001.CR3:30000000 IMG_0002.JPG:3000000 MVI_0003.MP4:1100000000 \
-    IMG_0004.CR3:30000000 MVI_0005.MP4:500000000 IMG_0006.JPG:3000000; do
+    IMG_0004.CR3:30000000 MVI_0005.MP4:1600000000 IMG_0006.JPG:3000000; do
     head -c "${f#*:}" /dev/urandom >"$SURSA/${f%:*}"
 done
 cp "$SURSA"/* "$card/DCIM/100CANON/"
@@ -59,16 +59,29 @@ asteapta 30 "the card ready" se_vede_text "${C[@]}" titlu -- "Card pregătit: EO
 clic "${C[@]}" inel
 
 # --- 1. The drive pulled while a clip is being copied.
-copiate() { test "$(stare state)" = running && test "${1:-0}" -le "$(stare done)" 2>/dev/null; }
-asteapta 120 "the first batch on the drive" copiate 3
+# The copies of a batch keep their partial names until the whole batch is
+# durable: the pull lands once the first batch is counted and while a file
+# of the second is still partial.
+in_lotul_doi() {
+    test "$(stare state)" = running && test 3 -le "$(stare done)" 2>/dev/null &&
+        [ -n "$(find "$hard/$folder" -maxdepth 1 -name '*.dravona-partial' -print -quit 2>/dev/null)" ]
+}
+# Found before the wait: looking through every process takes a while.
+daemon=$(daemon_de "$hard")
+[ -n "$daemon" ] || esec_poveste "no FUSE daemon for $hard"
+for ((i = 0; i < 2400; i++)); do
+    in_lotul_doi && break
+    sleep 0.05
+done
+in_lotul_doi || asteapta 1 "the second batch being copied" in_lotul_doi
+kill -KILL $daemon
 deja=$(stare done)
-kill -KILL "$(daemon_de "$hard")"
 asteapta 60 "the finish after the pull" stare_este finished
-[[ $(stare final) == "hard scos"* ]] || { echo "final: $(stare final)" >&2; exit 1; }
+[[ $(stare final) == "hard scos"* ]] || esec_poveste "final: $(stare final)"
 asteapta 20 "Hardul a fost scos" \
     se_vede_text finisat=1 randuri=2 titlu -- "Hardul a fost scos, nu scoate cardul"
 captura 21-hard-scos
-mountpoint -q "$card" || { echo "the card was unmounted after a failure" >&2; exit 1; }
+mountpoint -q "$card" || esec_poveste "the card was unmounted after a failure"
 
 # Plugged back: the dead mount goes, the same device mounts again.
 umount -l "$hard" 2>/dev/null || fusermount -u -z "$hard"
@@ -91,9 +104,9 @@ final=$(stare final)
 # Only what was missing is copied again: at least the files done before the
 # pull are counted as already on the drive.
 [[ $final =~ ^gata:\ ([0-9]+)\ fisiere\ copiate,\ ([0-9]+)\ erau\ deja ]] ||
-    { echo "final: $final" >&2; exit 1; }
+    esec_poveste "final: $final"
 [ "${BASH_REMATCH[2]}" -ge "$deja" ] && [ $((BASH_REMATCH[1] + BASH_REMATCH[2])) -eq "$fisiere" ] ||
-    { echo "final after the drive came back: $final (had $deja)" >&2; exit 1; }
+    esec_poveste "final after the drive came back: $final (had $deja)"
 asteapta 20 "Poți scoate cardul" se_vede_text finisat=1 randuri=3 titlu -- "Poți scoate cardul"
 captura 23-copiat-dupa-revenire
 copii_exacte "$hard/$folder"
@@ -113,10 +126,10 @@ xdotool key ctrl+q
 asteapta 20 "the program gone" bash -c '! kill -0 "$0" 2>/dev/null' "$P_PID"
 wait "$P_PID" 2>/dev/null || true
 P_PID=
-[ "$(stare state)" = running ] || { echo "the engine did not outlive the program: $(stare state)" >&2; exit 1; }
+[ "$(stare state)" = running ] || esec_poveste "the engine did not outlive the program: $(stare state)"
 program_porneste
 asteapta 180 "the engine's finish" stare_este finished
-[[ $(stare final) == "gata: $fisiere fisiere copiate"* ]] || { echo "final: $(stare final)" >&2; exit 1; }
+[[ $(stare final) == "gata: $fisiere fisiere copiate"* ]] || esec_poveste "final: $(stare final)"
 # The restarted program shows it: open on its own, or a click on the pill.
 vede_finalul() {
     se_vede_text finisat=1 randuri=3 titlu -- "Poți scoate cardul" ||

@@ -57,7 +57,7 @@ progres() { se_vede_text transfer=1 titlu -- "$(stare done) / $fisiere cadre"; }
 asteapta 30 "progress on the ring" progres
 captura 06-progres
 asteapta 120 "the finish" stare_este finished
-[[ $(stare final) == "gata: $fisiere fisiere copiate"* ]] || { echo "final: $(stare final)" >&2; exit 1; }
+[[ $(stare final) == "gata: $fisiere fisiere copiate"* ]] || esec_poveste "final: $(stare final)"
 asteapta 10 "Copiat și verificat" se_vede_text finisat=1 randuri=4 titlu -- "Copiat și verificat"
 captura 07-copiat-verificat
 asteapta 10 "Poți scoate cardul" se_vede_text finisat=1 randuri=4 titlu -- "Poți scoate cardul"
