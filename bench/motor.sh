@@ -8,7 +8,7 @@
 #   bench/motor.sh [BUILD_DIR]        as root (loop devices)
 set -eu
 SRC=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=${1:-$SRC/build}
+BUILD=$(cd "${1:-$SRC/build}" && pwd)
 EXE=$BUILD/bin/dravona
 MOTOR=$BUILD/share/dravona/card-import.sh
 [ -x "$EXE" ] && [ -f "$MOTOR" ] || { echo "build first: $EXE, $MOTOR" >&2; exit 2; }
@@ -75,6 +75,12 @@ for set in mari mici; do
         tc+=("$(secunde cu_cp "$card/$set")")
         pregateste "$card/$set"
         tm+=("$(secunde cu_motor "$card/$set")")
+        # A run that did not end well has no figure.
+        if ! grep -q '^final=gata' "$D/import.stare"; then
+            echo "the engine did not finish: $(grep '^final=' "$D/import.stare")" >&2
+            tail -n 5 "$D/jurnal.log" >&2
+            exit 1
+        fi
     done
     c=$(minim "${tc[@]}")
     m=$(minim "${tm[@]}")

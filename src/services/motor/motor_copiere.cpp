@@ -645,7 +645,6 @@ private:
     {
         ::posix_fadvise(src, 0, 0, POSIX_FADV_SEQUENTIAL);
         off_t total = 0;
-        off_t scriereDeLa = 0;
         double raportat = monoton();
         // Between two file systems the kernel copy fails the same way for
         // every file: ask it once per card.
@@ -698,21 +697,14 @@ private:
                     scris += w;
                 }
             }
-            if (n == 0) {
-                // The rest of the file, however small, goes to the drive now:
-                // the batch's sync then finds little left to write.
-                if (total > scriereDeLa)
-                    ::sync_file_range(dst, scriereDeLa, total - scriereDeLa, SYNC_FILE_RANGE_WRITE);
+            // No early write-back hints here: started every few megabytes
+            // they held the copy up behind the drive's queue (a third slower
+            // than cp + sync on the benchmark); the batch's sync, on its own
+            // thread while the next batch is copied, makes the data durable.
+            if (n == 0)
                 return total;
-            }
             total += n;
             pas();
-            // Write-back starts now, beside the reading, instead of all at
-            // the batch's sync; only a hint: fsync decides.
-            if (total - scriereDeLa >= (8 << 20)) {
-                ::sync_file_range(dst, scriereDeLa, total - scriereDeLa, SYNC_FILE_RANGE_WRITE);
-                scriereDeLa = total;
-            }
             m_curent = total;
             const double t = monoton();
             if (t - raportat >= 1.0) {
