@@ -143,7 +143,7 @@ public:
     void potrivesteMascaJos();
 
     // ------------------------------------------------------------------
-    // The card import flow's stored properties (its Parts add theirs below)
+    // The card import flow's stored properties (each feature adds its own below)
     // ------------------------------------------------------------------
 
     struct InfoFinal
@@ -209,7 +209,7 @@ public:
     QWidget *bStopCont = nullptr;
 
     // ------------------------------------------------------------------
-    // The application shell's stored properties (its Parts add theirs below)
+    // The application shell's stored properties (each feature adds its own below)
     // ------------------------------------------------------------------
 
     bool setari = false;
