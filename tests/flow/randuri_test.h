@@ -12,6 +12,21 @@
 
 namespace randuri_test {
 
+// A drive row as the scan gives it, under /media/test; one not mounted has a
+// device that does not exist.
+inline Volum drive(const QString &n, bool montat = true)
+{
+    Volum v;
+    v.nume = n;
+    v.cale = QStringLiteral("/media/test/") + n;
+    v.montat = montat;
+    v.total = 1'000'000'000'000;
+    v.liber = montat ? 400'000'000'000 : 0;
+    if (!montat)
+        v.dev = QStringLiteral("nuexista-") + n;
+    return v;
+}
+
 inline QWidget *rand(const Panou &p, const QString &cheie)
 {
     return p.randPeCheie.value(cheie);

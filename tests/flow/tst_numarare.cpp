@@ -184,11 +184,7 @@ private Q_SLOTS:
         QVERIFY(Conf::scrie(drive.cale, QStringLiteral("Panou")));
 
         Panou p;
-        Card k;
-        k.cale = c;
-        k.nume = QStringLiteral("FOTO");
-        p.carduri = { k };
-        p.cardAles = c;
+        cuCardul(p, c);
         p.numaraFisiere(c);
         QCOMPARE(p.fisierePeCard.value(c), -1);
         QTRY_COMPARE_WITH_TIMEOUT(p.fisierePeCard.value(c), 4, 20000);
@@ -246,11 +242,7 @@ private Q_SLOTS:
         QVERIFY(FixturaDiscuri::program(QStringLiteral("umount"), { drive.cale }));
 
         Panou p;
-        Card k;
-        k.cale = c;
-        k.nume = QStringLiteral("FOTO");
-        p.carduri = { k };
-        p.cardAles = c;
+        cuCardul(p, c);
         p.numaraFisiere(c);
         QTRY_COMPARE_WITH_TIMEOUT(p.fisierePeCard.value(c), 2, 20000);
         QCOMPARE(p.dejaInTinta.value(c).deja, 0);
@@ -269,6 +261,16 @@ private Q_SLOTS:
     }
 
 private:
+    // The panel with one card, selected, at c.
+    static void cuCardul(Panou &p, const QString &c)
+    {
+        Card k;
+        k.cale = c;
+        k.nume = QStringLiteral("FOTO");
+        p.carduri = { k };
+        p.cardAles = c;
+    }
+
     FixturaDiscuri fix;
     DiscTest card, drive;
     int randuri = 0;

@@ -34,19 +34,6 @@ Q_DECLARE_METATYPE(Volum)
 
 namespace {
 
-Volum drive(const QString &n, bool montat = true)
-{
-    Volum v;
-    v.nume = n;
-    v.cale = QStringLiteral("/media/test/") + n;
-    v.montat = montat;
-    v.total = 1'000'000'000'000;
-    v.liber = montat ? 400'000'000'000 : 0;
-    if (!montat)
-        v.dev = QStringLiteral("nuexista-") + n;
-    return v;
-}
-
 Volum server(const QString &host)
 {
     Volum v;

@@ -8,6 +8,7 @@
 #include "controls/vedere.h"
 #include "flow/lista_discuri.h"
 #include "panel/panou.h"
+#include "randuri_test.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
 #include "services/volume/carduri.h"
@@ -18,21 +19,12 @@
 #include <QScrollArea>
 #include <QTest>
 
+using randuri_test::drive;
+
 namespace {
 
 QList<Volum> g_randuri;
 QMutex g_lacat;
-
-Volum drive(const QString &n)
-{
-    Volum v;
-    v.nume = n;
-    v.cale = QStringLiteral("/media/test/") + n;
-    v.montat = true;
-    v.total = 1'000'000'000'000;
-    v.liber = 400'000'000'000;
-    return v;
-}
 
 Card card()
 {
