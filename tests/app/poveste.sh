@@ -31,6 +31,7 @@ done < <(tac /proc/self/mounts)
 
 source "$DRAVONA_TOOLS/x_privat.sh"
 source "$DRAVONA_TOOLS/discuri.sh"
+discuri_lasa_straine
 
 ECRAN=1600x1200
 P_PID=

@@ -30,6 +30,20 @@ discuri_garda() {
         garda "$1" "$DISCURI_SH" "$2" </dev/null >/dev/null 2>&1 &)
 }
 
+# In a mount namespace of its own, just entered: the copies of every other
+# test's disk mounts go. A copy kept here would hold a card that another test
+# ejects meanwhile (its FUSE daemon and loop device stay busy until this
+# namespace ends). The caller's own images come after.
+discuri_lasa_straine() {
+    local sursa tinta tip _
+    while read -r sursa tinta tip _; do
+        case $sursa:$tip in
+            /dev/loop*:* | *:fuseblk | *:fuse.exfat | *:fuse.fusefat)
+                umount -l "$(printf '%b' "${tinta//\\/\\0}")" 2>/dev/null || true ;;
+        esac
+    done < <(tac /proc/self/mounts)
+}
+
 discuri_init() {
     DISCURI_DIR=${1:-$(mktemp -d /tmp/dravona-discuri.XXXXXX)}
     mkdir -p "$DISCURI_DIR/img" "$DISCURI_DIR/mnt"

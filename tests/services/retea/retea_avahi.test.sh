@@ -10,6 +10,8 @@ if [ -z "${DRAVONA_NETNS_AVAHI:-}" ]; then
         env DRAVONA_NETNS_AVAHI=1 /bin/bash "$0" "$@"
 fi
 
+source "$DRAVONA_TOOLS/discuri.sh"
+discuri_lasa_straine
 : "${TST_RETEA_AVAHI:?}"
 D=$(mktemp -d /tmp/dravona-avahi.XXXXXX)
 BUS=
