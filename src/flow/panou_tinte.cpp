@@ -192,13 +192,8 @@ void Panou::creeaza()
                 confirma(QStringLiteral("Nu pot crea folderul: ") + motiv, ROSU());
                 return;
             }
-            if (!Conf::scrie(drive, folder)) {
-                confirma(TEXT_CONF_NESCRISA, ROSU());
+            if (!seteazaTinta(drive, folder))
                 return;
-            }
-            memoreazaTinta(drive, folder);
-            confirma(textSetat(drive, folder), VERDE());
-            stingeConfirmarea();
             arataTintaInCamp();
             // The card's texts and its count follow the new destination at
             // once: no poll re-lays a panel whose status did not change.
@@ -258,16 +253,24 @@ void Panou::aplicaDosarAles(const QString &ales0)
     const QString folder = p == radacina
         ? QString()
         : p.mid(radacina == QLatin1String("/") ? 1 : radacina.size() + 1);
+    if (!seteazaTinta(drive, folder))
+        return;
+    ales = drive;
+    arataTintaInCamp();
+    reincarca();
+}
+
+bool Panou::seteazaTinta(const QString &drive, const QString &folder)
+{
+    // No success is shown for a destination the engine will not read.
     if (!Conf::scrie(drive, folder)) {
         confirma(TEXT_CONF_NESCRISA, ROSU());
-        return;
+        return false;
     }
     memoreazaTinta(drive, folder);
     confirma(textSetat(drive, folder), VERDE());
     stingeConfirmarea();
-    ales = drive;
-    arataTintaInCamp();
-    reincarca();
+    return true;
 }
 
 void Panou::stingeConfirmarea()

@@ -510,6 +510,9 @@ public:
     // ------------------------------------------------------------------
 public:
     void memoreazaTinta(const QString &drive, const QString &folder);
+    // Writes the destination and remembers it for the card, saying so on the
+    // confirmation line; false (and a red line) when it could not be written.
+    bool seteazaTinta(const QString &drive, const QString &folder);
     // Restores the selected card's remembered destination into the
     // configuration and the panel.
     void aplicaTintaCardului();
