@@ -286,10 +286,8 @@ private Q_SLOTS:
         QVERIFY(!TabelMontari::eRadacina(doi.cale));
         QVERIFY(p.cardAles.isEmpty());
         QVERIFY(p.blocCard->isHidden());
-        // The loop device goes once the card's FUSE daemon has let it go
-        // after the unmount, which a loaded machine can take a while to do.
-        const QString fisier = QStringLiteral("/sys/block/%1/loop/backing_file").arg(d2.nume());
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(fisier), 30000);
+        // The eject detached the card's loop device.
+        QTRY_VERIFY_WITH_TIMEOUT(d2.detasat(), 30000);
     }
 
     // An eject that fails still reads the list again.

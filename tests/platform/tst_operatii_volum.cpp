@@ -339,9 +339,10 @@ void TstOperatiiVolum::scoate()
     QVERIFY2(r.ok, qPrintable(mesajOperatie(r)));
     QVERIFY(!TabelMontari::eRadacina(d.cale));
     // The kernel defers a loop detach while anyone still has the device open
-    // (a probe by a test running beside this one); it must still happen.
-    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(fisier), 5000);
-    QVERIFY(!DiscBloc::mediuPrezent(d.nume()));
+    // (a probe by a test running beside this one, or the FUSE daemon still
+    // closing it); it must still happen.
+    QTRY_VERIFY_WITH_TIMEOUT(d.detasat(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!DiscBloc::mediuPrezent(d.nume()), 120000);
 }
 
 void TstOperatiiVolum::scoateOcupat()

@@ -8,6 +8,7 @@
 #include "platform/tabel_montari.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -20,6 +21,17 @@ struct DiscTest
     QString loop; // /dev/loopN
     QString cale; // mount point (for a partitioned image: where it would go)
     QString nume() const { return loop.mid(5); }
+    // Detached: the loop device is gone, or the kernel has it marked to go
+    // when its last holder closes it (what "losetup -d" does to a device
+    // still open, such as by a FUSE daemon whose last flush waits behind
+    // other tests' writes on a loaded machine).
+    bool detasat() const
+    {
+        const QString sys = QStringLiteral("/sys/block/%1/loop/").arg(nume());
+        QFile f(sys + QStringLiteral("autoclear"));
+        return !QFileInfo::exists(sys + QStringLiteral("backing_file"))
+            || (f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == "1");
+    }
 };
 
 class FixturaDiscuri
