@@ -180,6 +180,21 @@ CadreSus cadreSus(ContinutSus c, double ghid)
     return f;
 }
 
+IntrareJos intrareJos(const Inaltimi &i, bool setari, int carduri, double cardH, QSizeF semn)
+{
+    IntrareJos in;
+    in.setari = setari;
+    in.compact = i.compact;
+    in.carduri = carduri;
+    in.cardH = cardH;
+    in.margineSus = i.margineSus;
+    in.jos = i.jos;
+    in.lista = i.lista;
+    in.listaVizibila = i.listaVizibila;
+    in.semn = semn;
+    return in;
+}
+
 CadreJos cadreJos(const IntrareJos &in)
 {
     CadreJos f;

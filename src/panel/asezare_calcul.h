@@ -125,6 +125,8 @@ struct CadreJos
     QRectF sep2, semn, stVer, stCopy, btnSetari, txtSetari;
     double cursor = 0; // how much of the block the steps used
 };
+// The lower block's input from a pass's heights.
+IntrareJos intrareJos(const Inaltimi &i, bool setari, int carduri, double cardH, QSizeF semn);
 CadreJos cadreJos(const IntrareJos &in);
 
 // One row of the settings block (600 x 727). The title label is found by

@@ -17,17 +17,8 @@
 
 void Panou::asezaJos(const Inaltimi &i)
 {
-    IntrareJos in;
-    in.setari = setari;
-    in.compact = i.compact;
-    in.carduri = int(carduri.size());
-    in.cardH = cardH();
-    in.margineSus = i.margineSus;
-    in.jos = i.jos;
-    in.lista = i.lista;
-    in.listaVizibila = i.listaVizibila;
-    in.semn = semn->marimePotrivita();
-    const CadreJos f = cadreJos(in);
+    const CadreJos f
+        = cadreJos(intrareJos(i, setari, int(carduri.size()), cardH(), semn->marimePotrivita()));
 
     puneAscuns(blocSetari, !f.setariVizibile);
     for (QWidget *v :

@@ -95,16 +95,7 @@ int main(int argc, char **argv)
     const Inaltimi i = calculeazaInaltimi(s);
     if (i.depasire > 0 || i.taiere > 0)
         return esec("the panel does not fit this display; use a taller one");
-    IntrareJos in;
-    in.setari = s.setari;
-    in.compact = i.compact;
-    in.carduri = s.carduri;
-    in.cardH = s.cardH;
-    in.margineSus = i.margineSus;
-    in.jos = i.jos;
-    in.lista = i.lista;
-    in.listaVizibila = i.listaVizibila;
-    const CadreJos jos = cadreJos(in);
+    const CadreJos jos = cadreJos(intrareJos(i, s.setari, s.carduri, s.cardH, QSizeF()));
     const CadreSus sus = cadreSus(i.continut, i.ghid);
 
     // Design frames are y up from their block's bottom edge; the upper block

@@ -256,16 +256,8 @@ void TestAsezareCalcul::grila()
                         } else {
                             QVERIFY2(i.taiere == 0 && i.depasire == 0, cine);
                         }
-                        IntrareJos j;
-                        j.setari = s.setari;
-                        j.compact = i.compact;
-                        j.carduri = carduri;
-                        j.cardH = s.cardH;
-                        j.margineSus = i.margineSus;
-                        j.jos = i.jos;
-                        j.lista = i.lista;
-                        j.listaVizibila = i.listaVizibila;
-                        j.semn = QSizeF(104, 25);
+                        const IntrareJos j
+                            = intrareJos(i, s.setari, carduri, s.cardH, QSizeF(104, 25));
                         QVERIFY2(cadreJos(j).cursor == i.jos, cine);
                     }
 }
@@ -318,18 +310,7 @@ namespace {
 
 IntrareJos josDin(const StareAsezare &s, const QSizeF &semn = QSizeF(104, 25))
 {
-    const Inaltimi i = calculeazaInaltimi(s);
-    IntrareJos j;
-    j.setari = s.setari;
-    j.compact = i.compact;
-    j.carduri = s.carduri;
-    j.cardH = s.cardH;
-    j.margineSus = i.margineSus;
-    j.jos = i.jos;
-    j.lista = i.lista;
-    j.listaVizibila = i.listaVizibila;
-    j.semn = semn;
-    return j;
+    return intrareJos(calculeazaInaltimi(s), s.setari, s.carduri, s.cardH, semn);
 }
 
 } // namespace
