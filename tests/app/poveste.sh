@@ -4,13 +4,15 @@
 # read from screenshots. Sourced by the end-to-end stories and by
 # scripts/capturi.sh, under set -euo pipefail:
 #
-#   poveste_init BUILD_DIR CAPTURI_DIR   install BUILD_DIR into a temporary
-#                                        prefix; Xvfb, openbox, xcompmgr, a
-#                                        session bus, a fresh HOME, disk images
+#   poveste_init                         install the build DRAVONA_EXE is in
+#                                        into a temporary prefix; Xvfb,
+#                                        openbox, xcompmgr, a session bus, a
+#                                        fresh HOME, disk images; screenshots
+#                                        into CAPTURI (a new folder if unset)
 #   program_porneste / program_opreste   the installed program, by its PID
 #   clic CONTROL...                      click where loc-clic says CONTROL is
 #   clic_vazut CONTROL...                the same once something is drawn there
-#   captura NAME                         the whole screen into CAPTURI_DIR
+#   captura NAME                         the whole screen into CAPTURI
 #   asteapta SECONDS WHAT COMMAND...     until COMMAND succeeds, else fail
 #   se_vede_text CONTROL... -- TEXT      TEXT is what CONTROL's line shows
 # Everything started is stopped by its PID and every image is unmounted and
@@ -51,8 +53,9 @@ poveste_curata() {
 }
 
 poveste_init() {
-    local build=$1
-    P_CAPTURI=$2
+    local build
+    build=$(dirname "$(dirname "$DRAVONA_EXE")")
+    P_CAPTURI=${CAPTURI:-$(mktemp -d)}
     mkdir -p "$P_CAPTURI"
     discuri_init
     P_DIR=$(mktemp -d /tmp/dravona-poveste.XXXXXX)
@@ -202,7 +205,7 @@ asteapta() {
 }
 
 # A failed step: the screen, the program's log and its data are kept in
-# CAPTURI_DIR, the engine's status and log printed.
+# CAPTURI, the engine's status and log printed.
 esec_poveste() {
     captura "esec" || true
     cp "$P_LOG" "$P_CAPTURI/program.log" 2>/dev/null || true

@@ -7,8 +7,7 @@
 # finishes on its own and the new program shows the finish.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/poveste.sh"
-build=$(dirname "$(dirname "$DRAVONA_EXE")")
-poveste_init "$build" "${CAPTURI:-$(mktemp -d)}"
+poveste_init
 
 hard=$(disc_nou exfat FOTO 4G)
 card=$(disc_nou exfat EOS_R5 3G)

@@ -7,8 +7,7 @@
 # README's pictures come from this same run, scripts/capturi.sh).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/poveste.sh"
-build=$(dirname "$(dirname "$DRAVONA_EXE")")
-poveste_init "$build" "${CAPTURI:-$(mktemp -d)}"
+poveste_init
 
 hard=$(disc_nou ext4 FOTO 1G)
 rezerva=$(disc_nou ext4 REZERVA 1G)
