@@ -4,6 +4,7 @@
 set -euo pipefail
 
 . "$DRAVONA_TOOLS/x_privat.sh"
+. "$DRAVONA_TOOLS/bus_sesiune.sh"
 dir=$(mktemp -d)
 bus_pid=
 watcher_pid=
@@ -24,11 +25,6 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/bus"
 
 QT_QPA_PLATFORM=offscreen "$TST_MENIU_DBUS" --watcher >"$dir/inregistrari" &
 watcher_pid=$!
-for _ in $(seq 1 100); do
-    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-        --method org.freedesktop.DBus.NameHasOwner org.kde.StatusNotifierWatcher 2>/dev/null \
-        | grep -q true && break
-    sleep 0.1
-done
+asteapta_nume_bus org.kde.StatusNotifierWatcher || true
 
 TST_INREGISTRARI="$dir/inregistrari" "$TST_MENIU_DBUS"

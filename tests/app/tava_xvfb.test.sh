@@ -15,11 +15,7 @@ dbus-run-session -- /bin/bash -c '
     "$OBSERVATOR" "$DRAVONA_ITEME_TAVA" &
     obs=$!
     trap "kill $obs 2>/dev/null; wait $obs 2>/dev/null" EXIT
-    for _ in $(seq 1 100); do
-        gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-            --method org.freedesktop.DBus.NameHasOwner org.kde.StatusNotifierWatcher 2>/dev/null \
-            | grep -q true && break
-        sleep 0.1
-    done
+    source "$DRAVONA_TOOLS/bus_sesiune.sh"
+    asteapta_nume_bus org.kde.StatusNotifierWatcher
     "$TST_TAVA"
 '

@@ -101,14 +101,11 @@ dbus-run-session --config-file="$D/sesiune.conf" -- /bin/bash -c '
     G= F=
     opreste() { [ -n "$F" ] && kill "$F" 2>/dev/null; [ -n "$G" ] && kill "$G" 2>/dev/null; wait 2>/dev/null; }
     trap opreste EXIT
-    are_nume() {
-        dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
-            org.freedesktop.DBus.NameHasOwner string:org.gtk.vfs.Daemon 2>/dev/null | grep -q true
-    }
+    source "$DRAVONA_TOOLS/bus_sesiune.sh"
     /usr/libexec/gvfsd --no-fuse & G=$!
     # gvfsd-fuse announces itself to gvfsd once, at start: gvfsd must be on
     # the bus by then, or no mount ever gets a local path.
-    for _ in $(seq 100); do are_nume && break; sleep 0.1; done
+    asteapta_nume_bus org.gtk.vfs.Daemon
     mkdir -p "$XDG_RUNTIME_DIR/gvfs"
     /usr/libexec/gvfsd-fuse "$XDG_RUNTIME_DIR/gvfs" -f & F=$!
     for _ in $(seq 100); do
