@@ -24,7 +24,7 @@ namespace {
 const double interval = 1000.0 / 60;
 
 // Steps until nothing moves; the time of each frame in milliseconds.
-std::vector<double> cadre(CeasManual &ceas, Panou &p, int maxim = 60 * 5)
+std::vector<double> cadre(CeasManual &ceas, int maxim = 60 * 5)
 {
     std::vector<double> ms;
     QElapsedTimer t;
@@ -86,7 +86,7 @@ int main(int argc, char **argv)
         asteapta(ceas, 0.6);
         p.deschide();
         p.setari = false;
-        tipareste("opening from the pill", cadre(ceas, p));
+        tipareste("opening from the pill", cadre(ceas));
 
         p.latH = 260;
         p.animeazaInaltime(p.menuH + p.latH, 0.01);
@@ -98,7 +98,7 @@ int main(int argc, char **argv)
         p.stareMic2->seteazaText(QStringLiteral("64 GB de date"));
         p.latH = 480;
         p.coregrafieCard(true, p.menuH + p.latH, vechi);
-        tipareste("card entering", cadre(ceas, p));
+        tipareste("card entering", cadre(ceas));
     }
     Ceas::foloseste(nullptr);
     return 0;

@@ -141,8 +141,13 @@ private Q_SLOTS:
         QVERIFY(Conf::set(QStringLiteral("BACKUP"),
             backup.isEmpty() ? QStringLiteral("nu") : QStringLiteral("da")));
         QVERIFY(Conf::set(QStringLiteral("BACKUP_DRIVE"), backup));
-        if (backupMontat)
-            p.volume = { Volum{ QStringLiteral("MIC"), backup, 0, 0, true } };
+        if (backupMontat) {
+            Volum v;
+            v.nume = QStringLiteral("MIC");
+            v.cale = backup;
+            v.montat = true;
+            p.volume = { v };
+        }
 
         const qint64 liber = masurat.isEmpty() ? 0 : liberLa(masurat);
         QVERIFY(liber > Backup::rezerva || masurat.isEmpty());
