@@ -107,9 +107,15 @@ QRectF Panou::cadruSemn(double w, bool lat, bool repaus) const
     QPointF o;
     if (repaus)
         o = QPointF((w - m.width()) * 0.5, (40 - m.height()) * 0.5 + 1);
-    else if (lat)
+    else if (lat) {
         o = QPointF(46, 56);
-    else
+        // A lower block too tall for the display hangs below the capsule's
+        // bottom edge by what is not scrolled into view, and its footer's
+        // logo with it.
+        if (inaltimi.depasire > 0)
+            o.ry() += cadreBlocuri(menuH + latH, menuH, inaltimi, ancoraSus(), derulareJos)
+                          .blocJos.y();
+    } else
         o = QPointF((w - m.width()) * 0.5, 24);
     return QRectF(o, m);
 }

@@ -116,6 +116,7 @@ private Q_SLOTS:
     void setari_data();
     void setari();
     void ecranScund();
+    void deschidereEcranScund();
     void texteCard();
     void trecereTitlu();
     void anunt();
@@ -397,6 +398,29 @@ void TstAsezare::ecranScund()
     p.asezaAcum();
     QCOMPARE(p.inaltimi.depasire, 0.0);
     QCOMPARE(Cadru::cadru(p.blocJos).y(), 0.0);
+    QCOMPARE(Cadru::cadru(p.semn).y(), 56.0);
+}
+
+// Opened through its animation on the same display: the logo goes with the
+// lower block, which starts scrolled to its top, so it lies below the visible
+// part and not over the settings' last rows.
+void TstAsezare::deschidereEcranScund()
+{
+    m_ecran = std::make_unique<FurnizorTest>(1366, 768);
+    FurnizorEcrane::foloseste(m_ecran.get());
+    Conf::set("PRIMA_PORNIRE", "");
+    m_p = std::make_unique<Panou>();
+    Panou &p = *m_p;
+    p.setari = true;
+    p.arataPastila();
+    m_timp->avanseaza(0.5);
+    p.deschide();
+    m_timp->avanseaza(2);
+    QVERIFY(p.deschis);
+    QCOMPARE(p.inaltimi.depasire, 207.0);
+    QCOMPARE(Cadru::cadru(p.blocJos).y(), -207.0);
+    QCOMPARE(Cadru::cadru(p.semn).y(), -207.0 + 56);
+    p.derulazaJos(1000);
     QCOMPARE(Cadru::cadru(p.semn).y(), 56.0);
 }
 
