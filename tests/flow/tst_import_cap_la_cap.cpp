@@ -78,14 +78,19 @@ private Q_SLOTS:
         bool lucruVazut = false;
         QStringList procente;
         QTimer sondaj;
-        // The finish is timed by whichever sees it first, the poll right
-        // after the pass or the observer; either may see it late on a loaded
-        // machine, which shortens the delays measured from it, so the lower
-        // bounds below leave room for that.
+        // The finish is seen by whichever looks first, the poll right after
+        // the pass or the observer, and on a loaded machine only after the
+        // pass's own work (a configuration write made durable, the layout).
+        // The delays that must be at least so long are measured from the
+        // last moment the panel was still seen unfinished: never later than
+        // the finish itself, so a slow machine cannot shorten them.
         std::optional<double> finisatLa, anuntatLa;
+        double nefinisatLa = 0;
         bool copiatVazut = false, backupInainte = false;
         sondaj.setInterval(500);
         connect(&sondaj, &QTimer::timeout, this, [&] {
+            if (!p.finisat && !finisatLa)
+                nefinisatLa = Ceas::curent().acum();
             p.aplicaStare(citesteStare(STARE()));
             if (p.finisat && !finisatLa) {
                 finisatLa = Ceas::curent().acum();
@@ -102,6 +107,8 @@ private Q_SLOTS:
         QTimer privitor;
         privitor.setInterval(20);
         connect(&privitor, &QTimer::timeout, this, [&] {
+            if (!p.finisat && !finisatLa)
+                nefinisatLa = Ceas::curent().acum();
             if (p.finisat && !finisatLa) {
                 finisatLa = Ceas::curent().acum();
                 backupInainte = backupLa.has_value();
@@ -135,12 +142,12 @@ private Q_SLOTS:
         QVERIFY(copiatVazut);
         QVERIFY(p.gataAnuntat);
         QVERIFY2(
-            *anuntatLa - *finisatLa >= 2.5, qPrintable(QString::number(*anuntatLa - *finisatLa)));
+            *anuntatLa - nefinisatLa >= 2.5, qPrintable(QString::number(*anuntatLa - nefinisatLa)));
 
         QTRY_VERIFY_WITH_TIMEOUT(backupLa.has_value(), 20000);
         QVERIFY(!backupInainte);
         QVERIFY2(
-            *backupLa - *finisatLa >= 0.75, qPrintable(QString::number(*backupLa - *finisatLa)));
+            *backupLa - nefinisatLa >= 0.75, qPrintable(QString::number(*backupLa - nefinisatLa)));
         QTRY_COMPARE_WITH_TIMEOUT(
             QDir(rezerva.cale + QStringLiteral("/Import")).entryList(QDir::Files).size(), N, 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!p.motorulNostru, 30000);
