@@ -198,7 +198,16 @@ asteapta() {
     shift 2
     for ((i = 0; i < secunde * 5; i++)); do
         "$@" && return 0
-        [ -z "$P_PID" ] || kill -0 "$P_PID" 2>/dev/null || { echo "the program died" >&2; break; }
+        if [ -n "$P_PID" ] && ! kill -0 "$P_PID" 2>/dev/null; then
+            # It may have ended just after the look above, when its end is
+            # what is waited for: look once more before calling it a death.
+            "$@" && return 0
+            local cod=0
+            wait "$P_PID" 2>/dev/null || cod=$?
+            echo "the program died (exit status $cod)" >&2
+            P_PID=
+            break
+        fi
         sleep 0.2
     done
     esec_poveste "waited ${secunde}s for: $ce"
@@ -214,6 +223,11 @@ esec_poveste() {
     tail -n 20 "$P_LOG" >&2 || true
     [ -f "$P_DATE/import.stare" ] && cat "$P_DATE/import.stare" >&2
     [ -f "$P_DATE/jurnal.log" ] && tail -n 15 "$P_DATE/jurnal.log" >&2
+    # What had the keyboard, and the failure once more: a report that keeps
+    # only the end of the output still says which step it was.
+    echo "keyboard focus: $(xdotool getwindowfocus getwindowname 2>&1 | tr '\n' ' ')" >&2
+    echo "program: ${P_PID:-not running}" >&2
+    echo "FAIL: $1" >&2
     return 1
 }
 
