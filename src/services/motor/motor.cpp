@@ -115,8 +115,16 @@ MotorPornit pornesteMotorul(const QStringList &argumente, std::function<void()> 
     ::posix_spawnattr_setsigmask(&attr, &niciunul);
     ::posix_spawnattr_setflags(
         &attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
+    // Only stdin, stdout and stderr: the engine outlives the program, and a
+    // descriptor it inherited (some libraries open theirs without
+    // close-on-exec) would stay open with it.
+    posix_spawn_file_actions_t fisiere;
+    ::posix_spawn_file_actions_init(&fisiere);
+    const bool inchise = ::posix_spawn_file_actions_addclosefrom_np(&fisiere, 3) == 0;
     pid_t pid = -1;
-    const int err = ::posix_spawn(&pid, "/bin/bash", nullptr, &attr, argv.data(), envp.data());
+    const int err = ::posix_spawn(
+        &pid, "/bin/bash", inchise ? &fisiere : nullptr, &attr, argv.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&fisiere);
     ::posix_spawnattr_destroy(&attr);
     if (err != 0)
         return {};

@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +92,23 @@ private Q_SLOTS:
         qunsetenv("MOTOR_TEST");
         qunsetenv("DRAVONA_BIN");
         qunsetenv("DRAVONA_DATE");
+    }
+
+    // A descriptor the program holds without close-on-exec (libmount opens
+    // its mount table so) does not follow the engine, which may outlive us.
+    void doarFluxurileStandard()
+    {
+        const QString martor = DATE() + QStringLiteral("/martor");
+        const int fd = ::open(QFile::encodeName(martor).constData(), O_RDWR | O_CREAT, 0600);
+        QVERIFY(fd > 2);
+        scrieScript("for f in /proc/$$/fd/*; do readlink \"$f\"; done >\"$DRAVONA_DATE/fd\"\n");
+        bool gata = false;
+        QVERIFY(pornesteMotorul({}, [&] { gata = true; }).pornit());
+        QTRY_VERIFY_WITH_TIMEOUT(gata, 20000);
+        ::close(fd);
+        const QByteArray legaturi = citeste(DATE() + QStringLiteral("/fd"));
+        QVERIFY(!legaturi.isEmpty());
+        QVERIFY2(!legaturi.contains(QFile::encodeName(martor)), legaturi.constData());
     }
 
     // Dropped at once, the engine still runs to its end and reports on the
