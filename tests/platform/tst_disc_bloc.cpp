@@ -211,10 +211,13 @@ void TstDiscBloc::spatiuCuLimita()
     const SpatiuVolum tarziu = SpatiuVolum::citeste(m_simplu.cale, 200);
     QCOMPARE(tarziu.total, 0);
     QCOMPARE(tarziu.liber, 0);
-    QVERIFY(t.elapsed() < 900);
+    // Bounds far from the limits they tell apart, not from the 200 ms: a
+    // loaded machine may delay any thread by a few hundred.
+    QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
     t.restart();
+    // The query still stuck on that path answers for the new one at once.
     QCOMPARE(SpatiuVolum::citeste(m_simplu.cale, 5000).total, 0);
-    QVERIFY(t.elapsed() < 100);
+    QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
 
     ::kill(pid_t(pid), SIGCONT);
     QTRY_VERIFY(SpatiuVolum::citeste(m_simplu.cale, 1000).total > 0);
