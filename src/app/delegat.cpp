@@ -251,7 +251,7 @@ void Delegat::laMontare(Montare fel, const QString &cale)
 {
     if (!panou)
         return;
-    panou->montariSchimbate();
+    panou->numaraDinNou();
     actualizeaza();
     if (panou->deschis)
         panou->reincarca();

@@ -111,11 +111,12 @@ void Panou::tintaSchimbata()
     t->start();
 }
 
-// A destination that went and came back is another file system, unseen by the
-// old watch, and a count made while it was gone found nothing there: the next
-// pass opens the watch again and counts every card again (the old numbers stay
-// shown meanwhile).
-void Panou::montariSchimbate()
+// The counts against the destination are out of date (after an import put
+// files there, or a drive that went and came back: another file system, unseen
+// by the old watch, where a count made meanwhile found nothing). The watch is
+// opened again and every card counted again on the next pass; the old numbers
+// stay shown meanwhile.
+void Panou::numaraDinNou()
 {
     delete pazaTinta.data();
     pazaTinta = nullptr;

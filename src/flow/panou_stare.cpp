@@ -98,11 +98,7 @@ void Panou::aplicaStare(const QHash<QString, QString> &stare)
         gataAnuntat = false;
         cronOprit(cronGata);
         finisat = true;
-        // The counts already in the destination are out of date (they stay
-        // shown until recounted); the watch is re-armed.
-        for (auto it = dejaInTinta.cbegin(); it != dejaInTinta.cend(); ++it)
-            tintaVeche.insert(it.key());
-        pazaCale.clear();
+        numaraDinNou();
         urmaresteTinta();
         amana(1.0, this, [] { Backup::shared().porneste(); });
         if (Conf::get(QStringLiteral("GHID_FINAL"), QString()) != u"gata")

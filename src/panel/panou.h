@@ -550,8 +550,9 @@ public:
     int numarariPornite = 0;
     // The watched destination changed.
     void tintaSchimbata();
-    // A drive was mounted or went away: the watch and the counts are made again.
-    void montariSchimbate();
+    // The destination's watch and every card's count are made again (a
+    // finished import, a drive mounted or gone).
+    void numaraDinNou();
     // ------------------------------------------------------------------
     // Card list and card actions (src/flow/panou_carduri.cpp)
     // ------------------------------------------------------------------

@@ -252,7 +252,7 @@ private Q_SLOTS:
         QVERIFY(montat);
         p.numaraFisiere(c);
         QCOMPARE(p.dejaInTinta.value(c).deja, 0);
-        p.montariSchimbate();
+        p.numaraDinNou();
         p.numaraFisiere(c);
         QTRY_COMPARE_WITH_TIMEOUT(p.dejaInTinta.value(c).deja, 2, 20000);
         QCOMPARE(p.dejaInTinta.value(c).deCopiat, 0);
