@@ -282,12 +282,17 @@ private Q_SLOTS:
         // The import over, the selected card goes and the list empties.
         p.inLucru = false;
         apasa(p, QStringLiteral("scoate:") + doi.cale);
-        QTRY_VERIFY_WITH_TIMEOUT(p.carduri.isEmpty(), 60000);
+        // Queued behind the first eject, which ends with its card written back.
+        QTRY_VERIFY_WITH_TIMEOUT(p.carduri.isEmpty(), 180000);
         QVERIFY(!TabelMontari::eRadacina(doi.cale));
         QVERIFY(p.cardAles.isEmpty());
         QVERIFY(p.blocCard->isHidden());
-        // The eject detached the card's loop device.
-        QTRY_VERIFY_WITH_TIMEOUT(d2.detasat(), 30000);
+        // The eject detached the card's loop device. The list empties once
+        // the card leaves the mount table, but the unmount returns only when
+        // the card's FUSE driver has written everything back, and the detach
+        // comes after it: on a machine busy writing elsewhere that has taken
+        // 50 s.
+        QTRY_VERIFY_WITH_TIMEOUT(d2.detasat(), 180000);
     }
 
     // An eject that fails still reads the list again.
