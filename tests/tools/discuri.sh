@@ -117,6 +117,17 @@ montari_sub() {
     done </proc/self/mountinfo | sort -r
 }
 
+# Mount points of a device and of its partitions, wherever they are.
+montari_dev() {
+    local _ t rest sursa
+    while read -r _ _ _ _ t rest; do
+        sursa=${rest#* - }
+        sursa=${sursa#* }
+        sursa=${sursa%% *}
+        case $sursa in "$1" | "$1"p[0-9]*) printf '%b\n' "${t//\\/\\0}" ;; esac
+    done </proc/self/mountinfo | sort -r
+}
+
 disc_montat() {
     # Asked of the mount table: a FUSE mount whose daemon died fails every
     # stat, so mountpoint(1) alone would call it unmounted and leave it
@@ -158,15 +169,23 @@ discuri_curata() {
             umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null
         done
         disc_demonteaza "$mnt"
-        # Detach only if the device is still backed by our image.
+        # Only while the device is still backed by our image (a test may
+        # have detached it, and another test's image taken the number): its
+        # mounts elsewhere (the program mounts cards under /media) go, then
+        # the device.
         if losetup "$loop" 2>/dev/null | grep -qF "$DISCURI_DIR/img/"; then
+            montari_dev "$loop" | while IFS= read -r m; do disc_demonteaza "$m"; done
             losetup -d "$loop" 2>/dev/null
         fi
     done
     # A loop device a test attached by itself to an image in our folder.
     local dev fisier
     losetup -n -l -O NAME,BACK-FILE 2>/dev/null | while read -r dev fisier; do
-        case $fisier in "$DISCURI_DIR/img/"*) losetup -d "$dev" 2>/dev/null ;; esac
+        case $fisier in
+            "$DISCURI_DIR/img/"*)
+                montari_dev "$dev" | while IFS= read -r m; do disc_demonteaza "$m"; done
+                losetup -d "$dev" 2>/dev/null ;;
+        esac
     done
     # Whatever is still mounted anywhere below (missed in a table read that
     # raced with other tests' mounts, or mounted again meanwhile) goes before
