@@ -4,8 +4,10 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -13,10 +15,20 @@ namespace {
 void adauga(const QString &mesaj, int flaguri)
 {
     const QByteArray linie = Jurnal::linie(mesaj).toUtf8();
-    const int fd = ::open(
-        QFile::encodeName(LOGFILE()).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | flaguri, 0644);
-    if (fd < 0)
+    // Never through a link, and never held up by a FIFO planted at the name:
+    // the line goes into the log itself or nowhere.
+    const int fd = ::open(QFile::encodeName(LOGFILE()).constData(),
+        O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | flaguri, 0644);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            qWarning("jurnal.log is a symbolic link; not written: %s", qUtf8Printable(mesaj));
         return;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
+    }
     // One write per line: O_APPEND keeps it whole next to the engine's lines.
     [[maybe_unused]] const ssize_t n = ::write(fd, linie.constData(), linie.size());
     ::close(fd);
