@@ -65,8 +65,11 @@ BIN=${DRAVONA_BIN:-}
 # One engine at a time; a second one leaves everything as it found it.
 [[ -d $DATE_DIR ]] || mkdir -p -m 700 -- "$DATE_DIR" 2>/dev/null
 # (Braces: on a bare exec a redirection would stay for the whole run.)
-{ exec {LACAT}>>"$DATE_DIR/import.lock"; } 2>/dev/null || exit 1
-flock -n "$LACAT" || exit 1
+# A lock that cannot be opened (a link, a folder) is refused below, with a
+# status and a message: no engine can hold it, so none is overwritten.
+LACAT=
+[[ -L $DATE_DIR/import.lock ]] || { exec {LACAT}>>"$DATE_DIR/import.lock"; } 2>/dev/null
+[[ -z $LACAT ]] || flock -n "$LACAT" || exit 1
 
 # ---------------------------------------------------------------- state ----
 
@@ -218,7 +221,7 @@ scrie_fisier() {
         cere W "$cale" "$text" && return 0
     fi
     local tmp=$cale.tmp-$$
-    if printf '%s' "$text" 2>/dev/null >"$tmp" && mv -f -- "$tmp" "$cale" 2>/dev/null; then
+    if printf '%s' "$text" 2>/dev/null >"$tmp" && mv -fT -- "$tmp" "$cale" 2>/dev/null; then
         return 0
     fi
     rm -f -- "$tmp" 2>/dev/null
@@ -403,6 +406,27 @@ refuza() {
     exit 1
 }
 
+# The data files are the engine's and the program's own: one that is a link
+# would have them written wherever it points, one that is a folder (or any
+# other odd thing) breaks the import half-way. Refused before anything is
+# written; the status and the message replace their names, never follow them.
+date_sigure() {
+    local f
+    [[ -L $JURNAL || (-e $JURNAL && ! -f $JURNAL) ]] && JURNAL=/dev/null
+    for f in "$DATE_DIR/import.lock" "$CONF" "$DATE_DIR/jurnal.log" "$STARE" "$MESAJ" "$COMANDA" "$COADA" \
+        "$LACAT_COADA" "$LISTA" "$REZULTATE" "$LISTA_CARD" "$RESPINSE" "$LEGATURI"; do
+        if [[ -L $f ]]; then
+            refuza "fisier de date legat simbolic: $f" "DATE NEPERMISE" \
+                "Fișierul de date $f e o legătură simbolică. Șterge-l și apasă START."
+        elif [[ -e $f && ! -f $f && ! ($f == "$LEGATURI" && -d $f) ]]; then
+            refuza "fisier de date nepermis: $f" "DATE NEPERMISE" \
+                "În locul fișierului de date $f e un dosar sau alt fel de fișier. Șterge-l și apasă START."
+        fi
+    done
+    [[ -n $LACAT ]] || refuza "nu pot deschide $DATE_DIR/import.lock" "DATE NEPERMISE" \
+        "Fișierul de date $DATE_DIR/import.lock nu se poate deschide."
+}
+
 pune_in_coada() {
     local fd rc=0
     { exec {fd}>>"$LACAT_COADA"; } 2>/dev/null || return 1
@@ -520,6 +544,7 @@ trap '' PIPE
 
 # ---------------------------------------------------------------- start ----
 
+date_sigure
 # A "stop" left by the last import must not stop this one.
 scrie_fisier "$COMANDA" continua
 # The program's own rules read the settings and the mounts.
