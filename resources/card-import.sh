@@ -410,6 +410,8 @@ refuza() {
 # would have them written wherever it points, one that is a folder (or any
 # other odd thing) breaks the import half-way. Refused before anything is
 # written; the status and the message replace their names, never follow them.
+# (A queue that cannot be written is no reason to leave the card: the import
+# goes on and says the backup was not scheduled.)
 date_sigure() {
     local f
     [[ -L $JURNAL || (-e $JURNAL && ! -f $JURNAL) ]] && JURNAL=/dev/null
@@ -418,7 +420,8 @@ date_sigure() {
         if [[ -L $f ]]; then
             refuza "fisier de date legat simbolic: $f" "DATE NEPERMISE" \
                 "Fișierul de date $f e o legătură simbolică. Șterge-l și apasă START."
-        elif [[ -e $f && ! -f $f && ! ($f == "$LEGATURI" && -d $f) ]]; then
+        elif [[ -e $f && ! -f $f && $f != "$COADA" && $f != "$LACAT_COADA" &&
+            ! ($f == "$LEGATURI" && -d $f) ]]; then
             refuza "fisier de date nepermis: $f" "DATE NEPERMISE" \
                 "În locul fișierului de date $f e un dosar sau alt fel de fișier. Șterge-l și apasă START."
         fi

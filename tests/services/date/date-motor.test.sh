@@ -46,9 +46,9 @@ for nume in import.lock config.conf jurnal.log import.stare import.mesaj import.
     fi
 done
 
-# Folders in the place of data files (the links folder is one by right).
-for nume in import.lock import.rezultate import.card import.verifica import.comanda backup.coada \
-    jurnal.log; do
+# Folders in the place of data files (the links folder is one by right; a
+# queue that cannot be written lets the import go on, see motor-esecuri).
+for nume in import.lock import.rezultate import.card import.verifica import.comanda jurnal.log; do
     curata
     mkdir -p "$D/$nume/ceva"
     motor --card "$card"
