@@ -16,6 +16,10 @@
 #include <QTest>
 
 #include <csignal>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -155,6 +159,42 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(a.gata(), 20000);
         QCOMPARE(a.p.exitCode(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(cereri, 1, 5000);
+    }
+
+    // A process out of descriptors cannot take a launch's connection; once
+    // it has some again, that launch and the later ones are heard: the
+    // channel does not close for good.
+    void canalulSupravietuiesteLipseiDeDescriptori()
+    {
+        Instanta i;
+        int primite = 0;
+        QVERIFY(i.ia([&] { ++primite; }));
+        QLocalSocket s;
+        s.connectToServer(Instanta::caleSocket());
+        QVERIFY(s.waitForConnected(5000));
+        s.write("reopen\n");
+        QVERIFY(s.waitForBytesWritten(5000));
+
+        std::vector<int> ocupate;
+        for (;;) {
+            const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                break;
+            ocupate.push_back(fd);
+        }
+        QCOMPARE(errno, EMFILE);
+        // The channel meets the waiting connection with no descriptor to give it.
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+        for (const int fd : ocupate)
+            ::close(fd);
+        QTRY_COMPARE_WITH_TIMEOUT(primite, 1, 5000);
+        QVERIFY(QFile::exists(Instanta::caleSocket()));
+
+        Lansare a;
+        QTRY_VERIFY_WITH_TIMEOUT(a.gata(), 20000);
+        QCOMPARE(a.p.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(primite, 2, 5000);
     }
 
     // The socket takes the one request and nothing else.
