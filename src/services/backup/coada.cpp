@@ -79,7 +79,7 @@ Citita citeste()
 {
     Citita r;
     const QByteArray c = QFile::encodeName(CoadaBackup::cale());
-    const std::optional<std::string> octeti = citesteOcteti(c.constData());
+    const std::optional<std::string> octeti = citesteFisierDate(c.constData());
     if (!octeti) {
         struct stat st;
         r.ok = ::lstat(c.constData(), &st) != 0 && errno == ENOENT;
@@ -131,7 +131,7 @@ bool pastreaza(const QList<QByteArray> &stricate)
     QByteArray tot;
     struct stat st;
     if (::lstat(c.constData(), &st) == 0) {
-        const std::optional<std::string> vechi = citesteOcteti(c.constData());
+        const std::optional<std::string> vechi = citesteFisierDate(c.constData());
         if (!vechi)
             return false;
         tot = QByteArray(vechi->data(), qsizetype(vechi->size()));

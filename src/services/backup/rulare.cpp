@@ -273,6 +273,10 @@ void Backup::proceseaza()
 
     // Planning: which files of which queued folders are not on the drive yet.
     const bool montatLaPlan = !B.isEmpty() && montat(B);
+    // The drive the run plans for; another one mounted at the same path
+    // later (unplugged, another with the same label plugged in) ends it.
+    const std::optional<Identitate> idB = montatLaPlan ? identitate(B) : std::nullopt;
+    const auto acelasiDisc = [&] { return idB && identitate(B) == idB; };
     QList<Lucrare> lucrari;
     for (const IntrareCoada &e : coada) {
         if (!textB.isEmpty() && e.drive == textB) {
@@ -287,7 +291,9 @@ void Backup::proceseaza()
             continue;
         l.dst = B + '/' + QFile::encodeName(QDir::cleanPath(e.folder).section(u'/', -1));
         l.fis = fisiere(l.src);
-        if (montatLaPlan) {
+        // A backup folder that is a link off the drive proves nothing present:
+        // the job keeps its files and fails on them below.
+        if (montatLaPlan && peDisc(l.dst, B)) {
             l.fis.removeIf([&](const Fisier &f) {
                 return !destinatie(l.dst, f.rel, f.marime, l.src + '/' + f.rel, verifica);
             });
@@ -321,7 +327,8 @@ void Backup::proceseaza()
         // and never got to flush it before a crash: an entry leaves the queue
         // only once the drive says its contents are on the disk.
         const Descriptor disc(::open(B.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        const int e = !lucrari.isEmpty() ? faDurabil(disc, {}) : 0;
+        // Found on a drive that has gone since: the next run looks again.
+        const int e = lucrari.isEmpty() ? 0 : !acelasiDisc() ? ENODEV : faDurabil(disc, {});
         if (e) {
             for (const Lucrare &l : lucrari) {
                 jurnal(QStringLiteral("ESUAT ") + l.folder + QStringLiteral(": ")
@@ -334,10 +341,6 @@ void Backup::proceseaza()
         publica(Stare{});
         return;
     }
-    // The drive the run starts on; another one mounted at the same path
-    // later (unplugged, another with the same label plugged in) ends it.
-    const std::optional<Identitate> idB = identitate(B);
-    const auto acelasiDisc = [&] { return idB && identitate(B) == idB; };
 
     jurnal(QStringLiteral("pornit: ") + nr(P) + QStringLiteral(" fișiere -> ") + textB);
     {

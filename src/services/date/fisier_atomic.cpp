@@ -139,7 +139,7 @@ bool scrieAtomic(const QString &cale, const QByteArray &continut)
             return renunta();
         scris += n;
     }
-    if (mod != 0600 && ::fchmod(f.fd(), mod) != 0)
+    if (::fchmod(f.fd(), mod) != 0)
         return renunta();
     if (::fsync(f.fd()) != 0 || f.inchide() != 0)
         return renunta();
@@ -153,7 +153,26 @@ bool scrieAtomic(const QString &cale, const QByteArray &continut)
     return d.inchide() == 0;
 }
 
-std::optional<std::string> citesteOcteti(const char *cale, std::size_t maxim)
+std::optional<std::string> citesteOcteti(const char *cale)
+{
+    const Descriptor d(::open(cale, O_RDONLY | O_CLOEXEC));
+    if (!d)
+        return std::nullopt;
+    std::string text;
+    char bucata[65536];
+    for (;;) {
+        const ssize_t n = ::read(d.fd(), bucata, sizeof bucata);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            return text;
+        text.append(bucata, std::size_t(n));
+    }
+}
+
+std::optional<std::string> citesteFisierDate(const char *cale, std::size_t maxim)
 {
     // O_NONBLOCK: a FIFO at the name would otherwise hold open() until some
     // writer came; it changes nothing for a regular file.
@@ -201,7 +220,7 @@ QString citesteUtf8(const QString &cale, bool *ok, std::size_t maxim)
 {
     *ok = false;
     const std::optional<std::string> octeti
-        = citesteOcteti(QFile::encodeName(cale).constData(), maxim);
+        = citesteFisierDate(QFile::encodeName(cale).constData(), maxim);
     if (!octeti)
         return {};
     QStringDecoder dec(QStringDecoder::Utf8);
@@ -218,7 +237,7 @@ bool pastreazaStricat(const QString &cale)
     struct stat st;
     if (::lstat(c.constData(), &st) != 0)
         return errno == ENOENT;
-    const std::optional<std::string> octeti = citesteOcteti(c.constData());
+    const std::optional<std::string> octeti = citesteFisierDate(c.constData());
     if (!octeti)
         return false;
     return scrieAtomic(

@@ -23,14 +23,18 @@ constexpr qsizetype kMaxFisierMic = 64 * 1024;
 // folder means the new content may not survive a power cut.
 bool scrieAtomic(const QString &cale, const QByteArray &continut);
 
-// The whole file's bytes; nothing when it cannot be opened or read, when it
-// is a symbolic link, a folder or anything but a regular file (opening a
-// FIFO never blocks), or when it holds more than maxim bytes. Links and
-// oversized files are logged. The path is bytes too: names need not be UTF-8.
-std::optional<std::string> citesteOcteti(
+// The whole file's bytes; nothing when it cannot be opened or read (a folder
+// included). The path is bytes too: names need not be UTF-8.
+std::optional<std::string> citesteOcteti(const char *cale);
+
+// The same for a file of the data folder: nothing also when it is a symbolic
+// link or anything but a regular file (opening a FIFO never blocks), or
+// when it holds more than maxim bytes; links, odd files and oversized files
+// are logged.
+std::optional<std::string> citesteFisierDate(
     const char *cale, std::size_t maxim = std::numeric_limits<std::size_t>::max());
 
-// The whole file as strict UTF-8, read as citesteOcteti does. *ok is false
+// A data file as strict UTF-8, read as citesteFisierDate does. *ok is false
 // when it cannot be read or is not valid UTF-8 (QString::fromUtf8 would
 // silently accept any bytes).
 QString citesteUtf8(

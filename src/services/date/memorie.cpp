@@ -16,7 +16,8 @@ namespace {
 // not such an object.
 std::optional<QHash<QString, QString>> obiectDin(const QString &cale)
 {
-    const std::optional<std::string> octeti = citesteOcteti(QFile::encodeName(cale).constData());
+    const std::optional<std::string> octeti
+        = citesteFisierDate(QFile::encodeName(cale).constData());
     if (!octeti)
         return std::nullopt;
     QJsonParseError err{};
