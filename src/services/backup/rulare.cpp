@@ -289,6 +289,12 @@ void Backup::proceseaza()
         const QByteArray drive = QFile::encodeName(e.drive);
         if (!exista(l.src) || !montat(drive) || !peDisc(l.src, drive))
             continue;
+        // The backup drive under another spelling of its path: the import went
+        // straight onto it, as above.
+        if (idB && identitate(drive) == idB) {
+            scoate(e.drive, e.folder);
+            continue;
+        }
         l.dst = B + '/' + QFile::encodeName(QDir::cleanPath(e.folder).section(u'/', -1));
         l.fis = fisiere(l.src);
         // A backup folder that is a link off the drive proves nothing present:

@@ -290,10 +290,13 @@ void TstBackupOstil::intrarileCuDriveNepermisNuSuntCopiate()
     QVERIFY(scrie(loc.filePath(QStringLiteral("Poze/a.jpg")), octeti(500, 'a')));
     const QString dinRadacina = loc.path().mid(1) + QStringLiteral("/Poze");
     QVERIFY(scrie(X + QStringLiteral("/Bun/b.jpg"), octeti(600, 'b')));
+    // And the backup drive itself, spelt with a trailing slash: its own
+    // folders are not mirrored onto it again.
+    QVERIFY(scrie(B + QStringLiteral("/Nunta/Zi1/c.jpg"), octeti(700, 'c')));
     configureaza(B);
-    const QList<IntrareCoada> coada
-        = { { loc.path(), QStringLiteral("Poze") }, { QStringLiteral("/"), dinRadacina },
-              { X + QStringLiteral("/.."), X.mid(1) + "/Bun" }, { X, QStringLiteral("Bun") } };
+    const QList<IntrareCoada> coada = { { loc.path(), QStringLiteral("Poze") },
+        { QStringLiteral("/"), dinRadacina }, { X + QStringLiteral("/.."), X.mid(1) + "/Bun" },
+        { B + u'/', QStringLiteral("Nunta/Zi1") }, { X, QStringLiteral("Bun") } };
     CoadaBackup::scrie(coada);
 
     Inregistrare inr;
@@ -301,6 +304,7 @@ void TstBackupOstil::intrarileCuDriveNepermisNuSuntCopiate()
     QCOMPARE(inr.ultima(), stare(false, false, 0, 0, 1, 1, 0, false));
     QCOMPARE(citeste(B + QStringLiteral("/Bun/b.jpg")), octeti(600, 'b'));
     QVERIFY(!QFileInfo::exists(B + QStringLiteral("/Poze")));
+    QVERIFY(!QFileInfo::exists(B + QStringLiteral("/Zi1")));
     const QStringList jurnal = m_jurnal->noi();
     QVERIFY2(
         jurnal.contains(QStringLiteral("BACKUP: intrare respinsa din coada: / -> ") + dinRadacina),
