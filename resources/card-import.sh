@@ -65,10 +65,12 @@ BIN=${DRAVONA_BIN:-}
 # One engine at a time; a second one leaves everything as it found it.
 [[ -d $DATE_DIR ]] || mkdir -p -m 700 -- "$DATE_DIR" 2>/dev/null
 # (Braces: on a bare exec a redirection would stay for the whole run.)
-# A lock that cannot be opened (a link, a folder) is refused below, with a
-# status and a message: no engine can hold it, so none is overwritten.
+# A lock that is a link, a folder or a FIFO (whose open would never return)
+# is refused below, with a status and a message: no engine can hold it, so
+# none is overwritten.
 LACAT=
-[[ -L $DATE_DIR/import.lock ]] || { exec {LACAT}>>"$DATE_DIR/import.lock"; } 2>/dev/null
+[[ -L $DATE_DIR/import.lock || (-e $DATE_DIR/import.lock && ! -f $DATE_DIR/import.lock) ]] ||
+    { exec {LACAT}>>"$DATE_DIR/import.lock"; } 2>/dev/null
 [[ -z $LACAT ]] || flock -n "$LACAT" || exit 1
 
 # ---------------------------------------------------------------- state ----
@@ -420,8 +422,8 @@ date_sigure() {
         if [[ -L $f ]]; then
             refuza "fisier de date legat simbolic: $f" "DATE NEPERMISE" \
                 "Fișierul de date $f e o legătură simbolică. Șterge-l și apasă START."
-        elif [[ -e $f && ! -f $f && $f != "$COADA" && $f != "$LACAT_COADA" &&
-            ! ($f == "$LEGATURI" && -d $f) ]]; then
+        elif [[ -e $f && ! -f $f ]] &&
+            ! [[ -d $f && ($f == "$COADA" || $f == "$LACAT_COADA" || $f == "$LEGATURI") ]]; then
             refuza "fisier de date nepermis: $f" "DATE NEPERMISE" \
                 "În locul fișierului de date $f e un dosar sau alt fel de fișier. Șterge-l și apasă START."
         fi

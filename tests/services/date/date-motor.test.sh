@@ -57,6 +57,16 @@ for nume in import.lock import.rezultate import.card import.verifica import.coma
     [ "$(ls -A "$D/$nume")" = ceva ] || esec "folder $nume: written into: $(ls -A "$D/$nume")"
 done
 
+# A FIFO, whose open would wait for a reader for ever.
+for nume in import.lock jurnal.log backup.coada.lock import.stare; do
+    curata
+    mkfifo "$D/$nume"
+    motor --card "$card"
+    refuzat "fifo $nume"
+    # The status replaces its own name, as it replaces a link there.
+    [ "$nume" = import.stare ] || [ -p "$D/$nume" ] || esec "fifo $nume: replaced"
+done
+
 # The same data folder without any of it imports as before.
 curata
 motor --card "$card"
