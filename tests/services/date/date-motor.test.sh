@@ -23,7 +23,7 @@ refuzat() { # LABEL
     [ -z "$(find "$drive" -mindepth 1 -not -path "$drive/lost+found*")" ] || esec "$1: copied"
 }
 curata() {
-    rm -rf "${D:?}"/* "$afara"/*
+    rm -rf "${D:?}"/* "${afara:?}"/*
     configureaza "$drive" Foto AUTO_EJECT 0
 }
 
