@@ -1,5 +1,7 @@
 #include "app/actualizare_serviciu.h"
 
+#include "platform/lucru_fundal.h"
+
 #include "controls/ceas.h"
 #include "panel/cron.h"
 #include "services/actualizare/prefix.h"
@@ -435,7 +437,9 @@ void ServiciuActualizare::extrage()
     QPointer<ServiciuActualizare> eu(this);
     auto oprire = m_oprire;
     m_extragere = true;
-    std::thread([=] {
+    // Stopped and waited for when the program ends: it writes into the
+    // staging folder and posts to the application.
+    const auto lucru = [=] {
         const RezultatArhiva r = extrageArhiva(
             arhiva, tinta, limite,
             [&](double p) {
@@ -457,6 +461,10 @@ void ServiciuActualizare::extrage()
                     eu->extras(r);
             },
             Qt::QueuedConnection);
+    };
+    // The token goes last, after what the work holds.
+    std::thread([j = LucruFundal::jeton([oprire] { oprire->store(true); }), lucru] {
+        lucru();
     }).detach();
 }
 

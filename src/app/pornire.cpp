@@ -3,9 +3,14 @@
 #include "app/actualizari.h"
 #include "app/delegat.h"
 #include "app/instanta.h"
+#include "platform/lucru_fundal.h"
 
 #include <QApplication>
 #include <QTimer>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 int Pornire::ruleaza(int argc, char **argv)
 {
@@ -28,5 +33,13 @@ int Pornire::ruleaza(int argc, char **argv)
     // A relaunch after an update must find the name free.
     Actualizari::inainteDeRelansare = [&instanta] { instanta.elibereaza(); };
     QTimer::singleShot(0, &d, [&d] { d.lanseaza(); });
-    return app.exec();
+    return incheie(app.exec());
+}
+
+int Pornire::incheie(int cod, int limitaMs)
+{
+    if (LucruFundal::incheie(limitaMs))
+        return cod;
+    std::fflush(nullptr);
+    ::_exit(cod);
 }

@@ -1,5 +1,7 @@
 #include "flow/dosar_tinta.h"
 
+#include "platform/lucru_fundal.h"
+
 #include "platform/descriptor.h"
 #include "platform/tabel_montari.h"
 #include "services/retea/share.h"
@@ -121,7 +123,7 @@ void cuLimita(std::function<QString()> lucru, int limitaMs, const QString &tarzi
         t->deleteLater();
     });
     t->start(limitaMs);
-    std::thread([lucru = std::move(lucru), livreaza] {
+    std::thread([j = LucruFundal::jeton(), lucru = std::move(lucru), livreaza] {
         const QString motiv = lucru();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [livreaza, motiv] { livreaza(motiv); },

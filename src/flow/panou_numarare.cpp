@@ -3,6 +3,7 @@
 #include "flow/numarare.h"
 #include "panel/cron.h"
 #include "panel/texte_stare.h"
+#include "platform/lucru_fundal.h"
 #include "platform/paza_dosar.h"
 #include "services/date/conf.h"
 #include "services/volume/coada_discuri.h"
@@ -46,7 +47,7 @@ void Panou::numaraFisiere(const QString &cale)
     ++numarariPornite;
 
     QPointer<Panou> eu(this);
-    QThreadPool::globalInstance()->start([eu, cale, tinta] {
+    QThreadPool::globalInstance()->start([j = LucruFundal::jeton(), eu, cale, tinta] {
         const Numarare n = numaraCardul(cale, tinta);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

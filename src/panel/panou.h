@@ -334,6 +334,13 @@ public:
     bool campIncepeEditarea();
     bool cardFizicPrezent() const;
     bool inPornire() const;
+    // START can run: a destination folder is set and the free-space check
+    // does not block it. Both passes that draw the idle ring ask this, so
+    // whichever draws it last shows the same START.
+    static bool startPoateRula(bool folderSetat, const Loc &loc)
+    {
+        return folderSetat && !loc.blocat;
+    }
 
     // ------------------------------------------------------------------
     // The application shell's operations the panel calls (src/app)

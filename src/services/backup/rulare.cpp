@@ -1,6 +1,8 @@
 // Backup engine: one run, from the queue and the configuration to the log lines.
 #include "services/backup/backup.h"
 
+#include "platform/lucru_fundal.h"
+
 #include "platform/tabel_montari.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
@@ -111,14 +113,14 @@ bool Backup::importInCurs() const
 bool Backup::cerutOprire()
 {
     std::lock_guard l(m_lacat);
-    return m_oprire;
+    return m_oprire || LucruFundal::seIncheie();
 }
 
 bool Backup::asteaptaOprire(double secunde)
 {
     std::unique_lock l(m_lacat);
-    return m_trezire.wait_for(
-        l, std::chrono::duration<double>(secunde), [this] { return m_oprire; });
+    return m_trezire.wait_for(l, std::chrono::duration<double>(secunde),
+        [this] { return m_oprire || LucruFundal::seIncheie(); });
 }
 
 void Backup::inchideRularea()
