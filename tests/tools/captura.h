@@ -43,8 +43,9 @@ inline void capsula(const QImage &img, const QRect &r)
 // along its whole top row and down both sides (square against the top edge),
 // its two bottom corners rounded with radius raza and nothing else rounded,
 // the backdrop right around it. A second band or a corner drawn elsewhere
-// breaks one of these lines.
-inline void contur(const QImage &img, const QRect &r, int raza, const char *ce)
+// breaks one of these lines. Returns how many pixels are off.
+inline int contur(
+    const QImage &img, const QRect &r, int raza, const char *ce, const QColor &spate = fundal)
 {
     int gresite = 0;
     auto vezi = [&](int x, int y, const QColor &asteptat, const char *unde) {
@@ -60,15 +61,15 @@ inline void contur(const QImage &img, const QRect &r, int raza, const char *ce)
         vezi(x, r.top(), Qt::black, "marginea de sus");
         if (x >= r.left() + raza && x <= r.right() - raza)
             vezi(x, r.bottom(), Qt::black, "marginea de jos");
-        vezi(x, r.bottom() + 1, fundal, "sub capsula");
+        vezi(x, r.bottom() + 1, spate, "sub capsula");
     }
     for (int y = r.top(); y <= r.bottom(); ++y) {
         if (y <= r.bottom() - raza) {
             vezi(r.left(), y, Qt::black, "marginea din stanga");
             vezi(r.right(), y, Qt::black, "marginea din dreapta");
         }
-        vezi(r.left() - 1, y, fundal, "langa capsula, stanga");
-        vezi(r.right() + 1, y, fundal, "langa capsula, dreapta");
+        vezi(r.left() - 1, y, spate, "langa capsula, stanga");
+        vezi(r.right() + 1, y, spate, "langa capsula, dreapta");
     }
     // The corner squares: clearly outside the arc the backdrop, clearly inside black.
     const QPointF centre[] = { QPointF(r.left() + raza, r.bottom() + 1 - raza),
@@ -80,7 +81,7 @@ inline void contur(const QImage &img, const QRect &r, int raza, const char *ce)
                 const int y = r.bottom() - dy;
                 const double d = std::hypot(x + 0.5 - centre[i].x(), y + 0.5 - centre[i].y());
                 if (d > raza + 1)
-                    vezi(x, y, fundal, "afara din coltul rotunjit");
+                    vezi(x, y, spate, "afara din coltul rotunjit");
                 else if (d < raza - 1.5)
                     vezi(x, y, Qt::black, "in coltul rotunjit");
             }
@@ -88,6 +89,7 @@ inline void contur(const QImage &img, const QRect &r, int raza, const char *ce)
         std::fprintf(stderr, "%s: %d pixeli gresiti pe contur\n", ce, gresite);
         ++esecuri;
     }
+    return gresite;
 }
 
 } // namespace captura
