@@ -757,4 +757,15 @@ public:
     // Updates (src/app/panou_actualizari.cpp)
     // ------------------------------------------------------------------
 public:
+    // ------------------------------------------------------------------
+    // Delayed transition steps that yield to a newer opening or closing
+    // (src/panel/panou_tranzitii.cpp)
+    // ------------------------------------------------------------------
+private:
+    // Runs pas secunde from now, unless the panel opened or closed in
+    // between; then the transition is dropped instead (renuntaLaTranzitie).
+    void amanaPasTranzitie(double secunde, std::function<void()> pas);
+    // A transition given up half way: its flags cleared and its faded views
+    // back, with no motion, and one layout pass for what changed meanwhile.
+    void renuntaLaTranzitie();
 };
