@@ -144,7 +144,7 @@ void Panou::actualizeazaSetari()
     // 3. The pill.
     if (Conf::get(QStringLiteral("PASTILA"), DA) == DA) {
         text(stPastila,
-            QStringLiteral("Pornită. Sub notch rămâne drAVONA; un clic deschide panoul."));
+            QStringLiteral("Pornită. Sus pe ecran rămâne drAVONA; un clic deschide panoul."));
         titlu(bPastila, QStringLiteral("Oprește"));
     } else {
         text(stPastila,
