@@ -93,7 +93,8 @@ struct CadreSus
     std::optional<QRectF> stareMare, stareMic, stareMic2, nota;
     std::optional<QRectF> bPauzaCont, bStopCont;
 };
-CadreSus cadreSus(ContinutSus c, double ghid);
+// subtitlu: the settings show the first run's two-line subtitle.
+CadreSus cadreSus(ContinutSus c, double ghid, bool subtitlu = false);
 
 // The lower block, filled from its top edge down with a cursor.
 struct IntrareJos

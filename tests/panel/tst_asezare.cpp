@@ -347,8 +347,26 @@ void TstAsezare::setari()
     QCOMPARE(Cadru::cadru(p.contGata), QRectF(442, 22, 130, 36));
     QVERIFY(Dublura::apeluri().actualizeazaSetari > 0);
     QCOMPARE(p.stareMare->text(), prima ? QString("Bun venit în Dravona") : QString("Setări"));
-    QCOMPARE(Cadru::cadru(p.stareMic), QRectF(28, 14, 544, 18));
     QVERIFY(p.inel->isHidden());
+    if (!prima) {
+        QCOMPARE(Cadru::cadru(p.stareMic), QRectF(28, 14, 544, 18));
+        return;
+    }
+    // The welcome's whole sentence shows, on two lines that fit the label,
+    // the title above it.
+    QCOMPARE(Cadru::cadru(p.stareMic), QRectF(28, 2, 544, 36));
+    QCOMPARE(Cadru::cadru(p.stareMare), QRectF(28, 44, 544, 28));
+    const TextAtribuit &t = p.stareMic->atribuit();
+    const QStringList linii = t.linii(544 - 4, p.stareMic->inveleste(), p.stareMic->maxLinii());
+    QCOMPARE(linii.size(), 2);
+    QCOMPARE(linii.join(' ').simplified(), p.stareMic->text().simplified());
+    QVERIFY(p.stareMic->text().endsWith(QString("Ghidul complet e în meniul Ajutor.")));
+    QVERIFY(2 * t.inaltimeLinie() <= 36);
+    // Leaving the first run turns it back into one line cut at its end.
+    Conf::set("PRIMA_PORNIRE", "gata");
+    p.asezaAcum();
+    QVERIFY(!p.stareMic->inveleste());
+    QCOMPARE(p.stareMic->atribuit().rupere, Rupere::TrunchiereSfarsit);
 }
 
 void TstAsezare::ecranScund()
