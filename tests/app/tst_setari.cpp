@@ -89,7 +89,7 @@ void TstSetari::randuri_data()
     QTest::addColumn<QString>("mod");
     QTest::addColumn<int>("pastilaAleasa");
 
-    const QString pastilaDa = "Pornită. Sus pe ecran rămâne drAVONA; un clic deschide panoul.";
+    const QString pastilaDa = "Pornită. Sus rămâne drAVONA; un clic deschide panoul.";
     const QString pastilaNu = "Oprită. Panoul dispare de tot; îl deschizi din bara de sistem.";
     const QString verifNu = "Oprită. Fiecare fișier se verifică după mărime.";
     const QString verifDa = "Pornită. Fiecare fișier copiat se compară integral.";
