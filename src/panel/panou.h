@@ -758,6 +758,18 @@ public:
     // ------------------------------------------------------------------
 public:
     // ------------------------------------------------------------------
+    // Fade bands over a lower block that does not fit the display
+    // (src/panel/panou_benzi_jos.cpp)
+    // ------------------------------------------------------------------
+public:
+    // Band 0 under the upper block, shown while the lower block is scrolled;
+    // band 1 at the capsule's bottom edge, shown while more of it lies below.
+    QList<QWidget *> benziJos;
+    // Places and shows them for the blocks' frames and the scroll; made on
+    // first use, above the blocks, seeing nothing of the pointer.
+    void actualizeazaBenziJos();
+
+    // ------------------------------------------------------------------
     // Delayed transition steps that yield to a newer opening or closing
     // (src/panel/panou_tranzitii.cpp)
     // ------------------------------------------------------------------

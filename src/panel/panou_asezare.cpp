@@ -195,6 +195,7 @@ void Panou::asezaBlocurile()
     puneCadru(blocJos, b.blocJos);
     // The logo follows a scrolled lower block, and returns once it fits.
     lipesteSemnul();
+    actualizeazaBenziJos();
 }
 
 void Panou::derulazaJos(double dy)
