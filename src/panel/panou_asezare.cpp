@@ -137,7 +137,7 @@ void Panou::asezaAcum()
     a.culoareInel = finisat ? std::optional<QColor>() : std::optional<QColor>(VERDE());
 
     // Step 12: one of the five layouts.
-    const bool subtitlu = i.continut == ContinutSus::Setari && !s.primaPornireGata;
+    const bool subtitlu = cuSubtitlu(i.continut, s.primaPornireGata);
     randuriStareMic(stareMic, subtitlu ? 2 : 1);
     const CadreSus f = cadreSus(i.continut, i.ghid, subtitlu);
     switch (i.continut) {
