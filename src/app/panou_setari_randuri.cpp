@@ -143,8 +143,7 @@ void Panou::actualizeazaSetari()
 
     // 3. The pill.
     if (Conf::get(QStringLiteral("PASTILA"), DA) == DA) {
-        text(stPastila,
-            QStringLiteral("Pornită. Sub notch rămâne drAVONA; un clic deschide panoul."));
+        text(stPastila, QStringLiteral("Pornită. Sus rămâne drAVONA; un clic deschide panoul."));
         titlu(bPastila, QStringLiteral("Oprește"));
     } else {
         text(stPastila,

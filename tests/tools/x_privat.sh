@@ -4,12 +4,14 @@
 #                     parallel never meet; exports DISPLAY and QT_QPA_PLATFORM=xcb
 #   x_manager         openbox on it, waited for until it manages the screen
 #   x_compozitor      xcompmgr on it
+#   x_fara_compozitor stops xcompmgr again (the screen shows windows bare)
 #   x_opreste         stops all of them by their PIDs, newest first; idempotent
 # Sourcing sets an EXIT trap that calls x_opreste; a script that sets its own
 # EXIT trap calls x_opreste in it.
 
 x_pids=()
 x_fisier=
+x_pid_compozitor=
 
 x_opreste() {
     local i
@@ -18,6 +20,7 @@ x_opreste() {
         wait "${x_pids[i]}" 2>/dev/null || true
     done
     x_pids=()
+    x_pid_compozitor=
     [ -z "$x_fisier" ] || rm -f "$x_fisier"
     x_fisier=
 }
@@ -52,7 +55,20 @@ x_manager() {
 
 x_compozitor() {
     xcompmgr >/dev/null 2>&1 &
+    x_pid_compozitor=$!
     x_pids+=($!)
     # xcompmgr says nothing when it has taken the screen; give it a moment.
     sleep 1
+}
+
+x_fara_compozitor() {
+    [ -n "$x_pid_compozitor" ] || return 0
+    kill "$x_pid_compozitor" 2>/dev/null || true
+    wait "$x_pid_compozitor" 2>/dev/null || true
+    local p rest=()
+    for p in "${x_pids[@]}"; do
+        [ "$p" = "$x_pid_compozitor" ] || rest+=("$p")
+    done
+    x_pids=("${rest[@]}")
+    x_pid_compozitor=
 }
