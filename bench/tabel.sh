@@ -36,7 +36,7 @@ rand() { printf '| %s | %s | %s |\n' "$1" "$2" "${3:-(not measured, see $log)}";
 
 echo "| measure | target | here |"
 echo "|---|---|---|"
-rand '`--verifica` / `openssl dgst -sha256`' '≤ 0.6' \
+rand '`--verifica` / `openssl dgst -sha256`' '≤ 0.4' \
     "$(extrage verifica '^--verifica / openssl' | sed 's/.*: *//; s/ *(target.*//')"
 for set in "4 x 1 GiB" "5000 x 300 KB"; do
     rand "engine import / \`cp -r --preserve=timestamps\` + \`sync\`, $set" '≤ 1.0' \
