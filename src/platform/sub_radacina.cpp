@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -51,8 +52,15 @@ int prinPasi(int radacina, const std::string &rel, int flags)
         if (!nume.empty() && nume != ".") {
             const int urm = ::openat(
                 dir, nume.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-            if (urm < 0)
+            if (urm < 0) {
+                // A link in a folder's place reads ENOTDIR with O_DIRECTORY;
+                // said as openat2 says it.
+                struct stat st;
+                if (errno == ENOTDIR && ::fstatat(dir, nume.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                    && S_ISLNK(st.st_mode))
+                    errno = ELOOP;
                 return -1;
+            }
             curent = Descriptor(urm);
             dir = urm;
         }
@@ -65,7 +73,11 @@ int prinPasi(int radacina, const std::string &rel, int flags)
 int deschideSub(int radacina, const std::string &rel, int flags)
 {
     flags |= O_NOFOLLOW | O_CLOEXEC;
-    if (rel.empty() || rel.front() == '/') {
+    // ".." is refused even where it would stay inside, as the walk does: a
+    // card's listing never holds one.
+    if (rel.empty() || rel.front() == '/' || rel == ".." || rel.rfind("../", 0) == 0
+        || rel.find("/../") != std::string::npos
+        || (rel.size() >= 3 && rel.compare(rel.size() - 3, 3, "/..") == 0)) {
         errno = EXDEV;
         return -1;
     }

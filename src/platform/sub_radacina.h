@@ -4,7 +4,7 @@
 
 // Opens rel (a relative path, '/'-separated) beneath the folder radacina
 // without following any symbolic link, in the last name or in a folder on the
-// way, and without leaving radacina through "..". flags are open(2)'s; O_NOFOLLOW
+// way, and refusing "..". flags are open(2)'s; O_NOFOLLOW
 // and O_CLOEXEC are always added. Uses openat2 with RESOLVE_BENEATH and
 // RESOLVE_NO_SYMLINKS, and where the kernel refuses it, a walk one name at a
 // time with O_NOFOLLOW. Returns the descriptor, or -1 with errno set (ELOOP
