@@ -911,12 +911,13 @@ for i in "${NEVERIF[@]}"; do
     FEL[i]=U
     DE_VERIFICAT+=("$i")
 done
-if ((${#DE_VERIFICAT[@]} && !HARD_SCOS && !MORT && !OPRIT)); then
+# A pulled card cannot be read back: its copies wait in the ledger too.
+if ((${#DE_VERIFICAT[@]} && !HARD_SCOS && !MORT && !OPRIT && !CARD_SCOS)); then
     verifica_copiile
     [[ $VERIFICARE == da ]] && VERIFICAT=" si verificate"
-elif ((${#NEVERIF[@]})); then
-    ((NEVERIFICATE += ${#NEVERIF[@]}))
-    jurnal "${#NEVERIF[@]} copii de la un import anterior raman neverificate"
+elif ((${#DE_VERIFICAT[@]})); then
+    ((NEVERIFICATE += ${#DE_VERIFICAT[@]}))
+    jurnal "${#DE_VERIFICAT[@]} copii raman neverificate pana la importul urmator: $TINTA"
 fi
 
 if ((HARD_SCOS)); then

@@ -252,6 +252,43 @@ private Q_SLOTS:
             QStringLiteral("gata: 0 fisiere copiate, %1 erau deja pe hard").arg(n.fisiere));
     }
 
+    // An import stopped while it verifies leaves work on the card: the panel
+    // counts none of its copies as there (nor as bytes to copy) until a run
+    // has verified them.
+    void neverificateDupaOprire()
+    {
+        const QString c = card.cale + QStringLiteral("/oprit");
+        const QString folder = QStringLiteral("Oprit");
+        const QString t = drive.cale + u'/' + folder;
+        for (const char *f :
+            { "DCIM/100/A.JPG:1000", "DCIM/100/B.JPG:2000", "DCIM/101/A.JPG:1000" })
+            QVERIFY(scrie(c, QString::fromUtf8(f)));
+        // The program the engine calls back, stopping the verification
+        // before its first pair.
+        const QString bin = fix.dir() + QStringLiteral("/dravona-oprit");
+        QFile w(bin);
+        QVERIFY(w.open(QIODevice::WriteOnly));
+        w.write(QStringLiteral("#!/bin/bash\n"
+                               "[ \"$1\" = --verifica ] && printf stop >\"%1/import.comanda\"\n"
+                               "exec \"%2\" \"$@\"\n")
+                    .arg(DATE(), qEnvironmentVariable("DRAVONA_EXE"))
+                    .toUtf8());
+        w.close();
+        QVERIFY(w.setPermissions(w.permissions() | QFileDevice::ExeOwner));
+        QVERIFY(Conf::scrie(drive.cale, folder));
+        QVERIFY(Conf::set(QStringLiteral("AUTO_EJECT"), QStringLiteral("0")));
+        QVERIFY(Conf::set(QStringLiteral("VERIFICARE"), QStringLiteral("da")));
+
+        QVERIFY(importa(c, bin).startsWith(QLatin1String("oprit")));
+        const Numarare n = numaraCardul(c, t);
+        QCOMPARE(n.fisiere, 3);
+        QCOMPARE(n.deja, 0);
+        QCOMPARE(n.bytes, qint64(0));
+        QCOMPARE(importa(c),
+            QStringLiteral("gata: 0 fisiere copiate si verificate, 3 erau deja pe hard"));
+        QCOMPARE(numaraCardul(c, t).deja, 3);
+    }
+
     // The panel's count and its watch: the first count carries the -1 mark;
     // three quick writes into the destination give one recount, no sooner
     // than 0.6 s after the last, and the old numbers stay shown meanwhile.
@@ -342,13 +379,15 @@ private Q_SLOTS:
     }
 
 private:
-    // Runs the engine on the card at c to its end; its "final".
-    static QString importa(const QString &c)
+    // Runs the engine on the card at c to its end; its "final". bin: the
+    // program it calls back, the real one unless given.
+    static QString importa(const QString &c, const QString &bin = QString())
     {
         QProcess motor;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DRAVONA_DATE"), DATE());
-        env.insert(QStringLiteral("DRAVONA_BIN"), qEnvironmentVariable("DRAVONA_EXE"));
+        env.insert(QStringLiteral("DRAVONA_BIN"),
+            bin.isEmpty() ? qEnvironmentVariable("DRAVONA_EXE") : bin);
         motor.setProcessEnvironment(env);
         motor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         motor.start(QStringLiteral("/bin/bash"),

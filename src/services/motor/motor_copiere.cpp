@@ -322,6 +322,9 @@ public:
         if (!motorlucru::oprit)
             incheie();
         asteaptaLot();
+        // Fresh copies checked by size replaced names the ledger still held.
+        if (!m_inRegistru)
+            scrieRegistrul();
         if (!motorlucru::oprit) {
             scrieRezultate();
             progres(true);
