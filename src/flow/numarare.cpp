@@ -67,11 +67,16 @@ public:
             x.join();
         // The engine's own search, in the engine's list order: each name of
         // the destination serves one card file at most.
-        std::sort(m_fisiere.begin(), m_fisiere.end(),
-            [](const FisierCard &a, const FisierCard &b) { return a.ordine < b.ordine; });
+        std::vector<const FisierCard *> ordine;
+        ordine.reserve(m_fisiere.size());
+        for (const FisierCard &f : m_fisiere)
+            ordine.push_back(&f);
+        std::sort(ordine.begin(), ordine.end(),
+            [](const FisierCard *a, const FisierCard *b) { return a->ordine < b->ordine; });
         Numarare n;
         prezenta::Potrivire p(m_tinta, {}, prezenta::citesteRegistrul(m_tinta));
-        for (const FisierCard &f : m_fisiere) {
+        for (const FisierCard *pf : ordine) {
+            const FisierCard &f = *pf;
             ++n.fisiere;
             const prezenta::Fel fel = p.cauta(f.baza, f.marime, f.mtime,
                                            f.errTinta == 0 ? &f.inTinta : nullptr, f.errTinta)

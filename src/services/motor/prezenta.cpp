@@ -201,10 +201,10 @@ Potrivire::Potrivire(int dir, Respinse respinse, std::unordered_set<std::string>
     , m_neverificate(std::move(neverificate))
 { }
 
-bool Potrivire::ia(const std::string &nume)
+bool Potrivire::ia(const std::string &k)
 {
     const std::lock_guard<std::mutex> l(m_mx);
-    return m_luate.insert(cheie(nume)).second;
+    return m_luate.insert(k).second;
 }
 
 Gasit Potrivire::cauta(const std::string &baza, off_t marime, const timespec &mtime,
@@ -229,13 +229,14 @@ Gasit Potrivire::cautaDe(const std::string &baza, off_t marime, const timespec &
         Gasit g;
         g.nume = candidat(baza, n);
         g.n = n;
+        const std::string k = cheie(g.nume);
         {
             const std::lock_guard<std::mutex> l(m_mx);
-            if (m_luate.count(cheie(g.nume)))
+            if (m_luate.count(k))
                 continue;
         }
         if (m_dir < 0) {
-            if (!ia(g.nume))
+            if (!ia(k))
                 continue;
             g.fel = Fel::Lipsa;
             return g;
@@ -249,7 +250,7 @@ Gasit Potrivire::cautaDe(const std::string &baza, off_t marime, const timespec &
         else if (::fstatat(m_dir, g.nume.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             err = errno;
         if (err == ENOENT) {
-            if (!ia(g.nume))
+            if (!ia(k))
                 continue; // taken meanwhile by a copy being named
             g.fel = Fel::Lipsa;
             return g;
@@ -263,9 +264,9 @@ Gasit Potrivire::cautaDe(const std::string &baza, off_t marime, const timespec &
             continue;
         if (!S_ISREG(st.st_mode) || st.st_size != marime || !subOSecunda(st.st_mtim, mtime))
             continue;
-        if (!ia(g.nume))
+        if (!ia(k))
             continue;
-        g.fel = m_neverificate.count(cheie(g.nume)) ? Fel::Neverificat : Fel::Prezent;
+        g.fel = m_neverificate.count(k) ? Fel::Neverificat : Fel::Prezent;
         return g;
     }
     Gasit g;

@@ -97,7 +97,7 @@ public:
 private:
     Gasit cautaDe(const std::string &baza, off_t marime, const timespec &mtime, int deLa,
         const struct stat *primul, int errPrimul);
-    bool ia(const std::string &nume);
+    bool ia(const std::string &k); // a key (cheie)
 
     int m_dir;
     Respinse m_respinse;
