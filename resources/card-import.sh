@@ -81,6 +81,7 @@ DONE=0 BYTES_DONE=0 ZBOR=0   # ZBOR: bytes copied but not yet durable
 COPIATE=0 PREZENTE=0 ESUATE=0 NEVERIFICATE=0 NERECITITE=0
 NU_INCAPE=0 LOC_NEVOIE=0 LOC_LIBER=0   # the worker's space check refused
 OPRIT=0 HARD_SCOS=0 REFUZAT=0 CITIRE_ESUATA=0 SEMNAL= FINAL= GATA_SCRIS=0
+CARD_SCOS=0 NUME_GRESITE=0 NUME_GRESIT= NUME_LUNG=0
 DEV= DEV_CALE= TITLU= SUBTITLU= CARD_MONTARE=
 T_DRIVE= T_FOLDER= TINTA= VERIFICARE=nu AUTO_EJECT=
 AJ_PID= AJ_IN= AJ_OUT= BLOCAT=0 COADA_ESUATA=0
@@ -490,6 +491,20 @@ incheie() {
         titlu="IMPORT INCOMPLET"
         text="Copierea nu a mai raspuns: $DONE din $TOTAL fisiere copiate, $ESUATE AU ESUAT."
         fel=stop
+    elif ((CARD_SCOS)); then
+        titlu="CARDUL A FOST SCOS"
+        text="$DONE fisiere copiate din $TOTAL. Pune cardul la loc si apasa START."
+        fel=stop
+    elif ((NUME_GRESITE && NUME_GRESITE == ESUATE)); then
+        if ((NUME_LUNG)); then
+            titlu="NUME PREA LUNG"
+            text="Numele $NUME_GRESIT e prea lung pentru hard"
+        else
+            titlu="NUME NEPERMIS"
+            text="Hardul nu accepta numele $NUME_GRESIT (are caractere nepermise pe acest hard)"
+        fi
+        text+=": $NUME_GRESITE din $TOTAL fisiere nu s-au copiat. Redenumeste-le pe card sau alege alt hard si apasa START."
+        fel=caution
     elif ((ESUATE)); then
         titlu="IMPORT INCOMPLET"
         text="$ESUATE AU ESUAT din $TOTAL fisiere. Verifica spatiul si apasa START."
@@ -624,8 +639,10 @@ if ((TOTAL == 0 && !CITIRE_ESUATA)); then
     exit 0
 fi
 
-porneste_lucratorul && cere T "$TINTA" "$COMANDA" && raspuns_ok ||
+porneste_lucratorul && cere T "$TINTA" "$COMANDA" && raspuns_ok && cere C "$CARD" ||
     refuza "nu pot porni copierea ($BIN)" "IMPORT NEPORNIT" "Copierea nu a putut porni."
+# Copies about to be verified are kept in the folder's ledger until they are.
+[[ $VERIFICARE == da ]] && cere R
 if [[ -f $RESPINSE ]]; then
     while IFS= read -r -d '' rec; do
         cere X "$rec"
@@ -683,6 +700,19 @@ esec() {
         return
     fi
     ((ESUATE++))
+    # The same answers from the card: it was pulled (the worker asks both
+    # sides which one stopped answering).
+    if [[ $3 == sursa ]] && ! ((CARD_SCOS)) && [[ $2 == 6 || $2 == 19 || $2 == 103 || $2 == 107 ]]; then
+        CARD_SCOS=1
+        jurnal "Cardul nu mai raspunde (errno $2): $CARD"
+    fi
+    if [[ $3 == nume ]]; then
+        ((NUME_GRESITE++))
+        if [[ -z $NUME_GRESIT ]]; then
+            NUME_GRESIT=${SURSE[i]##*/}
+            [[ $2 == 36 ]] && NUME_LUNG=1
+        fi
+    fi
     jurnal "Copiere esuata (errno $2, $3): ${SURSE[i]}"
 }
 
@@ -739,7 +769,9 @@ primeste() {
 }
 
 # The names of the files placed or found present, from the worker's results
-# file (NUL-separated: index, G or P, name, modification time).
+# file (NUL-separated: index, G, P or U, name, modification time). U: found
+# present under a copy never verified, which is verified now.
+NEVERIF=()
 rezultate() {
     local r=() k i
     [[ -f $REZULTATE ]] && mapfile -d '' -t r <"$REZULTATE"
@@ -749,6 +781,8 @@ rezultate() {
         if [[ ${r[k + 1]} == G ]]; then
             PUSE+=("$i")
             MTIME[i]=${r[k + 3]}
+        elif [[ ${r[k + 1]} == U ]]; then
+            NEVERIF+=("$i")
         fi
     done
     rm -f -- "$REZULTATE" 2>/dev/null
@@ -781,7 +815,12 @@ rezultate
 # worker never counts as present.
 respinge() {
     local i=$1 cale=$TINTA/${NUME[$1]}
-    ((DONE -= 1, COPIATE -= 1, ESUATE += 1, BYTES_DONE -= MARIMI[i]))
+    ((DONE -= 1, ESUATE += 1, BYTES_DONE -= MARIMI[i]))
+    if [[ ${FEL[i]-} == U ]]; then
+        ((PREZENTE -= 1))
+    else
+        ((COPIATE -= 1))
+    fi
     if cere D "$cale" && raspuns_ok; then
         jurnal "Verificare esuata ($2), copia a fost stearsa: $cale"
     elif [[ ${R[0]-} == DEPARTE ]]; then
@@ -798,14 +837,15 @@ neverificat() {
     jurnal "Copie pastrata neverificata ($2): $TINTA/${NUME[$1]}"
 }
 
+FEL=()
 verifica_copiile() {
-    local n=${#PUSE[@]} k i src dst vt=0 vd=0 vdb=0 cuvant=verifying linie bucata rc vpid v
-    for i in "${PUSE[@]}"; do
+    local n=${#DE_VERIFICAT[@]} k i src dst vt=0 vd=0 vdb=0 cuvant=verifying linie bucata rc vpid v
+    for i in "${DE_VERIFICAT[@]}"; do
         ((vt += MARIMI[i]))
     done
     {
         for ((k = 0; k < n; k++)); do
-            i=${PUSE[k]}
+            i=${DE_VERIFICAT[k]}
             src=${SURSE[i]}
             dst=$TINTA/${NUME[i]}
             # The list is split at TABs and line feeds; such names go by links.
@@ -842,9 +882,10 @@ verifica_copiile() {
         case $linie in
             OK$'\t'* | DIF$'\t'* | LIPSA$'\t'*)
                 if ((k < n)); then
-                    i=${PUSE[k]}
+                    i=${DE_VERIFICAT[k]}
                     if [[ $linie == OK$'\t'"${MARIMI[i]}" ]]; then
                         ((vd += 1, vdb += MARIMI[i]))
+                        cere Y "${NUME[i]}"
                     elif [[ $linie == DIF$'\t'* ]]; then
                         # Both files read to the end and they differ: only
                         # then is the copy known to be bad.
@@ -879,19 +920,34 @@ verifica_copiile() {
         if ((OPRIT)); then
             ((NEVERIFICATE += 1))
         else
-            neverificat "${PUSE[k]}" "fara rezultat"
+            neverificat "${DE_VERIFICAT[k]}" "fara rezultat"
         fi
     done
     ((NEVERIFICATE && OPRIT)) && jurnal "$NEVERIFICATE copii raman neverificate: importul a fost oprit"
     ((NERECITITE)) && jurnal "$NERECITITE copii raman neverificate: cardul nu s-a putut reciti"
     ((ESUATE || NERECITITE)) && ! tinta_prezenta && HARD_SCOS=1
     ((ESUATE)) && ! tinta_prezenta && HARD_SCOS=1
+    # What was verified leaves the ledger; what was not stays there and is
+    # verified by the next run before it counts as present.
+    cere Z && raspuns_ok || jurnal "Lista copiilor neverificate nu s-a putut scrie: $TINTA"
 }
 
 VERIFICAT=
-if [[ $VERIFICARE == da ]] && ((${#PUSE[@]} && !HARD_SCOS && !MORT && !OPRIT)); then
+# The copies of this run when the settings ask for it, and copies of earlier
+# runs that were never verified, whatever they ask.
+DE_VERIFICAT=()
+[[ $VERIFICARE == da ]] && DE_VERIFICAT=("${PUSE[@]}")
+for i in "${NEVERIF[@]}"; do
+    FEL[i]=U
+    DE_VERIFICAT+=("$i")
+done
+# A pulled card cannot be read back: its copies wait in the ledger too.
+if ((${#DE_VERIFICAT[@]} && !HARD_SCOS && !MORT && !OPRIT && !CARD_SCOS)); then
     verifica_copiile
-    VERIFICAT=" si verificate"
+    [[ $VERIFICARE == da ]] && VERIFICAT=" si verificate"
+elif ((${#DE_VERIFICAT[@]})); then
+    ((NEVERIFICATE += ${#DE_VERIFICAT[@]}))
+    jurnal "${#DE_VERIFICAT[@]} copii raman neverificate pana la importul urmator: $TINTA"
 fi
 
 if ((HARD_SCOS)); then
@@ -901,6 +957,8 @@ elif ((NU_INCAPE)); then
 elif ((MORT)); then
     ESUATE=$((TOTAL - DONE))
     FINAL="ESUAT: copierea s-a intrerupt, $DONE din $TOTAL fisiere copiate, $ESUATE AU ESUAT"
+elif ((CARD_SCOS)); then
+    FINAL="ESUAT: cardul a fost scos, $DONE din $TOTAL fisiere copiate, $ESUATE AU ESUAT"
 elif ((OPRIT)); then
     FINAL="oprit: $DONE din $TOTAL fisiere copiate"
     ((ESUATE)) && FINAL+=", $ESUATE AU ESUAT"
@@ -913,5 +971,5 @@ elif ((NERECITITE)); then
 else
     FINAL="gata: $COPIATE fisiere copiate$VERIFICAT, $PREZENTE erau deja pe hard"
 fi
-((HARD_SCOS || NU_INCAPE || MORT || ESUATE || CITIRE_ESUATA || NERECITITE)) && exit 1
+((HARD_SCOS || NU_INCAPE || MORT || CARD_SCOS || ESUATE || CITIRE_ESUATA || NERECITITE)) && exit 1
 exit 0

@@ -143,9 +143,11 @@ void Cereri::citeste()
     for (;;) {
         if (!in.camp(&c.op))
             break;
-        const int campuri = c.op == "W" || c.op == "L" || c.op == "T"  ? 2
-            : c.op == "D" || c.op == "X" || c.op == "A" || c.op == "K" ? 1
-                                                                       : -1;
+        const int campuri = c.op == "W" || c.op == "L" || c.op == "T" ? 2
+            : c.op == "D" || c.op == "X" || c.op == "A" || c.op == "K" || c.op == "C" || c.op == "Y"
+            ? 1
+            : c.op == "R" || c.op == "Z" ? 0
+                                         : -1;
         if (campuri < 0 || (campuri >= 1 && !in.camp(&c.a)) || (campuri >= 2 && !in.camp(&c.b)))
             break; // a request we do not know, or cut short
         if (c.op == "W") {

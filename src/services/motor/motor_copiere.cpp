@@ -1,10 +1,12 @@
 #include "services/motor/motor_copiere.h"
 
 #include "platform/descriptor.h"
+#include "platform/sub_radacina.h"
 #include "platform/tabel_montari.h"
 #include "services/date/conf.h"
 
 #include "services/motor/motor_cereri.h"
+#include "services/motor/prezenta.h"
 #include <QFile>
 
 #include <atomic>
@@ -28,6 +30,7 @@
 #include <sys/vfs.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -148,39 +151,36 @@ private:
 // Bytes always left free on the destination (decimal, as the backup keeps).
 constexpr long long kRezerva = 200000000;
 
-// base__2.ext, base__3.ext...; the extension is what follows the last dot.
-std::string candidat(const std::string &baza, int n)
+using prezenta::candidat;
+using prezenta::Fel;
+using prezenta::Gasit;
+
+// A name the destination cannot hold: too long, or a character its file
+// system refuses (FAT: ":" and the like), as a lookup of it answers.
+bool numeNepermis(int err)
 {
-    if (n == 1)
-        return baza;
-    const size_t punct = baza.rfind('.');
-    if (punct == std::string::npos || punct == 0)
-        return baza + "__" + nr(n);
-    return baza.substr(0, punct) + "__" + nr(n) + baza.substr(punct);
+    return err == ENAMETOOLONG || err == EINVAL || err == EILSEQ;
 }
 
-enum class Loc { Liber, Potrivit, Ocupat, Eroare };
+// The same, as a rename of our own partial file to it answers: FUSE drivers
+// refuse such a name with EPERM (fusefat) or ENOENT (exFAT) as well, which
+// can mean nothing else while the partial file is still there.
+bool numeNepermisLaRedenumire(int dir, const std::string &partial, int err)
+{
+    if (numeNepermis(err))
+        return true;
+    struct stat st;
+    return (err == EPERM || err == ENOENT)
+        && ::fstatat(dir, partial.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
 
-// Files proven bad that could not be deleted: never present.
-using Respinse = std::set<std::pair<dev_t, ino_t>>;
-
-// The rule by which the panel counts a card file as already there.
-Loc cerceteaza(int dir, const std::string &nume, off_t marime, const timespec &mtime,
-    const Respinse &respinse, int *err)
+// The card's own end of a file, where the kernel does not say which side
+// failed: a card whose FUSE daemon died or that was pulled fails even a
+// stat of the open file.
+bool cazut(int fd)
 {
     struct stat st;
-    if (::fstatat(dir, nume.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT)
-            return Loc::Liber;
-        *err = errno;
-        return Loc::Eroare;
-    }
-    if (respinse.count({ st.st_dev, st.st_ino }))
-        return Loc::Ocupat;
-    if (S_ISREG(st.st_mode) && st.st_size == marime
-        && std::fabs(secunde(st.st_mtim) - secunde(mtime)) < 1.0)
-        return Loc::Potrivit;
-    return Loc::Ocupat;
+    return ::fstat(fd, &st) != 0;
 }
 
 // Local block file systems whose syncfs writes and flushes everything.
@@ -201,6 +201,8 @@ struct Copie
 {
     std::string idx;
     std::string baza; // the card file's name
+    std::string nume; // the free name it was given (candidat(baza, n))
+    int n = 0;
     std::string partial;
     std::shared_ptr<Descriptor> fd;
     off_t marime = 0;
@@ -229,7 +231,43 @@ public:
         {
         };
         m_syncfsAjunge = ::fstatfs(m_dir.fd(), &sf) == 0 && syncfsAjunge(sf.f_type);
+        m_registru.clear();
+        for (std::string &n : prezenta::numeleRegistrului(m_dir.fd()))
+            m_registru.insert(std::move(n));
+        m_registruSchimbat = false;
         raspunde({ "OK" });
+    }
+
+    // The card's root: every card file is opened beneath it.
+    void card(const std::string &radacina)
+    {
+        m_caleCard = radacina;
+        while (m_caleCard.size() > 1 && m_caleCard.back() == '/')
+            m_caleCard.pop_back();
+        m_card = Descriptor(
+            ::open(m_caleCard.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+    }
+
+    // The copies of this list will be verified: each is named in the
+    // folder's ledger, durably, before it gets its name, and leaves it once
+    // verified (confirma, then scrieRegistrul).
+    void deVerificat() { m_inRegistru = true; }
+
+    void confirma(const std::string &nume)
+    {
+        const std::lock_guard<std::mutex> l(m_mxRegistru);
+        m_registruSchimbat = m_registru.erase(nume) > 0 || m_registruSchimbat;
+    }
+
+    int scrieRegistrul()
+    {
+        const std::lock_guard<std::mutex> l(m_mxRegistru);
+        if (!m_dir || !m_registruSchimbat)
+            return 0;
+        const int e = prezenta::rescrieRegistrul(m_dir.fd(), m_registru);
+        if (e == 0)
+            m_registruSchimbat = false;
+        return e;
     }
 
     void adauga(std::string sursa) { m_surse.push_back(std::move(sursa)); }
@@ -252,6 +290,7 @@ public:
         m_octetiGata = m_octetiZbor = m_curent = 0;
         pas();
         g_inLista = true;
+        m_potrivire = potrivireNoua();
         const bool incape = verificaLocul(surse);
         for (size_t i = 0;
              incape && i < surse.size() && !motorlucru::oprit && !motorlucru::intrareInchisa; ++i) {
@@ -283,6 +322,9 @@ public:
         if (!motorlucru::oprit)
             incheie();
         asteaptaLot();
+        // Fresh copies checked by size replaced names the ledger still held.
+        if (!m_inRegistru)
+            scrieRegistrul();
         if (!motorlucru::oprit) {
             scrieRezultate();
             progres(true);
@@ -301,14 +343,19 @@ public:
         if (!m_dir)
             return true; // every file reports the missing destination
         long long nevoie = 0;
+        // The same search copiaza makes, on a pass of its own.
+        const std::unique_ptr<prezenta::Potrivire> p = potrivireNoua();
         for (const std::string &sursa : surse) {
             if (motorlucru::oprit)
                 return true;
             pas();
             struct stat st;
-            if (::lstat(sursa.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            std::string rel;
+            const Descriptor fd(deschideSursa(sursa, O_PATH, &rel));
+            if (!fd || ::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode))
                 continue; // reported as it comes
-            if (!vaFiPrezent(sursa, st))
+            const Fel f = p->cauta(numeDeBaza(sursa), st.st_size, st.st_mtim).fel;
+            if (f == Fel::Lipsa || f == Fel::Eroare)
                 nevoie += st.st_size;
         }
         struct statvfs sv
@@ -323,20 +370,37 @@ public:
         return false;
     }
 
-    // The search copiaza makes for a name already holding this file.
-    bool vaFiPrezent(const std::string &sursa, const struct stat &st)
+    std::unique_ptr<prezenta::Potrivire> potrivireNoua() const
     {
-        const size_t bara = sursa.rfind('/');
-        const std::string baza = bara == std::string::npos ? sursa : sursa.substr(bara + 1);
-        for (int n = 1;; ++n) {
-            int err = 0;
-            const Loc l = cerceteaza(
-                m_dir.fd(), candidat(baza, n), st.st_size, st.st_mtim, m_respinse, &err);
-            if (l == Loc::Potrivit)
-                return true;
-            if (l != Loc::Ocupat)
-                return false;
+        std::unordered_set<std::string> nev;
+        for (const std::string &n : m_registru)
+            nev.insert(prezenta::cheie(n));
+        return std::make_unique<prezenta::Potrivire>(m_dir.fd(), m_respinse, std::move(nev));
+    }
+
+    static std::string numeDeBaza(const std::string &cale)
+    {
+        const size_t bara = cale.rfind('/');
+        return bara == std::string::npos ? cale : cale.substr(bara + 1);
+    }
+
+    // A card file, opened beneath the card's root without following any
+    // link and without waiting (a FIFO or a device would block a plain
+    // open); -1 with errno. rel: its path below the root.
+    int deschideSursa(const std::string &sursa, int flags, std::string *rel) const
+    {
+        if (!m_card) {
+            errno = m_caleCard.empty() ? EBADF : ENOENT;
+            return -1;
         }
+        const std::string prefix = m_caleCard == "/" ? "/" : m_caleCard + "/";
+        if (sursa.size() <= prefix.size() || sursa.compare(0, prefix.size(), prefix) != 0) {
+            errno = EXDEV;
+            return -1;
+        }
+        *rel = sursa.substr(prefix.size());
+        // O_PATH takes no other open flags.
+        return deschideSub(m_card.fd(), *rel, (flags & O_PATH) ? flags : flags | O_NONBLOCK);
     }
 
     void copiaza(const std::string &idx, const std::string &sursa)
@@ -345,39 +409,43 @@ public:
             raspunde({ "ERR", idx, nr(EBADF), "destinatie" });
             return;
         }
-        Descriptor src(::open(sursa.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        std::string rel;
+        Descriptor src(deschideSursa(sursa, O_RDONLY, &rel));
         if (!src) {
             raspunde({ "ERR", idx, nr(errno), "sursa" });
             return;
         }
         struct stat st;
         const int errStat = ::fstat(src.fd(), &st) == 0 ? 0 : errno;
+        // Only a regular file is copied: a FIFO or a device in its place
+        // fails alone, the rest of the card goes on.
         if (errStat != 0 || !S_ISREG(st.st_mode)) {
             raspunde({ "ERR", idx, nr(errStat != 0 ? errStat : EINVAL), "sursa" });
             return;
         }
+        ::fcntl(src.fd(), F_SETFL, ::fcntl(src.fd(), F_GETFL) & ~O_NONBLOCK);
         Copie c;
         c.idx = idx;
-        const size_t bara = sursa.rfind('/');
-        c.baza = bara == std::string::npos ? sursa : sursa.substr(bara + 1);
+        c.baza = numeDeBaza(sursa);
         c.marime = st.st_size;
         c.mtime = st.st_mtim;
 
-        for (int n = 1;; ++n) {
-            int err = 0;
-            const std::string nume = candidat(c.baza, n);
-            const Loc l = cerceteaza(m_dir.fd(), nume, c.marime, c.mtime, m_respinse, &err);
-            if (l == Loc::Potrivit) {
-                prezent(idx, nume, c.marime);
-                return;
-            }
-            if (l == Loc::Eroare) {
-                raspunde({ "ERR", idx, nr(err), "destinatie" });
-                return;
-            }
-            if (l == Loc::Liber)
-                break;
+        const Gasit g = m_potrivire->cauta(c.baza, c.marime, c.mtime);
+        switch (g.fel) {
+        case Fel::Prezent:
+            prezent(idx, g.nume, c.marime, "P");
+            return;
+        case Fel::Neverificat:
+            prezent(idx, g.nume, c.marime, "U");
+            return;
+        case Fel::Eroare:
+            raspunde({ "ERR", idx, nr(g.err), numeNepermis(g.err) ? "nume" : "destinatie" });
+            return;
+        case Fel::Lipsa:
+            break;
         }
+        c.nume = g.nume;
+        c.n = g.n;
 
         c.partial = ".dravona-" + nr(::getpid()) + "-" + nr(++m_secv) + ".dravona-partial";
         const auto deschide = [&] {
@@ -464,6 +532,14 @@ public:
             errFs = EIO;
         if (errFs == 0)
             errFs = aceeasiTinta();
+        // The names about to be given go into the ledger first: a copy never
+        // stands under its name, not even after a crash, without it.
+        if (errFs == 0) {
+            std::vector<std::string> nume;
+            for (const Copie &c : m_deIncheiat)
+                nume.push_back(c.nume);
+            errFs = inRegistru(nume);
+        }
         std::vector<std::pair<Copie, int>> puse;
         for (Copie &c : m_deIncheiat) {
             pas();
@@ -482,38 +558,45 @@ public:
                 raspunde({ "ERR", c.idx, nr(err), "destinatie" });
                 continue;
             }
-            // Rename first and look only on a clash: the name is free for
-            // nearly every file.
+            // The name cauta kept for it is free for nearly every file; on a
+            // clash (someone wrote there meanwhile) the search goes on.
+            Gasit g;
+            g.fel = Fel::Lipsa;
+            g.nume = c.nume;
+            g.n = c.n;
             int pus = 0;
-            for (int n = 1, incercari = 0; err == 0 && pus == 0 && incercari < 100000;
-                 ++incercari) {
-                const std::string nume = candidat(c.baza, n);
+            for (int incercari = 0; err == 0 && pus == 0 && incercari < 100000; ++incercari) {
+                if (g.fel == Fel::Prezent || g.fel == Fel::Neverificat) {
+                    ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
+                    m_octetiZbor -= c.marime;
+                    prezent(c.idx, g.nume, c.marime, g.fel == Fel::Prezent ? "P" : "U");
+                    break;
+                }
+                if (g.fel == Fel::Eroare) {
+                    err = g.err;
+                    break;
+                }
+                if (g.n != c.n && (err = inRegistru({ g.nume })) != 0)
+                    break;
                 const int r = redenumesteFaraInlocuire(
-                    m_dir.fd(), c.partial.c_str(), m_dir.fd(), nume.c_str());
+                    m_dir.fd(), c.partial.c_str(), m_dir.fd(), g.nume.c_str());
                 if (r == 0) {
-                    pus = n;
+                    pus = g.n;
                     break;
                 }
                 if (r != EEXIST) {
                     err = r;
                     break;
                 }
-                const Loc l = cerceteaza(m_dir.fd(), nume, c.marime, c.mtime, m_respinse, &err);
-                if (l == Loc::Potrivit) {
-                    ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
-                    m_octetiZbor -= c.marime;
-                    prezent(c.idx, nume, c.marime);
-                    break;
-                }
-                if (l == Loc::Ocupat)
-                    ++n; // Liber: gone meanwhile, try the same name again
+                g = m_potrivire->urmatorul(c.baza, c.marime, c.mtime, g.n);
             }
             if (pus != 0) {
                 puse.emplace_back(c, pus);
             } else if (err != 0) {
+                const bool nume = numeNepermisLaRedenumire(m_dir.fd(), c.partial, err);
                 ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
                 m_octetiZbor -= c.marime;
-                raspunde({ "ERR", c.idx, nr(err), "destinatie" });
+                raspunde({ "ERR", c.idx, nr(err), nume ? "nume" : "destinatie" });
             }
         }
         m_deIncheiat.clear();
@@ -523,6 +606,8 @@ public:
             for (const auto &[c, n] : puse) {
                 m_octetiZbor -= c.marime;
                 if (errDir == 0) {
+                    if (!m_inRegistru)
+                        confirma(candidat(c.baza, n)); // a fresh copy, checked by size
                     ++m_gata;
                     m_octetiGata += c.marime;
                     rezultat(c.idx, "G", candidat(c.baza, n), timp(c.mtime));
@@ -554,6 +639,7 @@ public:
     void sterge(const std::string &cale)
     {
         if (::unlink(cale.c_str()) == 0) {
+            confirma(numeDeBaza(cale)); // nothing left to verify there
             raspunde({ "OK" });
             return;
         }
@@ -581,11 +667,12 @@ public:
             nr(m_octetiZbor + m_curent) });
     }
 
-    void prezent(const std::string &idx, const std::string &nume, off_t marime)
+    // fel: "P" there, "U" there but never verified (the script verifies it).
+    void prezent(const std::string &idx, const std::string &nume, off_t marime, const char *fel)
     {
         ++m_prezente;
         m_octetiGata += marime;
-        rezultat(idx, "P", nume, "");
+        rezultat(idx, fel, nume, "");
         progres(false);
     }
 
@@ -626,6 +713,19 @@ public:
     }
 
 private:
+    // Names going into the ledger of unverified copies (only when this
+    // list's copies will be verified). 0 or an errno.
+    int inRegistru(const std::vector<std::string> &nume)
+    {
+        if (!m_inRegistru || nume.empty())
+            return 0;
+        const std::lock_guard<std::mutex> l(m_mxRegistru);
+        const int e = prezenta::adaugaInRegistru(m_dir.fd(), nume);
+        if (e == 0)
+            m_registru.insert(nume.begin(), nume.end());
+        return e;
+    }
+
     // Polls the command file while it says "pauza"; the word that ended it.
     std::string asteaptaPauza()
     {
@@ -666,12 +766,19 @@ private:
                 if (n < 0) {
                     if (errno == EINTR)
                         continue;
-                    // copy_file_range does not say which side failed.
+                    // copy_file_range does not say which side failed: the
+                    // side that no longer answers is asked first, so a
+                    // pulled card is not taken for a pulled drive.
                     *err = errno;
-                    *loc = errno == ENOSPC || errno == EDQUOT || errno == EROFS || errno == ENOTCONN
-                            || errno == ENODEV
-                        ? "destinatie"
-                        : "sursa";
+                    if (cazut(src))
+                        *loc = "sursa";
+                    else if (cazut(dst) || cazut(m_dir.fd()) || aceeasiTinta() != 0)
+                        *loc = "destinatie";
+                    else
+                        *loc = errno == ENOSPC || errno == EDQUOT || errno == EROFS
+                                || errno == EFBIG || errno == ENOTCONN || errno == ENODEV
+                            ? "destinatie"
+                            : "sursa";
                     return total;
                 }
             } else {
@@ -747,7 +854,14 @@ private:
     }
 
     Descriptor m_dir;
-    Respinse m_respinse;
+    Descriptor m_card;
+    std::string m_caleCard;
+    prezenta::Respinse m_respinse;
+    std::unique_ptr<prezenta::Potrivire> m_potrivire;
+    bool m_inRegistru = false;
+    std::mutex m_mxRegistru;
+    std::set<std::string> m_registru; // as written in the ledger
+    bool m_registruSchimbat = false;
     dev_t m_devFaraKernel = dev_t(-1);
     std::string m_comanda;
     bool m_syncfsAjunge = false;
@@ -884,6 +998,14 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
             lucru.sterge(c.a);
         } else if (c.op == "X") {
             lucru.respinge(c.a);
+        } else if (c.op == "C") {
+            lucru.card(c.a);
+        } else if (c.op == "R") {
+            lucru.deVerificat();
+        } else if (c.op == "Y") {
+            lucru.confirma(c.a);
+        } else if (c.op == "Z") {
+            rezultat(lucru.scrieRegistrul());
         } else if (c.op == "L") {
             rezultat(::symlink(c.a.c_str(), c.b.c_str()) == 0 ? 0 : errno);
         }

@@ -14,6 +14,14 @@
 //                                                               -> OK | ERR errno
 //   X path                a copy proven bad that could not be deleted: never
 //                         count it as present (no reply)
+//   C card                the card's root: every card file is opened beneath
+//                         it, no link followed, without blocking (no reply)
+//   R                     this list's copies will be verified: each is put in
+//                         the folder's ledger of unverified copies before it
+//                         is named (no reply)
+//   Y name                the copy under name was verified: out of the ledger
+//                         at the next Z (no reply)
+//   Z                     write the ledger                -> OK | ERR errno
 //   A src                 add a card file to the list (no reply)
 //   K rezultate           copy the list into the folder, in order and in
 //                         batches; file idx is its 0-based place in the list.
@@ -22,8 +30,10 @@
 //                                      every batch's end and each second of a
 //                                      long file
 //                           V          alive (each second while it moves)
-//                           ERR idx errno loc   the file failed ("sursa" or
-//                                      "destinatie"); nothing of it is left
+//                           ERR idx errno loc   the file failed ("sursa": the
+//                                      card, "destinatie": the drive, "nume":
+//                                      a name the drive cannot hold); nothing
+//                                      of it is left
 //                           PAUZA, CONTINUA, STOP: the command file said
 //                                      "pauza" or "stop" before a file; the
 //                                      batch so far is made durable first
@@ -31,7 +41,9 @@
 //                                      reached the results file
 //                         A file counts as done once its data and its name are
 //                         on the drive; then "idx\0G\0name\0mtime\0" (copied)
-//                         or "idx\0P\0name\0\0" (already there) goes to the
+//                         or "idx\0P\0name\0\0" (already there) or
+//                         "idx\0U\0name\0\0" (there, but a copy never
+//                         verified: the script verifies it) goes to the
 //                         results file, the name being the card file's own or
 //                         base__n.ext for the n-th of clashing names.
 //   W path text           write a small file atomically (no reply)
@@ -39,9 +51,8 @@
 //                         aside in its folder) | ERR errno
 //   L target path         make a symbolic link                    -> OK | ERR errno
 //
-// A file already in the folder under its name, or under one of the names
-// base__2.ext, base__3.ext... given to clashing files, with the same size and a
-// modification time less than 1.0 s apart, is PREZENT and is not copied again.
+// Whether a file is already in the folder is decided by the rule the panel
+// counts by (services/motor/prezenta.h); such a file is not copied again.
 // End of input or a termination signal removes every partial file left (a
 // batch already being made durable is finished first).
 //
