@@ -76,6 +76,10 @@ DONE=0 BYTES_DONE=0 ZBOR=0   # ZBOR: bytes copied but not yet durable
 COPIATE=0 PREZENTE=0 ESUATE=0 NEVERIFICATE=0 NERECITITE=0
 NU_INCAPE=0 LOC_NEVOIE=0 LOC_LIBER=0   # the worker's space check refused
 OPRIT=0 HARD_SCOS=0 REFUZAT=0 CITIRE_ESUATA=0 SEMNAL= FINAL= GATA_SCRIS=0
+# CAPAT: the run reached its end with every result in hand; only then can the
+# end ladder find a success. SCHIMBATE: card files that changed after they
+# were copied. VERIF_BLOCATA: the verification went silent and was given up.
+CAPAT=0 SCHIMBATE=0 VERIF_BLOCATA=0 REZ_NECITITE=0 VERIFICATE=0 FAZA=
 DEV= DEV_CALE= TITLU= SUBTITLU= CARD_MONTARE=
 T_DRIVE= T_FOLDER= TINTA= VERIFICARE=nu AUTO_EJECT=
 AJ_PID= AJ_IN= AJ_OUT= BLOCAT=0 COADA_ESUATA=0
@@ -238,6 +242,9 @@ dev=$DEV
 title=$TITLU
 subtitle=$SUBTITLU
 "
+    # The panel tells a paused or stopping verification from a paused copy
+    # by this key; the counts are then the verification's.
+    [[ -n $FAZA ]] && text+="phase=$FAZA"$'\n'
     [[ -n $FINAL ]] && text+="final=$FINAL"$'\n'
     scrie_fisier "$STARE" "$text"
     ULTIMA_STARE=$EPOCHSECONDS
@@ -433,59 +440,102 @@ scoate_cardul() {
 }
 
 # Every way out passes here: the status always ends "finished" with a final.
+# One ladder decides how the import ended: the final line, the message, the
+# exit code and the eject all come from its one branch. Only a run that
+# reached its end with every result in hand can end well; a way out that
+# the ladder does not know, or a result missing, is a failure.
 incheie() {
     ((GATA_SCRIS)) && return
     GATA_SCRIS=1
     local brusc=0
-    [[ -n $SEMNAL || -z $FINAL ]] && brusc=1
+    [[ -n $SEMNAL ]] || ((CAPAT || REFUZAT)) || brusc=1
     opreste_lucratorul "$brusc"
     ZBOR=0
-    local titlu= text= fel= ok=0
-    if [[ -z $FINAL ]]; then
+    local titlu= text= fel=stop ok=0 cod=1
+    if ((REFUZAT)); then
+        : # refuza wrote the final and the message
+    elif [[ -n $SEMNAL ]] || ((!CAPAT)); then
         local motiv=${SEMNAL:+semnalul $SEMNAL}
         FINAL="ESUAT: import intrerupt (${motiv:-eroare interna}), $DONE din $TOTAL fisiere copiate"
         titlu="IMPORT INCOMPLET"
         text="Importul s-a intrerupt: $DONE din $TOTAL fisiere copiate, $((TOTAL - DONE)) AU ESUAT."
-        fel=stop
-    elif ((REFUZAT)); then
-        :
     elif ((HARD_SCOS)); then
+        FINAL="hard scos: $DONE fisiere copiate din $TOTAL"
         titlu="HARDUL A FOST SCOS"
         text="$DONE fisiere copiate din $TOTAL. Pune hardul la loc si apasa START."
-        fel=stop
     elif ((NU_INCAPE)); then
+        FINAL="ESUAT: nu incape pe hard, de copiat $LOC_NEVOIE octeti, liber $LOC_LIBER octeti, 0 din $TOTAL fisiere copiate"
         titlu="IMPORT INCOMPLET"
         text="Nu incape pe hard: de copiat $(marime "$LOC_NEVOIE"), liber $(marime $((LOC_LIBER > 200000000 ? LOC_LIBER - 200000000 : 0))). Fa loc si apasa START."
-        fel=stop
-    elif ((BLOCAT)); then
+    elif ((MORT || BLOCAT || REZ_NECITITE)); then
+        ESUATE=$((TOTAL - DONE))
+        FINAL="ESUAT: copierea s-a intrerupt, $DONE din $TOTAL fisiere copiate"
+        ((ESUATE)) && FINAL+=", $ESUATE AU ESUAT"
+        ((REZ_NECITITE)) && FINAL+=", rezultatele copierii nu s-au putut citi"
         titlu="IMPORT INCOMPLET"
-        text="Copierea nu a mai raspuns: $DONE din $TOTAL fisiere copiate, $ESUATE AU ESUAT."
-        fel=stop
+        if ((BLOCAT)); then
+            text="Copierea nu a mai raspuns: $DONE din $TOTAL fisiere copiate"
+        else
+            text="Copierea s-a intrerupt: $DONE din $TOTAL fisiere copiate"
+        fi
+        if ((ESUATE)); then
+            text+=", $ESUATE AU ESUAT."
+        else
+            text+=", dar sfarsitul copierii nu se cunoaste. Apasa START din nou."
+        fi
     elif ((ESUATE)); then
+        if ((OPRIT)); then
+            FINAL="oprit: $DONE din $TOTAL fisiere copiate, $ESUATE AU ESUAT"
+        else
+            FINAL="$DONE din $TOTAL fisiere copiate, $ESUATE AU ESUAT"
+        fi
         titlu="IMPORT INCOMPLET"
         text="$ESUATE AU ESUAT din $TOTAL fisiere. Verifica spatiul si apasa START."
         fel=caution
     elif ((CITIRE_ESUATA)); then
+        FINAL="$DONE din $TOTAL fisiere copiate, ESUAT: cardul nu s-a citit complet"
+        ((OPRIT)) && FINAL="oprit: $DONE din $TOTAL fisiere copiate"
         titlu="IMPORT INCOMPLET"
         text="Cardul nu s-a putut citi complet: $DONE din $TOTAL fisiere copiate."
         fel=caution
+    elif ((VERIF_BLOCATA)); then
+        FINAL="$DONE din $TOTAL fisiere copiate, ESUAT: verificarea nu a mai raspuns, $NERECITITE neverificate"
+        titlu="IMPORT INCOMPLET"
+        text="Verificarea nu a mai raspuns: $NERECITITE din $TOTAL copii raman pe hard neverificate."
+        fel=caution
+    elif ((SCHIMBATE)); then
+        FINAL="$DONE din $TOTAL fisiere copiate, ESUAT: $SCHIMBATE fisiere s-au schimbat pe card dupa copiere"
+        titlu="IMPORT INCOMPLET"
+        text="$SCHIMBATE fisiere s-au schimbat pe card dupa copiere: copiile lor raman pe hard, neverificate."
+        fel=caution
     elif ((NERECITITE)); then
+        FINAL="$DONE din $TOTAL fisiere copiate, ESUAT: cardul nu s-a putut reciti, $NERECITITE neverificate"
         titlu="IMPORT INCOMPLET"
         text="Cardul nu s-a putut reciti: $NERECITITE din $TOTAL copii raman pe hard neverificate."
         fel=caution
     elif ((OPRIT)); then
+        FINAL="oprit: $DONE din $TOTAL fisiere copiate"
         titlu="IMPORT OPRIT"
         text="$DONE din $TOTAL fisiere copiate."
         fel=caution
-        ok=1
+        ok=1 cod=0
     elif ((TOTAL == 0)); then
+        FINAL="card gol: nimic de copiat"
         titlu="CARD GOL"
         text="Pe card nu e nimic de copiat."
-        ok=1
-    else
+        fel=
+        ok=1 cod=0
+    elif ((DONE == TOTAL && COPIATE + PREZENTE == TOTAL)) &&
+        [[ $VERIFICARE != da || $VERIFICATE == "${#PUSE[@]}" ]]; then
+        FINAL="gata: $COPIATE fisiere copiate$VERIFICAT, $PREZENTE erau deja pe hard"
         titlu="GATA"
         text="$DONE fisiere pe hard."
-        ok=1
+        fel=
+        ok=1 cod=0
+    else
+        FINAL="ESUAT: rezultat necunoscut, $DONE din $TOTAL fisiere copiate"
+        titlu="IMPORT INCOMPLET"
+        text="Rezultatul importului nu se cunoaste: $DONE din $TOTAL fisiere copiate."
     fi
     if ((COPIATE > 0)) && ! pune_in_coada; then
         # The copies are on the drive, but the backup will not know of them.
@@ -509,6 +559,7 @@ incheie() {
     if ((ok)) && [[ $AUTO_EJECT == 1 && -n $CARD_MONTARE ]]; then
         scoate_cardul
     fi
+    exit "$cod"
 }
 
 trap incheie EXIT
@@ -590,7 +641,7 @@ TOTAL=${#SURSE[@]}
 stare running
 
 if ((TOTAL == 0 && !CITIRE_ESUATA)); then
-    FINAL="card gol: nimic de copiat"
+    CAPAT=1
     exit 0
 fi
 
@@ -725,7 +776,7 @@ rezultate() {
     # Every file counted must have its name, or it could not be verified.
     if ((LISTA_GATA && (ERR_REZ != 0 || ${#r[@]} != 4 * (COPIATE + PREZENTE)))); then
         jurnal "Rezultatele copierii nu s-au putut citi (cod $ERR_REZ)"
-        MORT=1
+        MORT=1 REZ_NECITITE=1
     fi
     for i in "${PUSE[@]}"; do
         data_creare "$i"
@@ -768,8 +819,37 @@ neverificat() {
     jurnal "Copie pastrata neverificata ($2): $TINTA/${NUME[$1]}"
 }
 
+# 0 when the card file is still the one that was copied (its listed size,
+# the time the copy was given), 1 when it changed since, 2 when it cannot be
+# looked at.
+sursa_neschimbata() {
+    local i=$1 acum
+    acum=$(timeout -s KILL "$LIMITA" stat -c '%s %.9Y' -- "${SURSE[i]}" 2>/dev/null) || return 2
+    [[ $acum == "${MARIMI[i]} ${MTIME[i]}" ]] && return 0
+    return 1
+}
+
+# The card file changed after it was copied (a camera or a careless user
+# wrote to it): the copy may hold the only full data, so it stays, counted
+# but not verified.
+schimbat() {
+    ((SCHIMBATE += 1))
+    jurnal "Fisier schimbat pe card dupa copiere, copia pastrata neverificata: ${SURSE[$1]} -> $TINTA/${NUME[$1]}"
+}
+
+# The bytes a process has read so far, into REZ ("" when it is gone).
+octeti_cititi() {
+    local k v
+    REZ=
+    {
+        while read -r k v; do
+            [[ $k == rchar: ]] && REZ=$v && break
+        done <"/proc/$1/io"
+    } 2>/dev/null
+}
+
 verifica_copiile() {
-    local n=${#PUSE[@]} k i src dst vt=0 vd=0 vdb=0 cuvant=verifying linie bucata rc vpid v
+    local n=${#PUSE[@]} k i j st src dst vt=0 vd=0 vdb=0 cuvant=verifying linie bucata rc vpid v
     for i in "${PUSE[@]}"; do
         ((vt += MARIMI[i]))
     done
@@ -792,23 +872,40 @@ verifica_copiile() {
             printf '%s\t%s\n' "$src" "$dst"
         done
     } >"$LISTA"
+    FAZA=verifying
     stare verifying 0 "$n" 0 "$vt"
     exec {v}< <(DRAVONA_COMANDA=$COMANDA exec "$BIN" --verifica "$LISTA" 2>/dev/null {LACAT}>&-)
     vpid=$!
+    # The verifier is silent while it hashes a large pair; it still moves
+    # while the count of bytes it has read grows (a pause reads the command
+    # file). Neither a line nor a byte for LIMITA seconds: it hangs on a dead
+    # card or drive, and is given up as the copy worker would be.
+    local asteptare=$((LIMITA < 5 ? LIMITA : 5)) tacut=$EPOCHSECONDS citit= citit_acum
     k=0
     linie=
     while :; do
-        if IFS= read -r -t 5 -u "$v" bucata; then
+        if IFS= read -r -t "$asteptare" -u "$v" bucata; then
             linie+=$bucata
         else
             rc=$?
             linie+=$bucata # a timeout keeps the part of the line it read
             if ((rc > 128)); then
+                octeti_cititi "$vpid"
+                citit_acum=$REZ
+                if [[ $citit_acum != "$citit" ]]; then
+                    citit=$citit_acum
+                    tacut=$EPOCHSECONDS
+                elif ((EPOCHSECONDS - tacut >= LIMITA)); then
+                    VERIF_BLOCATA=1
+                    jurnal "Verificarea nu a mai raspuns de $LIMITA s; copiile raman neverificate"
+                    break
+                fi
                 stare "$cuvant" "$vd" "$n" "$vdb" "$vt"
                 continue
             fi
             break
         fi
+        tacut=$EPOCHSECONDS
         case $linie in
             OK$'\t'* | DIF$'\t'* | LIPSA$'\t'*)
                 if ((k < n)); then
@@ -816,9 +913,15 @@ verifica_copiile() {
                     if [[ $linie == OK$'\t'"${MARIMI[i]}" ]]; then
                         ((vd += 1, vdb += MARIMI[i]))
                     elif [[ $linie == DIF$'\t'* ]]; then
-                        # Both files read to the end and they differ: only
-                        # then is the copy known to be bad.
-                        respinge "$i" DIF
+                        # Both files read to the end and they differ: the
+                        # copy is bad only if the card file is still the
+                        # one that was copied.
+                        sursa_neschimbata "$i"
+                        case $? in
+                            0) respinge "$i" DIF ;;
+                            1) schimbat "$i" ;;
+                            *) neverificat "$i" "DIF, cardul nu se mai poate citi" ;;
+                        esac
                     else
                         # The card (or the copy) could not be read back: the
                         # copy may be the only readable one left.
@@ -837,17 +940,35 @@ verifica_copiile() {
         linie=
         stare "$cuvant" "$vd" "$n" "$vdb" "$vt"
     done
-    exec {v}<&-
-    wait "$vpid" 2>/dev/null
-    rc=$?
+    VERIFICATE=$vd
+    if ((VERIF_BLOCATA)); then
+        # Killed, and waited for only as long as dying takes: one stuck in a
+        # dead file system's call is left to the kernel.
+        kill -KILL "$vpid" 2>/dev/null
+        exec {v}<&-
+        rc=
+        for ((j = 0; j < 100; j++)); do
+            st=
+            { read -r _ _ st _ <"/proc/$vpid/stat"; } 2>/dev/null
+            [[ -z $st || $st == Z || $st == X ]] && break
+            sleep 0.05
+        done
+        [[ -z $st || $st == Z || $st == X ]] && wait "$vpid" 2>/dev/null
+    else
+        exec {v}<&-
+        wait "$vpid" 2>/dev/null
+        rc=$?
+    fi
     # Copies the verifier never answered for stay, checked by size: a
     # verifier that failed proves nothing about them.
-    if ((k < n)) && ((!OPRIT)); then
+    if ((k < n)) && ((!OPRIT && !VERIF_BLOCATA)); then
         jurnal "Verificarea s-a oprit dupa $k din $n copii (cod $rc)"
     fi
     for ((; k < n; k++)); do
         if ((OPRIT)); then
             ((NEVERIFICATE += 1))
+        elif ((VERIF_BLOCATA)); then
+            neverificat "${PUSE[k]}" "verificarea nu a mai raspuns"
         else
             neverificat "${PUSE[k]}" "fara rezultat"
         fi
@@ -864,24 +985,6 @@ if [[ $VERIFICARE == da ]] && ((${#PUSE[@]} && !HARD_SCOS && !MORT && !OPRIT)); 
     VERIFICAT=" si verificate"
 fi
 
-if ((HARD_SCOS)); then
-    FINAL="hard scos: $DONE fisiere copiate din $TOTAL"
-elif ((NU_INCAPE)); then
-    FINAL="ESUAT: nu incape pe hard, de copiat $LOC_NEVOIE octeti, liber $LOC_LIBER octeti, 0 din $TOTAL fisiere copiate"
-elif ((MORT)); then
-    ESUATE=$((TOTAL - DONE))
-    FINAL="ESUAT: copierea s-a intrerupt, $DONE din $TOTAL fisiere copiate, $ESUATE AU ESUAT"
-elif ((OPRIT)); then
-    FINAL="oprit: $DONE din $TOTAL fisiere copiate"
-    ((ESUATE)) && FINAL+=", $ESUATE AU ESUAT"
-elif ((ESUATE)); then
-    FINAL="$DONE din $TOTAL fisiere copiate, $ESUATE AU ESUAT"
-elif ((CITIRE_ESUATA)); then
-    FINAL="$DONE din $TOTAL fisiere copiate, ESUAT: cardul nu s-a citit complet"
-elif ((NERECITITE)); then
-    FINAL="$DONE din $TOTAL fisiere copiate, ESUAT: cardul nu s-a putut reciti, $NERECITITE neverificate"
-else
-    FINAL="gata: $COPIATE fisiere copiate$VERIFICAT, $PREZENTE erau deja pe hard"
-fi
-((HARD_SCOS || NU_INCAPE || MORT || ESUATE || CITIRE_ESUATA || NERECITITE)) && exit 1
+# Every result is in: the end ladder (incheie) decides what they make.
+CAPAT=1
 exit 0

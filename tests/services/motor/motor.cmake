@@ -11,3 +11,5 @@ dravona_shtest(motor_nume SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-nume.test.s
 dravona_shtest(motor_esecuri SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-esecuri.test.sh TIMEOUT 300)
 dravona_shtest(motor_montari SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-montari.test.sh TIMEOUT 300)
 dravona_shtest(motor_spatiu SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-spatiu.test.sh TIMEOUT 300 LABELS discuri)
+dravona_shtest(motor_verificare_card SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-verificare-card.test.sh TIMEOUT 300)
+dravona_shtest(motor_rezultat SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-rezultat.test.sh TIMEOUT 300)
