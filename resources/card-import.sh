@@ -378,16 +378,6 @@ citeste_conf() {
     T_DRIVE=$REZ
 }
 
-# A folder that is empty, absolute or climbs with "." or ".." could put the
-# files anywhere on the machine, and the backup refuses such an entry.
-folder_sigur() {
-    local p IFS=/
-    [[ -n $1 && $1 != /* && $1 != *$'\n'* ]] || return 1
-    for p in $1; do
-        [[ $p == . || $p == .. ]] && return 1
-    done
-    return 0
-}
 
 # --------------------------------------------------------------- ending ----
 
@@ -589,14 +579,24 @@ stare running 0 0 0 0
 [[ $T_DRIVE == /* && $T_DRIVE != *$'\n'* ]] && e_radacina "$T_DRIVE" ||
     refuza "hardul destinatie nu e montat: $T_DRIVE" "HARDUL NU E CONECTAT" \
         "Hardul destinație nu e montat: $T_DRIVE"
-folder_sigur "$T_FOLDER" ||
-    refuza "folder destinatie nepermis: $T_FOLDER" "FOLDER NEPERMIS" \
-        "Folderul destinație trebuie să fie o cale în interiorul hardului: $T_FOLDER"
 [[ -n $CARD && -d $CARD ]] ||
     refuza "cardul nu e montat: ${CARD:-niciun card}" "CARD NEGĂSIT" \
         "Cardul nu e montat: ${CARD:-niciun card}"
-[[ -d $TINTA ]] || mkdir -p -- "$TINTA" 2>/dev/null ||
-    refuza "nu pot crea folderul $TINTA" "FOLDER NECREAT" "Nu pot crea folderul $TINTA"
+# The folder by the program's rule (empty, absolute or climbing with "." or
+# ".." could put the files anywhere on the machine), made beneath the drive
+# as the panel makes it: a link on the way, leaving the drive, is refused.
+campuri dosar "$T_DRIVE" "$T_FOLDER"
+case ${CAMPURI[0]-necreat}:${#CAMPURI[@]} in
+    :2) ;;
+    nepermis:2)
+        refuza "folder destinatie nepermis: $T_FOLDER" "FOLDER NEPERMIS" \
+            "Folderul destinație trebuie să fie o cale în interiorul hardului: $T_FOLDER"
+        ;;
+    *)
+        curata "${CAMPURI[1]-}"
+        refuza "nu pot crea folderul $TINTA: $REZ" "FOLDER NECREAT" "Nu pot crea folderul $TINTA: $REZ"
+        ;;
+esac
 
 jurnal "Import pornit: $CARD -> $TINTA (verificare $VERIFICARE)"
 
@@ -645,7 +645,7 @@ if ((TOTAL == 0 && !CITIRE_ESUATA)); then
     exit 0
 fi
 
-porneste_lucratorul && cere T "$TINTA" "$COMANDA" && raspuns_ok ||
+porneste_lucratorul && cere T "$T_DRIVE" "$T_FOLDER" "$COMANDA" && raspuns_ok ||
     refuza "nu pot porni copierea ($BIN)" "IMPORT NEPORNIT" "Copierea nu a putut porni."
 if [[ -f $RESPINSE ]]; then
     while IFS= read -r -d '' rec; do

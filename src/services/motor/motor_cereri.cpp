@@ -143,10 +143,12 @@ void Cereri::citeste()
     for (;;) {
         if (!in.camp(&c.op))
             break;
-        const int campuri = c.op == "W" || c.op == "L" || c.op == "T"  ? 2
+        const int campuri = c.op == "T"                                ? 3
+            : c.op == "W" || c.op == "L"                               ? 2
             : c.op == "D" || c.op == "X" || c.op == "A" || c.op == "K" ? 1
                                                                        : -1;
-        if (campuri < 0 || (campuri >= 1 && !in.camp(&c.a)) || (campuri >= 2 && !in.camp(&c.b)))
+        if (campuri < 0 || (campuri >= 1 && !in.camp(&c.a)) || (campuri >= 2 && !in.camp(&c.b))
+            || (campuri >= 3 && !in.camp(&c.c)))
             break; // a request we do not know, or cut short
         if (c.op == "W") {
             m_scriitor->pune(c.a, c.b); // failures ignored, unanswered

@@ -3,6 +3,7 @@
 #include "platform/descriptor.h"
 #include "platform/tabel_montari.h"
 #include "services/date/conf.h"
+#include "services/volume/dosar_sigur.h"
 
 #include "services/motor/motor_cereri.h"
 #include <QFile>
@@ -212,16 +213,27 @@ class Lucrator
 public:
     ~Lucrator() { renunta(); }
 
-    void tinta(const std::string &dir, const std::string &comanda)
+    // The destination folder, made and opened beneath the drive without
+    // following a link: a folder (or one above it) that is a link leaving
+    // the drive is refused, never written through.
+    void tinta(const std::string &drive, const std::string &folder, const std::string &comanda)
     {
         renunta();
-        m_caleDir = dir;
+        m_drive = QFile::decodeName(drive.c_str());
+        m_parti = QFile::decodeName(folder.c_str()).split(u'/');
+        m_caleDir = (drive == "/" ? std::string() : drive) + "/" + folder;
         m_comanda = comanda;
+        m_dir = Descriptor();
+        if (!DosarSigur::stocatSigur(QFile::decodeName(folder.c_str()))) {
+            raspunde({ "ERR", nr(EINVAL) });
+            return;
+        }
         // Opened before the first write of the import: its syncfs then
         // reports every write-back error of our files.
-        m_dir = Descriptor(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!m_dir || ::fstat(m_dir.fd(), &m_stDir) != 0) {
-            raspunde({ "ERR", nr(errno) });
+        errno = 0;
+        if (!DosarSigur::deschide(m_drive, m_parti, true, &m_dir).isEmpty()
+            || ::fstat(m_dir.fd(), &m_stDir) != 0) {
+            raspunde({ "ERR", nr(errno != 0 ? errno : ELOOP) });
             m_dir = Descriptor();
             return;
         }
@@ -553,16 +565,24 @@ public:
     // caller keeps its path and gives it back with X on every later run.
     void sterge(const std::string &cale)
     {
-        if (::unlink(cale.c_str()) == 0) {
+        // A copy in the destination folder goes through the folder's own
+        // descriptor: a link put in the folder's place meanwhile cannot
+        // send the delete elsewhere.
+        const std::string prefix = m_caleDir + "/";
+        const bool inDosar = m_dir && cale.size() > prefix.size() && cale.starts_with(prefix)
+            && cale.find('/', prefix.size()) == std::string::npos;
+        const int dir = inDosar ? m_dir.fd() : AT_FDCWD;
+        const std::string nume = inDosar ? cale.substr(prefix.size()) : cale;
+        if (::unlinkat(dir, nume.c_str(), 0) == 0) {
             raspunde({ "OK" });
             return;
         }
         const int e = errno;
-        const size_t bara = cale.rfind('/');
-        const std::string dosar = bara == std::string::npos ? "." : cale.substr(0, bara + 1);
+        const size_t bara = nume.rfind('/');
+        const std::string dosar = bara == std::string::npos ? "" : nume.substr(0, bara + 1);
         const std::string deoparte = ".dravona-respins-" + nr(::getpid()) + "-" + nr(++m_secv);
-        const std::string tinta = dosar + deoparte;
-        if (redenumesteFaraInlocuire(AT_FDCWD, cale.c_str(), AT_FDCWD, tinta.c_str()) == 0)
+        const std::string tinta = (dosar.empty() && !inDosar ? "./" : dosar) + deoparte;
+        if (redenumesteFaraInlocuire(dir, nume.c_str(), dir, tinta.c_str()) == 0)
             raspunde({ "DEPARTE", nr(e), deoparte });
         else
             raspunde({ "ERR", nr(e) });
@@ -719,10 +739,13 @@ private:
     // is still the one we opened.
     int aceeasiTinta() const
     {
-        struct stat acum;
-        if (::stat(m_caleDir.c_str(), &acum) != 0)
-            return errno;
-        return acum.st_dev == m_stDir.st_dev && acum.st_ino == m_stDir.st_ino ? 0 : ENODEV;
+        Descriptor acum;
+        struct stat st;
+        errno = 0;
+        if (!DosarSigur::deschide(m_drive, m_parti, false, &acum).isEmpty()
+            || ::fstat(acum.fd(), &st) != 0)
+            return errno != 0 ? errno : ENODEV;
+        return st.st_dev == m_stDir.st_dev && st.st_ino == m_stDir.st_ino ? 0 : ENODEV;
     }
 
     // The command file's word, trimmed; "" when it cannot be read.
@@ -752,6 +775,8 @@ private:
     std::string m_comanda;
     bool m_syncfsAjunge = false;
     std::string m_caleDir;
+    QString m_drive;
+    QStringList m_parti;
     struct stat m_stDir
     {
     };
@@ -831,6 +856,25 @@ int montari()
     return c.trimite();
 }
 
+// The destination folder checked by the program's one rule and made beneath
+// the drive: the kind of refusal ("" when the folder is there, "nepermis" for
+// a folder the rule refuses, "necreat" when it cannot be made or opened) and
+// the reason in the panel's words.
+int dosar(const char *drive, const char *folder)
+{
+    const QString f = QFile::decodeName(folder);
+    Campuri c;
+    if (!DosarSigur::stocatSigur(f)) {
+        c.pune(std::string_view("nepermis"));
+        c.pune(DosarSigur::verifica(f).motiv);
+        return c.trimite();
+    }
+    const QString motiv = DosarSigur::deschide(QFile::decodeName(drive), f.split(u'/'), true);
+    c.pune(std::string_view(motiv.isEmpty() ? "" : "necreat"));
+    c.pune(motiv);
+    return c.trimite();
+}
+
 void rezultat(int err)
 {
     if (err == 0)
@@ -849,6 +893,8 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
         return configurare(argv[3]);
     if (argc >= 3 && std::strcmp(argv[2], "montari") == 0)
         return montari();
+    if (argc >= 5 && std::strcmp(argv[2], "dosar") == 0)
+        return dosar(argv[3], argv[4]);
 
     struct sigaction sa
     {
@@ -875,7 +921,7 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
     motorlucru::Cerere c;
     while (!motorlucru::oprit && cereri.urmatoarea(&c)) {
         if (c.op == "T") {
-            lucru.tinta(c.a, c.b);
+            lucru.tinta(c.a, c.b, c.c);
         } else if (c.op == "A") {
             lucru.adauga(std::move(c.a));
         } else if (c.op == "K") {

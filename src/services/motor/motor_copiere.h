@@ -10,8 +10,10 @@
 // 64-byte records of space-separated words ending in a line feed (bash reads
 // one in a single read).
 //
-//   T dir comanda         destination folder and the import's command file
-//                                                               -> OK | ERR errno
+//   T drive folder comanda  destination drive, folder under it (its stored
+//                         form) and the import's command file; the folder is
+//                         made and opened beneath the drive, never through a
+//                         link                                  -> OK | ERR errno
 //   X path                a copy proven bad that could not be deleted: never
 //                         count it as present (no reply)
 //   A src                 add a card file to the list (no reply)
@@ -50,6 +52,10 @@
 //   --copiere-motor conf FILE   drive, folder, VERIFICARE, AUTO_EJECT as Conf
 //                               reads FILE (drive default /media/USER/1TB)
 //   --copiere-motor montari     target, type, source of every mount, decoded
+//   --copiere-motor dosar DRIVE FOLDER
+//                               the destination folder by the panel's rule,
+//                               made beneath the drive as the panel makes it:
+//                               "" / "nepermis" / "necreat", then the reason
 class MotorCopiere
 {
 public:

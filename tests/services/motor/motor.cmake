@@ -13,3 +13,4 @@ dravona_shtest(motor_montari SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-montari.
 dravona_shtest(motor_spatiu SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-spatiu.test.sh TIMEOUT 300 LABELS discuri)
 dravona_shtest(motor_verificare_card SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-verificare-card.test.sh TIMEOUT 300)
 dravona_shtest(motor_rezultat SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-rezultat.test.sh TIMEOUT 300)
+dravona_shtest(motor_tinta_legatura SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-tinta-legatura.test.sh TIMEOUT 300)
