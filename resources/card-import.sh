@@ -40,27 +40,29 @@ done
 # Hold no mount busy: the card may be unmounted at the end.
 cd / || exit 1
 
-if [[ -n ${DRAVONA_DATE:-} ]]; then
-    DATE_DIR=$DRAVONA_DATE
-elif [[ ${XDG_DATA_HOME:-} == /* ]]; then
-    DATE_DIR=$XDG_DATA_HOME/Dravona
-else
-    DATE_DIR=${HOME:-/}/.local/share/Dravona
-fi
-CONF=$DATE_DIR/config.conf
-JURNAL=$DATE_DIR/jurnal.log
-STARE=$DATE_DIR/import.stare
-MESAJ=$DATE_DIR/import.mesaj
-COMANDA=$DATE_DIR/import.comanda
-COADA=$DATE_DIR/backup.coada
-LACAT_COADA=$DATE_DIR/backup.coada.lock
+BIN=${DRAVONA_BIN:-}
+[[ -n $BIN ]] || BIN=$AICI/../../bin/dravona
+# The data directory the launch gave, else the program's own; the names of
+# the files shared with the program are the program's.
+NUME_DATE=()
+while IFS= read -r -d '' x; do
+    NUME_DATE+=("$x")
+done < <("$BIN" --copiere-motor date 2>/dev/null)
+((${#NUME_DATE[@]} == 8)) || exit 1
+DATE_DIR=${DRAVONA_DATE:-${NUME_DATE[0]}}
+CONF=$DATE_DIR/${NUME_DATE[1]}
+JURNAL=$DATE_DIR/${NUME_DATE[2]}
+STARE=$DATE_DIR/${NUME_DATE[3]}
+MESAJ=$DATE_DIR/${NUME_DATE[4]}
+COMANDA=$DATE_DIR/${NUME_DATE[5]}
+COADA=$DATE_DIR/${NUME_DATE[6]}
+LACAT_COADA=$DATE_DIR/${NUME_DATE[7]}
+# The engine's own files.
 LISTA=$DATE_DIR/import.verifica
 REZULTATE=$DATE_DIR/import.rezultate
 LISTA_CARD=$DATE_DIR/import.card
 RESPINSE=$DATE_DIR/import.respinse
 LEGATURI=$DATE_DIR/import.legaturi
-BIN=${DRAVONA_BIN:-}
-[[ -n $BIN ]] || BIN=$AICI/../../bin/dravona
 
 # One engine at a time; a second one leaves everything as it found it.
 [[ -d $DATE_DIR ]] || mkdir -p -m 700 -- "$DATE_DIR" 2>/dev/null
@@ -74,7 +76,7 @@ STARTED=$EPOCHREALTIME
 TOTAL=0 BYTES_TOTAL=0
 DONE=0 BYTES_DONE=0 ZBOR=0   # ZBOR: bytes copied but not yet durable
 COPIATE=0 PREZENTE=0 ESUATE=0 NEVERIFICATE=0 NERECITITE=0
-NU_INCAPE=0 LOC_NEVOIE=0 LOC_LIBER=0   # the worker's space check refused
+NU_INCAPE=0 LOC_NEVOIE=0 LOC_LIBER=0 LOC_REZERVA=0 # the worker's space check refused
 OPRIT=0 HARD_SCOS=0 REFUZAT=0 CITIRE_ESUATA=0 SEMNAL= FINAL= GATA_SCRIS=0
 # CAPAT: the run reached its end with every result in hand; only then can the
 # end ladder find a success. SCHIMBATE: card files that changed after they
@@ -381,17 +383,6 @@ citeste_conf() {
 
 # --------------------------------------------------------------- ending ----
 
-# A byte count as the panel shows one: "500 MB" below 1 GiB, else "3,0 GB".
-marime() {
-    local n=$1
-    if ((n < 1073741824)); then
-        printf '%d MB' $(((n + 524288) / 1048576))
-    else
-        local z=$(((n * 10 + 536870912) / 1073741824))
-        printf '%d,%d GB' $((z / 10)) $((z % 10))
-    fi
-}
-
 refuza() {
     FINAL="ESUAT: $1"
     REFUZAT=1
@@ -456,7 +447,8 @@ incheie() {
     elif ((NU_INCAPE)); then
         FINAL="ESUAT: nu incape pe hard, de copiat $LOC_NEVOIE octeti, liber $LOC_LIBER octeti, 0 din $TOTAL fisiere copiate"
         titlu="IMPORT INCOMPLET"
-        text="Nu incape pe hard: de copiat $(marime "$LOC_NEVOIE"), liber $(marime $((LOC_LIBER > 200000000 ? LOC_LIBER - 200000000 : 0))). Fa loc si apasa START."
+        campuri marime "$LOC_NEVOIE" $((LOC_LIBER > LOC_REZERVA ? LOC_LIBER - LOC_REZERVA : 0))
+        text="Nu incape pe hard: de copiat ${CAMPURI[0]-?}, liber ${CAMPURI[1]-?}. Fa loc si apasa START."
     elif ((MORT || BLOCAT || REZ_NECITITE)); then
         ESUATE=$((TOTAL - DONE))
         FINAL="ESUAT: copierea s-a intrerupt, $DONE din $TOTAL fisiere copiate"
@@ -743,8 +735,8 @@ primeste() {
         STOP) OPRIT=1 ;;
         LOC)
             # Nothing copied: what it would copy does not fit with the reserve.
-            NU_INCAPE=1 LOC_NEVOIE=${R[1]} LOC_LIBER=${R[2]}
-            jurnal "Nu incape pe hard: de copiat $LOC_NEVOIE octeti, liber $LOC_LIBER octeti, rezerva 200000000: $TINTA"
+            NU_INCAPE=1 LOC_NEVOIE=${R[1]} LOC_LIBER=${R[2]} LOC_REZERVA=${R[3]}
+            jurnal "Nu incape pe hard: de copiat $LOC_NEVOIE octeti, liber $LOC_LIBER octeti, rezerva $LOC_REZERVA: $TINTA"
             ;;
         SFARSIT)
             LISTA_GATA=1

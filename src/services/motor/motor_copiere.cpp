@@ -2,8 +2,11 @@
 
 #include "platform/descriptor.h"
 #include "platform/tabel_montari.h"
+#include "services/backup/backup.h"
 #include "services/date/conf.h"
+#include "services/date/date.h"
 #include "services/volume/dosar_sigur.h"
+#include "services/volume/marime_text.h"
 
 #include "services/motor/motor_cereri.h"
 #include <QFile>
@@ -146,8 +149,9 @@ private:
     std::thread m_fir;
 };
 
-// Bytes always left free on the destination (decimal, as the backup keeps).
-constexpr long long kRezerva = 200000000;
+// Bytes always left free on the destination: the panel's and the backup's
+// reserve.
+constexpr long long kRezerva = Backup::rezerva;
 
 // base__2.ext, base__3.ext...; the extension is what follows the last dot.
 std::string candidat(const std::string &baza, int n)
@@ -307,7 +311,7 @@ public:
     // fit with the reserve left over, measured as the panel and the backup
     // measure (blocks available to an unprivileged user). An automatic start
     // must not fill a drive while the panel's own count still runs. When they
-    // do not fit, "LOC need free" goes out and nothing is copied.
+    // do not fit, "LOC need free reserve" goes out and nothing is copied.
     bool verificaLocul(const std::vector<std::string> &surse)
     {
         if (!m_dir)
@@ -331,7 +335,7 @@ public:
             : 0;
         if (nevoie == 0 || liber >= nevoie + kRezerva)
             return true;
-        raspunde({ "LOC", nr(nevoie), nr(liber) });
+        raspunde({ "LOC", nr(nevoie), nr(liber), nr(kRezerva) });
         return false;
     }
 
@@ -875,6 +879,32 @@ int dosar(const char *drive, const char *folder)
     return c.trimite();
 }
 
+// The data directory as the program finds it, then the names of the files
+// in it that the engine shares with the program: configuration, log, status,
+// message, command, backup queue and its lock.
+int fisiereDate()
+{
+    Campuri c;
+    c.pune(DATE());
+    for (const QString &f : { CONF(), LOGFILE(), STARE(), MESAJ(), COMANDA(), CoadaBackup::cale(),
+             CoadaBackup::caleLacat() })
+        c.pune(f.mid(f.lastIndexOf(u'/') + 1));
+    return c.trimite();
+}
+
+// Byte counts as the panel shows them ("1,1 GB"), one field each; a count
+// that is no whole number reads as 0.
+int marimi(int argc, char **argv)
+{
+    Campuri c;
+    for (int i = 0; i < argc; ++i) {
+        char *sfarsit = nullptr;
+        const long long n = std::strtoll(argv[i], &sfarsit, 10);
+        c.pune(textMarime(sfarsit != argv[i] && *sfarsit == '\0' && n > 0 ? double(n) : 0.0));
+    }
+    return c.trimite();
+}
+
 void rezultat(int err)
 {
     if (err == 0)
@@ -893,6 +923,10 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
         return configurare(argv[3]);
     if (argc >= 3 && std::strcmp(argv[2], "montari") == 0)
         return montari();
+    if (argc >= 3 && std::strcmp(argv[2], "date") == 0)
+        return fisiereDate();
+    if (argc >= 3 && std::strcmp(argv[2], "marime") == 0)
+        return marimi(argc - 3, argv + 3);
     if (argc >= 5 && std::strcmp(argv[2], "dosar") == 0)
         return dosar(argv[3], argv[4]);
 

@@ -52,6 +52,10 @@
 //   --copiere-motor conf FILE   drive, folder, VERIFICARE, AUTO_EJECT as Conf
 //                               reads FILE (drive default /media/USER/1TB)
 //   --copiere-motor montari     target, type, source of every mount, decoded
+//   --copiere-motor date        the data directory, then the names of config,
+//                               log, status, message, command, backup queue
+//                               and queue lock files in it
+//   --copiere-motor marime N...  each byte count as the panel writes it
 //   --copiere-motor dosar DRIVE FOLDER
 //                               the destination folder by the panel's rule,
 //                               made beneath the drive as the panel makes it:
