@@ -329,40 +329,23 @@ fara_bara() {
 }
 
 # DEV: the card's kernel partition name; TITLU: its volume name as the card
-# list shows it (the label, else the mount folder's name).
+# list shows it (the label, else the mount folder's name). Without --card,
+# the first card the list shows. Both by the program's own rules.
 identifica_cardul() {
-    local i src
-    citeste_montari
-    if [[ -z $CARD ]]; then
-        for ((i = 0; i < ${#M_TINTA[@]}; i++)); do
-            case ${M_FS[i]} in
-                vfat | msdos | exfat | fuseblk | fuse.fusefat | fuse.exfat) ;;
-                *) continue ;;
-            esac
-            src=${M_TINTA[i]}
-            if [[ -d $src/DCIM ]]; then
-                CARD=$src
-                break
-            fi
-        done
+    if [[ -n $CARD ]]; then
+        fara_bara "$CARD"
+        campuri card "$REZ"
+    else
+        campuri card
     fi
-    fara_bara "$CARD"
-    CARD=$REZ
-    [[ -n $CARD ]] || return 0
-    if montare_pentru "$CARD"; then
-        CARD_MONTARE=$CARD
-        src=${M_SURSA[REZ]}
-        if [[ $src == /dev/* && -b $src ]]; then
-            [[ -L $src ]] && src=$(readlink -f -- "$src")
-            DEV_CALE=$src
-            DEV=${src##*/}
-            TITLU=$(timeout 5 blkid -o value -s LABEL "$src" 2>/dev/null)
-        fi
-    fi
-    [[ -n $TITLU ]] || TITLU=${CARD##*/}
+    ((${#CAMPURI[@]} == 4)) || return 0
+    CARD=${CAMPURI[0]}
+    [[ ${CAMPURI[1]} == 1 ]] && CARD_MONTARE=$CARD
+    DEV=${CAMPURI[2]}
+    [[ -n $DEV && -b /dev/$DEV ]] && DEV_CALE=/dev/$DEV
     curata "$DEV"
     DEV=$REZ
-    curata "$TITLU"
+    curata "${CAMPURI[3]}"
     TITLU=$REZ
 }
 

@@ -5,7 +5,9 @@
 #include "services/backup/backup.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
+#include "services/volume/carduri.h"
 #include "services/volume/dosar_sigur.h"
+#include "services/volume/info_volum.h"
 #include "services/volume/marime_text.h"
 
 #include "services/motor/motor_cereri.h"
@@ -879,6 +881,39 @@ int dosar(const char *drive, const char *folder)
     return c.trimite();
 }
 
+// The card to import, by the card list's own rules: the one at cale, or
+// with no cale the first card the list shows. Its path, "1" when it is a
+// mount's root (else "0"), kernel partition name and title. Only the mount at
+// cale is looked at when one is given: another card that hangs must not hold
+// this import up. Nothing when no cale is given and there is no card.
+int cardul(const char *cale)
+{
+    Campuri c;
+    const auto pune
+        = [&c](const QString &cale, bool montat, const QString &dev, const QString &eticheta) {
+              c.pune(cale);
+              c.pune(std::string_view(montat ? "1" : "0"));
+              c.pune(dev);
+              c.pune(numeCard(eticheta, cale));
+              return c.trimite();
+          };
+    if (!cale) {
+        const QList<Card> carduri = carduriMontate();
+        if (carduri.isEmpty())
+            return c.trimite();
+        return pune(carduri.first().cale, true, carduri.first().dev, carduri.first().nume);
+    }
+    const QString cerut = TabelMontari::curata(QFile::decodeName(cale));
+    const QList<IntrareMontare> tabel = TabelMontari::citeste();
+    for (auto m = tabel.crbegin(); m != tabel.crend(); ++m) {
+        if (TabelMontari::curata(m->tinta) == cerut) {
+            const IdentitateVolum id = identitateVolum(*m);
+            return pune(cerut, true, id.info.dev, id.eticheta);
+        }
+    }
+    return pune(cerut, false, QString(), QString());
+}
+
 // The data directory as the program finds it, then the names of the files
 // in it that the engine shares with the program: configuration, log, status,
 // message, command, backup queue and its lock.
@@ -923,6 +958,8 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
         return configurare(argv[3]);
     if (argc >= 3 && std::strcmp(argv[2], "montari") == 0)
         return montari();
+    if (argc >= 3 && std::strcmp(argv[2], "card") == 0)
+        return cardul(argc >= 4 ? argv[3] : nullptr);
     if (argc >= 3 && std::strcmp(argv[2], "date") == 0)
         return fisiereDate();
     if (argc >= 3 && std::strcmp(argv[2], "marime") == 0)

@@ -52,6 +52,11 @@
 //   --copiere-motor conf FILE   drive, folder, VERIFICARE, AUTO_EJECT as Conf
 //                               reads FILE (drive default /media/USER/1TB)
 //   --copiere-motor montari     target, type, source of every mount, decoded
+//   --copiere-motor card [PATH]
+//                               the card at PATH, else the first card, as the
+//                               card list finds it: path, "1" for a mount
+//                               root, partition name, title; nothing when no
+//                               PATH is given and there is no card
 //   --copiere-motor date        the data directory, then the names of config,
 //                               log, status, message, command, backup queue
 //                               and queue lock files in it
