@@ -82,7 +82,7 @@ OPRIT=0 HARD_SCOS=0 REFUZAT=0 CITIRE_ESUATA=0 SEMNAL= FINAL= GATA_SCRIS=0
 # end ladder find a success. SCHIMBATE: card files that changed after they
 # were copied. VERIF_BLOCATA: the verification went silent and was given up.
 CAPAT=0 SCHIMBATE=0 VERIF_BLOCATA=0 REZ_NECITITE=0 VERIFICATE=0 FAZA=
-DEV= DEV_CALE= TITLU= SUBTITLU= CARD_MONTARE=
+DEV= TITLU= SUBTITLU= CARD_MONTARE=
 T_DRIVE= T_FOLDER= TINTA= VERIFICARE=nu AUTO_EJECT=
 AJ_PID= AJ_IN= AJ_OUT= BLOCAT=0 COADA_ESUATA=0
 # A worker silent this long (no reply, no progress) is stuck on a dead drive
@@ -342,7 +342,6 @@ identifica_cardul() {
     CARD=${CAMPURI[0]}
     [[ ${CAMPURI[1]} == 1 ]] && CARD_MONTARE=$CARD
     DEV=${CAMPURI[2]}
-    [[ -n $DEV && -b /dev/$DEV ]] && DEV_CALE=/dev/$DEV
     curata "$DEV"
     DEV=$REZ
     curata "${CAMPURI[3]}"
@@ -383,23 +382,17 @@ pune_in_coada() {
     return "$rc"
 }
 
+# The card unmounted the way the panel unmounts a volume; the program's own
+# chain, given a time limit: a card that hangs must not hold the end.
 scoate_cardul() {
-    local cum=
-    if [[ -n $DEV_CALE ]] && command -v udisksctl >/dev/null &&
-        timeout 20 udisksctl unmount --no-user-interaction -b "$DEV_CALE" >/dev/null 2>&1; then
-        cum=udisks
-    elif command -v gio >/dev/null && timeout 20 gio mount -u -- "$CARD_MONTARE" >/dev/null 2>&1 &&
-        ! e_radacina "$CARD_MONTARE"; then
-        cum=gio
-    elif timeout 20 umount -- "$CARD_MONTARE" >/dev/null 2>&1; then
-        cum=umount
-    elif command -v fusermount >/dev/null && timeout 20 fusermount -u -- "$CARD_MONTARE" >/dev/null 2>&1; then
-        cum=fusermount
-    fi
-    if [[ -n $cum ]]; then
-        jurnal "Card demontat ($cum): $CARD_MONTARE"
+    local x r=()
+    while IFS= read -r -d '' x; do
+        r+=("$x")
+    done < <(timeout -s KILL 60 "$BIN" --copiere-motor demonteaza "$CARD_MONTARE" 2>/dev/null {LACAT}>&-)
+    if ((${#r[@]} == 1)) && [[ -z ${r[0]} ]] && ! e_radacina "$CARD_MONTARE"; then
+        jurnal "Card demontat: $CARD_MONTARE"
     else
-        jurnal "Cardul nu s-a putut demonta: $CARD_MONTARE"
+        jurnal "Cardul nu s-a putut demonta: $CARD_MONTARE${r[0]:+ (${r[0]})}"
     fi
 }
 

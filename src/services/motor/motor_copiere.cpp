@@ -1,6 +1,7 @@
 #include "services/motor/motor_copiere.h"
 
 #include "platform/descriptor.h"
+#include "platform/operatii_volum.h"
 #include "platform/tabel_montari.h"
 #include "services/backup/backup.h"
 #include "services/date/conf.h"
@@ -11,6 +12,7 @@
 #include "services/volume/marime_text.h"
 
 #include "services/motor/motor_cereri.h"
+#include <QCoreApplication>
 #include <QFile>
 
 #include <atomic>
@@ -914,6 +916,20 @@ int cardul(const char *cale)
     return pune(cerut, false, QString(), QString());
 }
 
+// The card unmounted the way the panel unmounts a volume (udisks when it is
+// on the bus, else the programs): "" when it is gone, else the reason.
+int demonteaza(int argc, char **argv, const char *cale)
+{
+    // udisks is asked over D-Bus, which wants an application object.
+    const QCoreApplication app(argc, argv);
+    const RezultatOperatie r = OperatiiVolum::demonteazaAcum(QFile::decodeName(cale));
+    Campuri c;
+    c.pune(r.ok                    ? QString()
+            : !r.detaliu.isEmpty() ? r.detaliu
+                                   : QStringLiteral("nu s-a putut demonta"));
+    return c.trimite() == 0 && r.ok ? 0 : 1;
+}
+
 // The data directory as the program finds it, then the names of the files
 // in it that the engine shares with the program: configuration, log, status,
 // message, command, backup queue and its lock.
@@ -960,6 +976,8 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
         return montari();
     if (argc >= 3 && std::strcmp(argv[2], "card") == 0)
         return cardul(argc >= 4 ? argv[3] : nullptr);
+    if (argc >= 4 && std::strcmp(argv[2], "demonteaza") == 0)
+        return demonteaza(argc, argv, argv[3]);
     if (argc >= 3 && std::strcmp(argv[2], "date") == 0)
         return fisiereDate();
     if (argc >= 3 && std::strcmp(argv[2], "marime") == 0)

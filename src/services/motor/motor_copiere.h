@@ -57,6 +57,9 @@
 //                               card list finds it: path, "1" for a mount
 //                               root, partition name, title; nothing when no
 //                               PATH is given and there is no card
+//   --copiere-motor demonteaza MOUNT
+//                               unmounts a card as the panel does: "" when
+//                               done, else the reason
 //   --copiere-motor date        the data directory, then the names of config,
 //                               log, status, message, command, backup queue
 //                               and queue lock files in it
