@@ -95,50 +95,21 @@ DATA_CREARE=1
 ULTIMA_STARE=0 ULTIMA_STARE_US=0
 REZ=
 
-# Control characters made visible the way the program's log writer does, so
-# one name cannot forge a line of the log or of a status file.
-curata() {
-    REZ=$1
-    [[ $REZ == *[[:cntrl:]]* || $REZ == *$'\xc2'[$'\x80'-$'\x9f']* ||
-        $REZ == *$'\xe2\x80'[$'\xa8\xa9']* ]] || return 0
-    local s=$1 r= c h i n=${#1}
-    for ((i = 0; i < n; i++)); do
-        c=${s:i:1}
-        case $c in
-            $'\n') r+='\n' ;;
-            $'\r') r+='\r' ;;
-            $'\t') r+='\t' ;;
-            [[:cntrl:]])
-                printf -v h '\\x%02x' "'$c"
-                r+=$h
-                ;;
-            $'\xc2')
-                if [[ ${s:i+1:1} == [$'\x80'-$'\x9f'] ]]; then
-                    printf -v h '\\x%02x' "'${s:i+1:1}"
-                    r+=$h
-                    ((i++))
-                else
-                    r+=$c
-                fi
-                ;;
-            $'\xe2')
-                case ${s:i+1:2} in
-                    $'\x80\xa8') r+='\u2028' && ((i += 2)) ;;
-                    $'\x80\xa9') r+='\u2029' && ((i += 2)) ;;
-                    *) r+=$c ;;
-                esac
-                ;;
-            *) r+=$c ;;
-        esac
-    done
-    REZ=$r
+# Texts for the status and message files, cleaned by the program's log rule
+# (control characters made visible), so one name cannot forge a line of
+# them: the first into REZ, all of them into CAMPURI.
+curata() { # TEXT...
+    campuri curata "$@"
+    REZ=${CAMPURI[0]-}
 }
 
+# A log line, cleaned and written by the program: through the worker while
+# it runs and answers, in the order of its other requests.
 jurnal() {
-    local ts
-    curata "$1"
-    printf -v ts '%(%Y-%m-%d %H:%M:%S)T' -1
-    printf '%s  %s\n' "$ts" "$REZ" >>"$JURNAL" 2>/dev/null
+    if [[ -n $AJ_PID ]] && ((!BLOCAT)); then
+        cere J "$JURNAL" "$1" && return 0
+    fi
+    "$BIN" --copiere-motor jurnal "$JURNAL" "$1" >/dev/null 2>&1 {LACAT}>&-
 }
 
 # ---------------------------------------------------------- the worker ----
@@ -341,11 +312,9 @@ identifica_cardul() {
     ((${#CAMPURI[@]} == 4)) || return 0
     CARD=${CAMPURI[0]}
     [[ ${CAMPURI[1]} == 1 ]] && CARD_MONTARE=$CARD
-    DEV=${CAMPURI[2]}
-    curata "$DEV"
-    DEV=$REZ
-    curata "${CAMPURI[3]}"
-    TITLU=$REZ
+    local titlu=${CAMPURI[3]}
+    curata "${CAMPURI[2]}" "$titlu"
+    DEV=${CAMPURI[0]-} TITLU=${CAMPURI[1]-}
 }
 
 # ------------------------------------------------------- configuration ----

@@ -6,6 +6,7 @@
 #include "services/backup/backup.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
+#include "services/date/jurnal.h"
 #include "services/volume/carduri.h"
 #include "services/volume/dosar_sigur.h"
 #include "services/volume/info_volum.h"
@@ -943,6 +944,16 @@ int fisiereDate()
     return c.trimite();
 }
 
+// Texts for the status and message files, cleaned by the log's rule, so one
+// name cannot forge a line of them.
+int curate(int argc, char **argv)
+{
+    Campuri c;
+    for (int i = 0; i < argc; ++i)
+        c.pune(Jurnal::curataOcteti(QByteArrayView(argv[i])).toStdString());
+    return c.trimite();
+}
+
 // Byte counts as the panel shows them ("1,1 GB"), one field each; a count
 // that is no whole number reads as 0.
 int marimi(int argc, char **argv)
@@ -980,6 +991,12 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
         return demonteaza(argc, argv, argv[3]);
     if (argc >= 3 && std::strcmp(argv[2], "date") == 0)
         return fisiereDate();
+    if (argc >= 5 && std::strcmp(argv[2], "jurnal") == 0) {
+        Jurnal::scrieIn(QFile::decodeName(argv[3]), QByteArrayView(argv[4]));
+        return 0;
+    }
+    if (argc >= 3 && std::strcmp(argv[2], "curata") == 0)
+        return curate(argc - 3, argv + 3);
     if (argc >= 3 && std::strcmp(argv[2], "marime") == 0)
         return marimi(argc - 3, argv + 3);
     if (argc >= 5 && std::strcmp(argv[2], "dosar") == 0)

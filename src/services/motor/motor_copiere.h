@@ -37,6 +37,8 @@
 //                         results file, the name being the card file's own or
 //                         base__n.ext for the n-th of clashing names.
 //   W path text           write a small file atomically (no reply)
+//   J log text            append a line to the log, cleaned by the program's
+//                         rule (no reply)
 //   D path                delete a bad copy -> OK | DEPARTE errno name (renamed
 //                         aside in its folder) | ERR errno
 //   L target path         make a symbolic link                    -> OK | ERR errno
@@ -63,6 +65,8 @@
 //   --copiere-motor date        the data directory, then the names of config,
 //                               log, status, message, command, backup queue
 //                               and queue lock files in it
+//   --copiere-motor jurnal LOG TEXT   the same, while no worker runs
+//   --copiere-motor curata TEXT...    each text cleaned by the log's rule
 //   --copiere-motor marime N...  each byte count as the panel writes it
 //   --copiere-motor dosar DRIVE FOLDER
 //                               the destination folder by the panel's rule,
