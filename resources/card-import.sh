@@ -331,7 +331,6 @@ citeste_conf() {
     T_DRIVE=$REZ
 }
 
-
 # --------------------------------------------------------------- ending ----
 
 refuza() {
@@ -374,7 +373,9 @@ incheie() {
     ((GATA_SCRIS)) && return
     GATA_SCRIS=1
     local brusc=0
-    [[ -n $SEMNAL ]] || ((CAPAT || REFUZAT)) || brusc=1
+    if [[ -n $SEMNAL ]] || ((!CAPAT && !REFUZAT)); then
+        brusc=1
+    fi
     opreste_lucratorul "$brusc"
     ZBOR=0
     local titlu= text= fel=stop ok=0 cod=1
@@ -878,6 +879,7 @@ verifica_copiile() {
         stare "$cuvant" "$vd" "$n" "$vdb" "$vt"
     done
     VERIFICATE=$vd
+    FAZA=
     if ((VERIF_BLOCATA)); then
         # Killed, and waited for only as long as dying takes: one stuck in a
         # dead file system's call is left to the kernel.
