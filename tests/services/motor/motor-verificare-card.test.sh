@@ -4,9 +4,10 @@
 # 1. A pause asked for as the verification starts: the status says "paused"
 #    with the verification's own counts and "phase=verifying", so the panel
 #    does not take it for a copy gone back to 0; the run then ends "GATA".
-# 2. A card file truncated after it was copied: its complete copy stays, byte
-#    for byte, the file is reported changed on the card, the import ends
-#    incomplete and the card stays mounted.
+# 2. Card files changed after they were copied (one truncated, one written
+#    over in place): their complete copies stay, byte for byte, the files are
+#    reported changed on the card, the import ends incomplete and the card
+#    stays mounted.
 # 3. The card stops answering (its FUSE daemon stopped) during the
 #    verification: within the worker's silence limit the import ends
 #    incomplete, every copy kept as not verified, no verifier left behind and
@@ -83,7 +84,8 @@ for f in A B C D; do
     fisier "$card/DCIM/100TEST/$f.JPG" 3000000
     cp "$card/DCIM/100TEST/$f.JPG" "$DISCURI_DIR/ref2/"
 done
-la_verificare "truncate -s 1000 '$card/DCIM/100TEST/C.JPG'"
+la_verificare "truncate -s 1000 '$card/DCIM/100TEST/C.JPG'
+    printf STRICAT | dd of='$card/DCIM/100TEST/D.JPG' bs=1 seek=100 conv=notrunc status=none"
 configureaza "$drive" Import VERIFICARE da AUTO_EJECT 1
 motor --card "$card"
 [ "$RC" != 0 ] || esec "changed: exit 0"
@@ -94,7 +96,9 @@ for f in A B C D; do
     cmp -s "$DISCURI_DIR/ref2/$f.JPG" "$drive/Import/$f.JPG" || esec "changed: copy $f lost or changed"
 done
 ! grep -q 'copia a fost stearsa' "$D/jurnal.log" || esec "changed: a copy was deleted"
-grep -q 'schimbat pe card dupa copiere.*C.JPG' "$D/jurnal.log" || esec "changed: no log line"
+grep -q 'schimbat pe card dupa copiere.*C.JPG' "$D/jurnal.log" || esec "changed: no log line for C"
+grep -q 'schimbat pe card dupa copiere.*D.JPG' "$D/jurnal.log" || esec "changed: no log line for D"
+[[ $final == *"2 fisiere s-au schimbat"* ]] || esec "changed: count in '$final'"
 [ "$(cheie mesaj_titlu "$D/import.mesaj")" = "IMPORT INCOMPLET" ] || esec "changed: message title"
 [[ $(cheie mesaj "$D/import.mesaj") == *"schimbat pe card"* ]] || esec "changed: message"
 mountpoint -q "$card" || esec "changed: the card was ejected"
@@ -115,7 +119,7 @@ trap 'kill -CONT '"$daemon"' 2>/dev/null; discuri_curata' EXIT
     garda "$$" "$daemon" </dev/null >/dev/null 2>&1 &)
 la_verificare "kill -STOP $daemon"
 configureaza "$drive" Import VERIFICARE da AUTO_EJECT 1
-export DRAVONA_LIMITA_LUCRATOR=10
+export DRAVONA_LIMITA_LUCRATOR=15
 motor_fundal --card "$card"
 # The engine must end by itself; the test's own time limit catches a hang.
 RC=0
