@@ -10,16 +10,20 @@
 
 namespace {
 
-void adauga(const QString &mesaj, int flaguri)
+void adaugaLinie(const QString &fisier, const QByteArray &linie, int flaguri)
 {
-    const QByteArray linie = Jurnal::linie(mesaj).toUtf8();
     const int fd = ::open(
-        QFile::encodeName(LOGFILE()).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | flaguri, 0644);
+        QFile::encodeName(fisier).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | flaguri, 0644);
     if (fd < 0)
         return;
     // One write per line: O_APPEND keeps it whole next to the engine's lines.
     [[maybe_unused]] const ssize_t n = ::write(fd, linie.constData(), linie.size());
     ::close(fd);
+}
+
+void adauga(const QString &mesaj, int flaguri)
+{
+    adaugaLinie(LOGFILE(), Jurnal::linie(mesaj).toUtf8(), flaguri);
 }
 
 } // namespace
@@ -90,12 +94,8 @@ QByteArray Jurnal::curataOcteti(QByteArrayView mesaj)
 
 void Jurnal::scrieIn(const QString &fisier, QByteArrayView mesaj)
 {
+    // The stamp of an empty message, then the bytes, cleaned.
     const QByteArray linie = Jurnal::linie(QString(), std::time(nullptr)).toUtf8().chopped(1)
         + curataOcteti(mesaj) + '\n';
-    const int fd = ::open(
-        QFile::encodeName(fisier).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return;
-    [[maybe_unused]] const ssize_t n = ::write(fd, linie.constData(), linie.size());
-    ::close(fd);
+    adaugaLinie(fisier, linie, O_CREAT);
 }
