@@ -82,6 +82,9 @@ drive=$(disc_nou ext4 DEST2 256M)
 mkdir -p "$DISCURI_DIR/ref2"
 for f in A B C D; do
     fisier "$card/DCIM/100TEST/$f.JPG" 3000000
+    # Taken long before the import, as on a camera: a change now moves the
+    # time (FAT and exFAT keep it to a second or two).
+    touch -d '2026-06-01 12:00:00' "$card/DCIM/100TEST/$f.JPG"
     cp "$card/DCIM/100TEST/$f.JPG" "$DISCURI_DIR/ref2/"
 done
 la_verificare "truncate -s 1000 '$card/DCIM/100TEST/C.JPG'
