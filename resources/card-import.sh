@@ -42,12 +42,25 @@ cd / || exit 1
 
 BIN=${DRAVONA_BIN:-}
 [[ -n $BIN ]] || BIN=$AICI/../../bin/dravona
+# The program's one-shot modes, without the engine's lock (a mode must never
+# hold it after the engine ends), also before the lock is taken; given
+# MOTOR_LIMITA seconds when that is set.
+motor_program() { # ARG...
+    local t=()
+    [[ -n ${MOTOR_LIMITA:-} ]] && t=(timeout -s KILL "$MOTOR_LIMITA")
+    if [[ -n ${LACAT:-} ]]; then
+        "${t[@]}" "$BIN" --copiere-motor "$@" 2>/dev/null {LACAT}>&-
+    else
+        "${t[@]}" "$BIN" --copiere-motor "$@" 2>/dev/null
+    fi
+}
+
 # The data directory the launch gave, else the program's own; the names of
 # the files shared with the program are the program's.
 NUME_DATE=()
 while IFS= read -r -d '' x; do
     NUME_DATE+=("$x")
-done < <("$BIN" --copiere-motor date 2>/dev/null)
+done < <(motor_program date)
 ((${#NUME_DATE[@]} == 8)) || exit 1
 DATE_DIR=${DRAVONA_DATE:-${NUME_DATE[0]}}
 CONF=$DATE_DIR/${NUME_DATE[1]}
@@ -109,7 +122,7 @@ jurnal() {
     if [[ -n $AJ_PID ]] && ((!BLOCAT)); then
         cere J "$JURNAL" "$1" && return 0
     fi
-    "$BIN" --copiere-motor jurnal "$JURNAL" "$1" >/dev/null 2>&1 {LACAT}>&-
+    motor_program jurnal "$JURNAL" "$1" >/dev/null
 }
 
 # ---------------------------------------------------------- the worker ----
@@ -249,7 +262,7 @@ campuri() { # ARG...
     CAMPURI=()
     while IFS= read -r -d '' x; do
         CAMPURI+=("$x")
-    done < <("$BIN" --copiere-motor "$@" 2>/dev/null {LACAT}>&-)
+    done < <(motor_program "$@")
 }
 
 # The mount table as the program decodes it (a space in a path is "\040"
@@ -356,7 +369,7 @@ scoate_cardul() {
     local x r=()
     while IFS= read -r -d '' x; do
         r+=("$x")
-    done < <(timeout -s KILL 60 "$BIN" --copiere-motor demonteaza "$CARD_MONTARE" 2>/dev/null {LACAT}>&-)
+    done < <(MOTOR_LIMITA=60 motor_program demonteaza "$CARD_MONTARE")
     if ((${#r[@]} == 1)) && [[ -z ${r[0]} ]] && ! e_radacina "$CARD_MONTARE"; then
         jurnal "Card demontat: $CARD_MONTARE"
     else

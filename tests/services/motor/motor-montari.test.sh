@@ -21,14 +21,20 @@ fisier "$card/DCIM/100CANON/IMG_0001.CR2" 300000
 fisier "$card/DCIM/100CANON/IMG_0002.CR2" 300000
 configureaza "$drive" Import AUTO_EJECT 0
 
-# The engine with no --card, alone with the card named.
+# The engine with no --card, alone with the card named and the drive. Every
+# other test's disk mount goes from its namespace at once (as
+# discuri_lasa_straine does): a copy kept there would hold another test's
+# card busy, or its mount folder, for as long as this engine runs.
 singur() { # CARD
-    CARD_NOSTRU=$1 DRAVONA_DATE=$D DRAVONA_BIN=$DRAVONA_EXE unshare -m /bin/bash -c '
-        findmnt -r -n -o TARGET -t vfat,msdos,exfat,fuseblk,fuse.fusefat,fuse.exfat |
-            while IFS= read -r t; do
-                t=$(printf "%b" "$t")
-                [ "$t" = "$CARD_NOSTRU" ] || umount -l "$t" 2>/dev/null || true
-            done
+    CARD_NOSTRU=$1 HARD_NOSTRU=$drive DRAVONA_DATE=$D DRAVONA_BIN=$DRAVONA_EXE unshare -m /bin/bash -c '
+        while read -r sursa t tip _; do
+            t=$(printf "%b" "${t//\\/\\0}")
+            [ "$t" = "$CARD_NOSTRU" ] || [ "$t" = "$HARD_NOSTRU" ] && continue
+            case $sursa:$tip in
+                /dev/loop* | *:fuseblk | *:fuse.exfat | *:fuse.fusefat | *:vfat | *:msdos | *:exfat)
+                    umount -l "$t" 2>/dev/null || true ;;
+            esac
+        done < <(tac /proc/self/mounts)
         exec /bin/bash "$0"' "$MOTOR" || true
 }
 singur "$card"
