@@ -776,7 +776,8 @@ neverificat() {
 sursa_neschimbata() {
     local i=$1 acum
     acum=$(timeout -s KILL "$LIMITA" stat -c '%s %.9Y' -- "${SURSE[i]}" 2>/dev/null) || return 2
-    [[ $acum == "${MARIMI[i]} ${MTIME[i]}" ]] && return 0
+    # A copy whose card file's time is not known proves nothing: changed.
+    [[ -n ${MTIME[i]-} && $acum == "${MARIMI[i]-} ${MTIME[i]}" ]] && return 0
     return 1
 }
 
