@@ -1,12 +1,22 @@
 #include "services/motor/motor_copiere.h"
 
 #include "platform/descriptor.h"
+#include "platform/operatii_volum.h"
 #include "platform/sub_radacina.h"
 #include "platform/tabel_montari.h"
+#include "services/backup/backup.h"
 #include "services/date/conf.h"
+#include "services/date/date.h"
+#include "services/date/jurnal.h"
+#include "services/volume/carduri.h"
+#include "services/volume/dosar_sigur.h"
+#include "services/volume/info_volum.h"
+#include "services/volume/marime_text.h"
 
 #include "services/motor/motor_cereri.h"
 #include "services/motor/prezenta.h"
+
+#include <QCoreApplication>
 #include <QFile>
 
 #include <atomic>
@@ -148,8 +158,9 @@ private:
     std::thread m_fir;
 };
 
-// Bytes always left free on the destination (decimal, as the backup keeps).
-constexpr long long kRezerva = 200000000;
+// Bytes always left free on the destination: the panel's and the backup's
+// reserve.
+constexpr long long kRezerva = Backup::rezerva;
 
 using prezenta::candidat;
 using prezenta::Fel;
@@ -214,16 +225,27 @@ class Lucrator
 public:
     ~Lucrator() { renunta(); }
 
-    void tinta(const std::string &dir, const std::string &comanda)
+    // The destination folder, made and opened beneath the drive without
+    // following a link: a folder (or one above it) that is a link leaving
+    // the drive is refused, never written through.
+    void tinta(const std::string &drive, const std::string &folder, const std::string &comanda)
     {
         renunta();
-        m_caleDir = dir;
+        m_drive = QFile::decodeName(drive.c_str());
+        m_parti = QFile::decodeName(folder.c_str()).split(u'/');
+        m_caleDir = (drive == "/" ? std::string() : drive) + "/" + folder;
         m_comanda = comanda;
+        m_dir = Descriptor();
+        if (!DosarSigur::stocatSigur(QFile::decodeName(folder.c_str()))) {
+            raspunde({ "ERR", nr(EINVAL) });
+            return;
+        }
         // Opened before the first write of the import: its syncfs then
         // reports every write-back error of our files.
-        m_dir = Descriptor(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!m_dir || ::fstat(m_dir.fd(), &m_stDir) != 0) {
-            raspunde({ "ERR", nr(errno) });
+        errno = 0;
+        if (!DosarSigur::deschide(m_drive, m_parti, true, &m_dir).isEmpty()
+            || ::fstat(m_dir.fd(), &m_stDir) != 0) {
+            raspunde({ "ERR", nr(errno != 0 ? errno : ELOOP) });
             m_dir = Descriptor();
             return;
         }
@@ -337,7 +359,7 @@ public:
     // fit with the reserve left over, measured as the panel and the backup
     // measure (blocks available to an unprivileged user). An automatic start
     // must not fill a drive while the panel's own count still runs. When they
-    // do not fit, "LOC need free" goes out and nothing is copied.
+    // do not fit, "LOC need free reserve" goes out and nothing is copied.
     bool verificaLocul(const std::vector<std::string> &surse)
     {
         if (!m_dir)
@@ -366,7 +388,7 @@ public:
             : 0;
         if (nevoie == 0 || liber >= nevoie + kRezerva)
             return true;
-        raspunde({ "LOC", nr(nevoie), nr(liber) });
+        raspunde({ "LOC", nr(nevoie), nr(liber), nr(kRezerva) });
         return false;
     }
 
@@ -436,7 +458,7 @@ public:
             prezent(idx, g.nume, c.marime, "P");
             return;
         case Fel::Neverificat:
-            prezent(idx, g.nume, c.marime, "U");
+            prezent(idx, g.nume, c.marime, "U", timp(c.mtime));
             return;
         case Fel::Eroare:
             raspunde({ "ERR", idx, nr(g.err), numeNepermis(g.err) ? "nume" : "destinatie" });
@@ -569,7 +591,10 @@ public:
                 if (g.fel == Fel::Prezent || g.fel == Fel::Neverificat) {
                     ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
                     m_octetiZbor -= c.marime;
-                    prezent(c.idx, g.nume, c.marime, g.fel == Fel::Prezent ? "P" : "U");
+                    if (g.fel == Fel::Prezent)
+                        prezent(c.idx, g.nume, c.marime, "P");
+                    else
+                        prezent(c.idx, g.nume, c.marime, "U", timp(c.mtime));
                     break;
                 }
                 if (g.fel == Fel::Eroare) {
@@ -638,17 +663,25 @@ public:
     // caller keeps its path and gives it back with X on every later run.
     void sterge(const std::string &cale)
     {
-        if (::unlink(cale.c_str()) == 0) {
+        // A copy in the destination folder goes through the folder's own
+        // descriptor: a link put in the folder's place meanwhile cannot
+        // send the delete elsewhere.
+        const std::string prefix = m_caleDir + "/";
+        const bool inDosar = m_dir && cale.size() > prefix.size() && cale.starts_with(prefix)
+            && cale.find('/', prefix.size()) == std::string::npos;
+        const int dir = inDosar ? m_dir.fd() : AT_FDCWD;
+        const std::string nume = inDosar ? cale.substr(prefix.size()) : cale;
+        if (::unlinkat(dir, nume.c_str(), 0) == 0) {
             confirma(numeDeBaza(cale)); // nothing left to verify there
             raspunde({ "OK" });
             return;
         }
         const int e = errno;
-        const size_t bara = cale.rfind('/');
-        const std::string dosar = bara == std::string::npos ? "." : cale.substr(0, bara + 1);
+        const size_t bara = nume.rfind('/');
+        const std::string dosar = bara == std::string::npos ? "" : nume.substr(0, bara + 1);
         const std::string deoparte = ".dravona-respins-" + nr(::getpid()) + "-" + nr(++m_secv);
-        const std::string tinta = dosar + deoparte;
-        if (redenumesteFaraInlocuire(AT_FDCWD, cale.c_str(), AT_FDCWD, tinta.c_str()) == 0)
+        const std::string tinta = (dosar.empty() && !inDosar ? "./" : dosar) + deoparte;
+        if (redenumesteFaraInlocuire(dir, nume.c_str(), dir, tinta.c_str()) == 0)
             raspunde({ "DEPARTE", nr(e), deoparte });
         else
             raspunde({ "ERR", nr(e) });
@@ -668,11 +701,14 @@ public:
     }
 
     // fel: "P" there, "U" there but never verified (the script verifies it).
-    void prezent(const std::string &idx, const std::string &nume, off_t marime, const char *fel)
+    // An unverified copy carries the card file's time as it was matched, so
+    // that its verification can tell a bad copy from a card file changed since.
+    void prezent(const std::string &idx, const std::string &nume, off_t marime, const char *fel,
+        const std::string &mtime = {})
     {
         ++m_prezente;
         m_octetiGata += marime;
-        rezultat(idx, fel, nume, "");
+        rezultat(idx, fel, nume, mtime);
         progres(false);
     }
 
@@ -826,10 +862,13 @@ private:
     // is still the one we opened.
     int aceeasiTinta() const
     {
-        struct stat acum;
-        if (::stat(m_caleDir.c_str(), &acum) != 0)
-            return errno;
-        return acum.st_dev == m_stDir.st_dev && acum.st_ino == m_stDir.st_ino ? 0 : ENODEV;
+        Descriptor acum;
+        struct stat st;
+        errno = 0;
+        if (!DosarSigur::deschide(m_drive, m_parti, false, &acum).isEmpty()
+            || ::fstat(acum.fd(), &st) != 0)
+            return errno != 0 ? errno : ENODEV;
+        return st.st_dev == m_stDir.st_dev && st.st_ino == m_stDir.st_ino ? 0 : ENODEV;
     }
 
     // The command file's word, trimmed; "" when it cannot be read.
@@ -866,6 +905,8 @@ private:
     std::string m_comanda;
     bool m_syncfsAjunge = false;
     std::string m_caleDir;
+    QString m_drive;
+    QStringList m_parti;
     struct stat m_stDir
     {
     };
@@ -945,6 +986,108 @@ int montari()
     return c.trimite();
 }
 
+// The destination folder checked by the program's one rule and made beneath
+// the drive: the kind of refusal ("" when the folder is there, "nepermis" for
+// a folder the rule refuses, "necreat" when it cannot be made or opened) and
+// the reason in the panel's words.
+int dosar(const char *drive, const char *folder)
+{
+    const QString f = QFile::decodeName(folder);
+    Campuri c;
+    if (!DosarSigur::stocatSigur(f)) {
+        c.pune(std::string_view("nepermis"));
+        c.pune(DosarSigur::verifica(f).motiv);
+        return c.trimite();
+    }
+    const QString motiv = DosarSigur::deschide(QFile::decodeName(drive), f.split(u'/'), true);
+    c.pune(std::string_view(motiv.isEmpty() ? "" : "necreat"));
+    c.pune(motiv);
+    return c.trimite();
+}
+
+// The card to import, by the card list's own rules: the one at cale, or
+// with no cale the first card the list shows. Its path, "1" when it is a
+// mount's root (else "0"), kernel partition name and title. Only the mount at
+// cale is looked at when one is given: another card that hangs must not hold
+// this import up. Nothing when no cale is given and there is no card.
+int cardul(const char *cale)
+{
+    Campuri c;
+    const auto pune
+        = [&c](const QString &cale, bool montat, const QString &dev, const QString &eticheta) {
+              c.pune(cale);
+              c.pune(std::string_view(montat ? "1" : "0"));
+              c.pune(dev);
+              c.pune(numeCard(eticheta, cale));
+              return c.trimite();
+          };
+    if (!cale) {
+        const QList<Card> carduri = carduriMontate();
+        if (carduri.isEmpty())
+            return c.trimite();
+        return pune(carduri.first().cale, true, carduri.first().dev, carduri.first().nume);
+    }
+    const QString cerut = TabelMontari::curata(QFile::decodeName(cale));
+    const QList<IntrareMontare> tabel = TabelMontari::citeste();
+    for (auto m = tabel.crbegin(); m != tabel.crend(); ++m) {
+        if (TabelMontari::curata(m->tinta) == cerut) {
+            const IdentitateVolum id = identitateVolum(*m);
+            return pune(cerut, true, id.info.dev, id.eticheta);
+        }
+    }
+    return pune(cerut, false, QString(), QString());
+}
+
+// The card unmounted the way the panel unmounts a volume (udisks when it is
+// on the bus, else the programs): "" when it is gone, else the reason.
+int demonteaza(int argc, char **argv, const char *cale)
+{
+    // udisks is asked over D-Bus, which wants an application object.
+    const QCoreApplication app(argc, argv);
+    const RezultatOperatie r = OperatiiVolum::demonteazaAcum(QFile::decodeName(cale));
+    Campuri c;
+    c.pune(r.ok                    ? QString()
+            : !r.detaliu.isEmpty() ? r.detaliu
+                                   : QStringLiteral("nu s-a putut demonta"));
+    return c.trimite() == 0 && r.ok ? 0 : 1;
+}
+
+// The data directory as the program finds it, then the names of the files
+// in it that the engine shares with the program: configuration, log, status,
+// message, command, backup queue and its lock.
+int fisiereDate()
+{
+    Campuri c;
+    c.pune(DATE());
+    for (const QString &f : { CONF(), LOGFILE(), STARE(), MESAJ(), COMANDA(), CoadaBackup::cale(),
+             CoadaBackup::caleLacat() })
+        c.pune(f.mid(f.lastIndexOf(u'/') + 1));
+    return c.trimite();
+}
+
+// Texts for the status and message files, cleaned by the log's rule, so one
+// name cannot forge a line of them.
+int curate(int argc, char **argv)
+{
+    Campuri c;
+    for (int i = 0; i < argc; ++i)
+        c.pune(Jurnal::curataOcteti(QByteArrayView(argv[i])).toStdString());
+    return c.trimite();
+}
+
+// Byte counts as the panel shows them ("1,1 GB"), one field each; a count
+// that is no whole number reads as 0.
+int marimi(int argc, char **argv)
+{
+    Campuri c;
+    for (int i = 0; i < argc; ++i) {
+        char *sfarsit = nullptr;
+        const long long n = std::strtoll(argv[i], &sfarsit, 10);
+        c.pune(textMarime(sfarsit != argv[i] && *sfarsit == '\0' && n > 0 ? double(n) : 0.0));
+    }
+    return c.trimite();
+}
+
 void rezultat(int err)
 {
     if (err == 0)
@@ -963,6 +1106,22 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
         return configurare(argv[3]);
     if (argc >= 3 && std::strcmp(argv[2], "montari") == 0)
         return montari();
+    if (argc >= 3 && std::strcmp(argv[2], "card") == 0)
+        return cardul(argc >= 4 ? argv[3] : nullptr);
+    if (argc >= 4 && std::strcmp(argv[2], "demonteaza") == 0)
+        return demonteaza(argc, argv, argv[3]);
+    if (argc >= 3 && std::strcmp(argv[2], "date") == 0)
+        return fisiereDate();
+    if (argc >= 5 && std::strcmp(argv[2], "jurnal") == 0) {
+        Jurnal::scrieIn(QFile::decodeName(argv[3]), QByteArrayView(argv[4]));
+        return 0;
+    }
+    if (argc >= 3 && std::strcmp(argv[2], "curata") == 0)
+        return curate(argc - 3, argv + 3);
+    if (argc >= 3 && std::strcmp(argv[2], "marime") == 0)
+        return marimi(argc - 3, argv + 3);
+    if (argc >= 5 && std::strcmp(argv[2], "dosar") == 0)
+        return dosar(argv[3], argv[4]);
 
     struct sigaction sa
     {
@@ -989,7 +1148,7 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
     motorlucru::Cerere c;
     while (!motorlucru::oprit && cereri.urmatoarea(&c)) {
         if (c.op == "T") {
-            lucru.tinta(c.a, c.b);
+            lucru.tinta(c.a, c.b, c.c);
         } else if (c.op == "A") {
             lucru.adauga(std::move(c.a));
         } else if (c.op == "K") {

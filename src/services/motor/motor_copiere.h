@@ -10,8 +10,10 @@
 // 64-byte records of space-separated words ending in a line feed (bash reads
 // one in a single read).
 //
-//   T dir comanda         destination folder and the import's command file
-//                                                               -> OK | ERR errno
+//   T drive folder comanda  destination drive, folder under it (its stored
+//                         form) and the import's command file; the folder is
+//                         made and opened beneath the drive, never through a
+//                         link                                  -> OK | ERR errno
 //   X path                a copy proven bad that could not be deleted: never
 //                         count it as present (no reply)
 //   C card                the card's root: every card file is opened beneath
@@ -47,6 +49,8 @@
 //                         results file, the name being the card file's own or
 //                         base__n.ext for the n-th of clashing names.
 //   W path text           write a small file atomically (no reply)
+//   J log text            append a line to the log, cleaned by the program's
+//                         rule (no reply)
 //   D path                delete a bad copy -> OK | DEPARTE errno name (renamed
 //                         aside in its folder) | ERR errno
 //   L target path         make a symbolic link                    -> OK | ERR errno
@@ -61,6 +65,24 @@
 //   --copiere-motor conf FILE   drive, folder, VERIFICARE, AUTO_EJECT as Conf
 //                               reads FILE (drive default /media/USER/1TB)
 //   --copiere-motor montari     target, type, source of every mount, decoded
+//   --copiere-motor card [PATH]
+//                               the card at PATH, else the first card, as the
+//                               card list finds it: path, "1" for a mount
+//                               root, partition name, title; nothing when no
+//                               PATH is given and there is no card
+//   --copiere-motor demonteaza MOUNT
+//                               unmounts a card as the panel does: "" when
+//                               done, else the reason
+//   --copiere-motor date        the data directory, then the names of config,
+//                               log, status, message, command, backup queue
+//                               and queue lock files in it
+//   --copiere-motor jurnal LOG TEXT   the same, while no worker runs
+//   --copiere-motor curata TEXT...    each text cleaned by the log's rule
+//   --copiere-motor marime N...  each byte count as the panel writes it
+//   --copiere-motor dosar DRIVE FOLDER
+//                               the destination folder by the panel's rule,
+//                               made beneath the drive as the panel makes it:
+//                               "" / "nepermis" / "necreat", then the reason
 class MotorCopiere
 {
 public:

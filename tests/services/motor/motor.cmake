@@ -15,3 +15,6 @@ dravona_shtest(motor_prezenta SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-prezent
 dravona_shtest(motor_card_ostil SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-card-ostil.test.sh TIMEOUT 300 LABELS discuri)
 dravona_shtest(motor_card_scos SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-card-scos.test.sh TIMEOUT 300 LABELS discuri)
 dravona_shtest(motor_nume_nepermise SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-nume-nepermise.test.sh TIMEOUT 300 LABELS discuri)
+dravona_shtest(motor_verificare_card SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-verificare-card.test.sh TIMEOUT 300)
+dravona_shtest(motor_rezultat SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-rezultat.test.sh TIMEOUT 300)
+dravona_shtest(motor_tinta_legatura SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-tinta-legatura.test.sh TIMEOUT 300)
