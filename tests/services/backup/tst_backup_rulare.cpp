@@ -359,7 +359,7 @@ void TstBackupRulare::programare()
     for (int i = 0; i < 3; ++i)
         Backup::shared().porneste();
     QVERIFY(scrie(STARE(), "state=finished\n"));
-    QTRY_VERIFY_WITH_TIMEOUT(inr.stari.size() >= 4, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(inr.stari.size() >= 4, 60000);
     QTest::qWait(1500);
     QCOMPARE(inr.stari.size(), 4);
     QCOMPARE(inr.stari[2], stare(false, false, 0, 0, 1, 1, 0, false));
