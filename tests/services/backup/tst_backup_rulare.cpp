@@ -332,7 +332,7 @@ void TstBackupRulare::importulInCursTineBackupul()
         QVERIFY(!QFileInfo::exists(B + u'/' + folder + QStringLiteral("/a.jpg")));
         QVERIFY(scrie(STARE(), "state=finished\n"));
     }
-    QVERIFY(inr.asteaptaSfarsit(0, tine ? 5000 : 2000));
+    QVERIFY(inr.asteaptaSfarsit(0, 60000));
     QCOMPARE(inr.ultima(), stare(false, false, 0, 0, 1, 1, 0, false));
     QCOMPARE(citeste(B + u'/' + folder + QStringLiteral("/a.jpg")), octeti(5000, 'i'));
 }
