@@ -306,8 +306,7 @@ void Panou::scrieSuportului()
         if (url.isValid())
             QDesktopServices::openUrl(url);
         if (p && p->stSuport)
-            p->stSuport->seteazaText(
-                QStringLiteral("Jurnalul e copiat. Lipește-l în e-mail, cu Ctrl+V."));
+            p->stSuport->seteazaText(SuportEmail::textCopiat());
     };
     if (fisier.isEmpty()) {
         // Nothing safe to attach: the clipboard carries the log instead.

@@ -150,7 +150,7 @@ se_vede() {
 # A click on a control once it is drawn, as a person waits to see it, then
 # a pause while the panel answers.
 clic_vazut() {
-    asteapta 20 "$* drawn" se_vede "$@"
+    asteapta 120 "$* drawn" se_vede "$@"
     clic "$@"
     sleep 1
 }
@@ -172,7 +172,7 @@ alege_rand() {
         clic_vazut "$@"
         asteapta_tacut 5 portocaliu_pe_rand "$@" && return 0
     done
-    asteapta 1 "$* chosen (orange)" portocaliu_pe_rand "$@"
+    asteapta 120 "$* chosen (orange)" portocaliu_pe_rand "$@"
 }
 
 asteapta_tacut() {

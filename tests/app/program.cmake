@@ -16,3 +16,6 @@ foreach(poveste program_xvfb program_defecte_xvfb)
         ENV "LOC_CLIC=$<TARGET_FILE:loc-clic>" "CAPTURA_ECRAN=$<TARGET_FILE:captura-ecran>"
         TIMEOUT 900 LABELS "xvfb;discuri")
 endforeach()
+# Outside a graphical session: one line, the usage code; the command-line
+# modes still work.
+dravona_shtest(fara_ecran SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/fara_ecran.test.sh TIMEOUT 120)

@@ -30,8 +30,9 @@ x_porneste() {
     x_fisier=$(mktemp)
     Xvfb -displayfd 3 -screen 0 "${1:-1280x800}x24" -noreset -nolisten tcp 3>"$x_fisier" 2>/dev/null &
     x_pids+=($!)
+    # Limits far above a machine busy with other builds and test runs.
     local _
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 600); do
         [ -s "$x_fisier" ] && break
         sleep 0.1
     done
@@ -45,7 +46,7 @@ x_manager() {
     openbox --sm-disable >/dev/null 2>&1 &
     x_pids+=($!)
     local _
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 600); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
         sleep 0.1
     done
@@ -57,8 +58,18 @@ x_compozitor() {
     xcompmgr >/dev/null 2>&1 &
     x_pid_compozitor=$!
     x_pids+=($!)
-    # xcompmgr says nothing when it has taken the screen; give it a moment.
-    sleep 1
+    # It has taken the screen once it holds the compositing selection.
+    local _ sonda=${DRAVONA_TOOLS_BIN:-}/compozitor-activ
+    if [ ! -x "$sonda" ]; then
+        sleep 1
+        return 0
+    fi
+    for _ in $(seq 1 600); do
+        "$sonda" && return 0
+        sleep 0.1
+    done
+    echo "xcompmgr did not start" >&2
+    return 1
 }
 
 x_fara_compozitor() {

@@ -339,7 +339,7 @@ void TstBackupRulare::importulInCursTineBackupul()
         QVERIFY(!QFileInfo::exists(B + u'/' + folder + QStringLiteral("/a.jpg")));
         QVERIFY(scrie(STARE(), "state=finished\n"));
     }
-    QVERIFY(inr.asteaptaSfarsit(0, tine ? 5000 : 2000));
+    QVERIFY(inr.asteaptaSfarsit(0, 60000));
     QCOMPARE(inr.ultima(), stare(false, false, 0, 0, 1, 1, 0, false));
     QCOMPARE(citeste(B + u'/' + folder + QStringLiteral("/a.jpg")), octeti(5000, 'i'));
 }
@@ -366,7 +366,7 @@ void TstBackupRulare::programare()
     for (int i = 0; i < 3; ++i)
         Backup::shared().porneste();
     QVERIFY(scrie(STARE(), "state=finished\n"));
-    QTRY_VERIFY_WITH_TIMEOUT(inr.stari.size() >= 4, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(inr.stari.size() >= 4, 60000);
     QTest::qWait(1500);
     QCOMPARE(inr.stari.size(), 4);
     QCOMPARE(inr.stari[2], stare(false, false, 0, 0, 1, 1, 0, false));

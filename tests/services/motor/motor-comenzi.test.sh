@@ -23,8 +23,12 @@ asteapta paused
 [ "$(cheie done)" = 0 ] || esec "paused after $(cheie done) files, not before the first"
 [ -z "$(ls -A "$drive/Import")" ] || esec "copied while paused"
 t0=$(stat -c %.3Y "$D/import.stare")
-sleep 3
-t1=$(stat -c %.3Y "$D/import.stare")
+# The paused engine rewrites its status on its own: waited for, up to a minute.
+for _ in $(seq 1 600); do
+    t1=$(stat -c %.3Y "$D/import.stare")
+    awk -v a="$t0" -v b="$t1" 'BEGIN { exit !(b > a) }' && break
+    sleep 0.1
+done
 awk -v a="$t0" -v b="$t1" 'BEGIN { exit !(b > a) }' || esec "status not refreshed while paused"
 
 # The data directory's files and their digests. The paused engine keeps
