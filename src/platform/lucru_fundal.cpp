@@ -32,13 +32,10 @@ Registru &registru()
     return *r;
 }
 
-// Programs that end without incheie() (tests, a failed start) still stop and
-// wait for their work while the application object goes, before the static
-// data. Nothing is delivered then, the application being half gone: the calls
-// posted to it are dropped, which also frees a worker waiting for one.
-void laDistrugereaAplicatiei()
+// Marks the end and asks every piece of work that can be stopped to stop;
+// the stops run outside the lock, since one may wait for its own work.
+void cereOprirea(Registru &r)
 {
-    Registru &r = registru();
     r.seIncheie = true;
     std::vector<std::function<void()>> opriri;
     {
@@ -49,6 +46,16 @@ void laDistrugereaAplicatiei()
     }
     for (const std::function<void()> &f : opriri)
         f();
+}
+
+// Programs that end without incheie() (tests, a failed start) still stop and
+// wait for their work while the application object goes, before the static
+// data. Nothing is delivered then, the application being half gone: the calls
+// posted to it are dropped, which also frees a worker waiting for one.
+void laDistrugereaAplicatiei()
+{
+    Registru &r = registru();
+    cereOprirea(r);
     for (int i = 0; i < 500; ++i) {
         QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);
         std::unique_lock<std::mutex> l(r.lacat);
@@ -111,16 +118,7 @@ bool seIncheie()
 bool incheie(int limitaMs)
 {
     Registru &r = registru();
-    r.seIncheie = true;
-    std::vector<std::function<void()>> opriri;
-    {
-        std::lock_guard<std::mutex> l(r.lacat);
-        for (auto &[id, f] : r.lucrari)
-            if (f)
-                opriri.push_back(f);
-    }
-    for (const std::function<void()> &f : opriri)
-        f();
+    cereOprirea(r);
     QElapsedTimer t;
     t.start();
     for (;;) {

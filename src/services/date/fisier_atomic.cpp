@@ -153,23 +153,39 @@ bool scrieAtomic(const QString &cale, const QByteArray &continut)
     return d.inchide() == 0;
 }
 
-std::optional<std::string> citesteOcteti(const char *cale)
+namespace {
+
+// Everything left in the descriptor, at most maxim bytes (*preaMare set
+// when there is more); nothing on a read error.
+std::optional<std::string> citesteTot(int fd, std::size_t maxim, bool *preaMare)
 {
-    const Descriptor d(::open(cale, O_RDONLY | O_CLOEXEC));
-    if (!d)
-        return std::nullopt;
     std::string text;
     char bucata[65536];
     for (;;) {
-        const ssize_t n = ::read(d.fd(), bucata, sizeof bucata);
+        const ssize_t n = ::read(fd, bucata, sizeof bucata);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return std::nullopt;
         if (n == 0)
             return text;
+        if (text.size() + std::size_t(n) > maxim) {
+            *preaMare = true;
+            return std::nullopt;
+        }
         text.append(bucata, std::size_t(n));
     }
+}
+
+} // namespace
+
+std::optional<std::string> citesteOcteti(const char *cale)
+{
+    const Descriptor d(::open(cale, O_RDONLY | O_CLOEXEC));
+    if (!d)
+        return std::nullopt;
+    bool preaMare = false;
+    return citesteTot(d.fd(), std::string::npos, &preaMare);
 }
 
 std::optional<std::string> citesteFisierDate(const char *cale, std::size_t maxim)
@@ -197,21 +213,13 @@ std::optional<std::string> citesteFisierDate(const char *cale, std::size_t maxim
     };
     if (std::size_t(st.st_size) > maxim)
         return preaMare();
-    std::string text;
-    char bucata[65536];
-    for (;;) {
-        const ssize_t n = ::read(d.fd(), bucata, sizeof bucata);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            break;
-        // The file may grow after the fstat.
-        if (text.size() + std::size_t(n) > maxim)
-            return preaMare();
-        text.append(bucata, std::size_t(n));
-    }
+    // The file may still grow after the fstat: the cap holds while reading.
+    bool prea = false;
+    std::optional<std::string> text = citesteTot(d.fd(), maxim, &prea);
+    if (prea)
+        return preaMare();
+    if (!text)
+        return std::nullopt;
     uitaRefuzul(cale);
     return text;
 }
