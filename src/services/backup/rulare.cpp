@@ -546,6 +546,13 @@ void Backup::proceseaza()
             const std::vector<int> r = zbor.flush.get();
             bool pauzat = false;
             for (std::size_t k = 0; k < zbor.copii.size(); ++k) {
+                // A batch's checks may read the drive for a while: a release
+                // stops them between two files, dropping the rest.
+                if (cerutOprire()) {
+                    sfarsit(false,
+                        QStringLiteral("oprit la cerere (demontare)") + raman() + laReconectare);
+                    return true;
+                }
                 Copie &c = zbor.copii[k];
                 const Fisier &f = l.fis[c.fisier];
                 const int flush = unSyncfs ? r.front() : r[k];

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void dosarulNeconfirmatRamaneInCoada();
     void numitaDupaUnFlushComun();
     void elibereazaNuAsteaptaCopiileNeconfirmate();
+    void elibereazaInTimpulVerificariiUnuiLot();
 
 private:
     Discuri m_discuri;
@@ -260,6 +261,65 @@ void TstBackupConfirmare::elibereazaNuAsteaptaCopiileNeconfirmate()
     }
     QCOMPARE(partiale(B), QStringList());
     QVERIFY(!QFileInfo::exists(Backup::caleCoada()));
+}
+
+void TstBackupConfirmare::elibereazaInTimpulVerificariiUnuiLot()
+{
+    // With verification on, a batch's checks read the drive for a while; a
+    // release asked meanwhile lets the file being checked end and checks no
+    // other.
+    constexpr int n = 40;
+    constexpr int oprireLa = 3; // the stop comes while this file is verified
+    const QString src = S + QStringLiteral("/LotVerificat");
+    for (int i = 0; i < n; ++i)
+        QVERIFY(scrie(src + QStringLiteral("/f%1.bin").arg(i, 2, 10, QLatin1Char('0')),
+            octeti(100000, char(i))));
+    configureaza(B, QStringLiteral("da"));
+    CoadaBackup::scrie({ { S, QStringLiteral("LotVerificat") } });
+
+    std::atomic<int> verificari = 0;
+    std::atomic<bool> ajuns = false;
+    std::atomic<bool> cerut = false;
+    std::atomic<int> dupaCerere = 0; // files verified after the request
+    Backup::shared().laEtapa = [&](Backup::Etapa e, const QByteArray &) {
+        if (e != Backup::Etapa::Verificare)
+            return;
+        if (cerut)
+            ++dupaCerere;
+        if (++verificari == oprireLa) {
+            ajuns = true;
+            for (int i = 0; i < 10000 && !cerut; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+
+    Inregistrare inr;
+    Backup::shared().porneste();
+    QTRY_VERIFY_WITH_TIMEOUT(ajuns, 60000);
+    int apeluri = 0;
+    bool lucraLaApel = true;
+    Backup::shared().elibereaza(B, [&] {
+        ++apeluri;
+        lucraLaApel = Backup::shared().stare().lucreaza;
+    });
+    cerut = true;
+    QTRY_COMPARE_WITH_TIMEOUT(apeluri, 1, 11000);
+    Backup::shared().laEtapa = nullptr;
+    QVERIFY(!lucraLaApel);
+    QCOMPARE(dupaCerere.load(), 0);
+    QCOMPARE(inr.ultima(),
+        stare(false, true, n - oprireLa, qint64(n - oprireLa) * 100000, n, oprireLa, 0, false));
+    QCOMPARE(m_jurnal->noi(),
+        QStringList({ QStringLiteral("BACKUP: pornit: %1 fișiere -> ").arg(n) + B,
+            QStringLiteral(
+                "BACKUP: oprit la cerere (demontare); rămân %1 fișiere, se reia la reconectare")
+                .arg(n - oprireLa) }));
+    QCOMPARE(partiale(B), QStringList());
+    const QStringList pe = QDir(B + QStringLiteral("/LotVerificat")).entryList(QDir::Files);
+    QCOMPARE(pe.size(), oprireLa);
+    for (const QString &f : pe)
+        QCOMPARE(citeste(B + QStringLiteral("/LotVerificat/") + f), citeste(src + u'/' + f));
+    QCOMPARE(Backup::intrari(), QList<IntrareCoada>({ { S, QStringLiteral("LotVerificat") } }));
 }
 
 QTEST_GUILESS_MAIN(TstBackupConfirmare)
