@@ -436,7 +436,8 @@ void Backup::proceseaza()
     Lot lot; // being copied
     Lot zbor; // being flushed
     const bool unSyncfs = syncfsConfirma(B);
-    // Where every file is flushed on its own, its descriptor stays open till then.
+    // Where every file is flushed on its own, its descriptor stays open till
+    // then (and for a batch of one large file, flushed by itself).
     const std::size_t maxFisiere = unSyncfs ? 256 : 64;
     constexpr qint64 maxOcteti = 256 * 1048576;
     std::size_t limita = 8;
@@ -555,7 +556,7 @@ void Backup::proceseaza()
                 }
                 Copie &c = zbor.copii[k];
                 const Fisier &f = l.fis[c.fisier];
-                const int flush = unSyncfs ? r.front() : r[k];
+                const int flush = r.size() == 1 ? r.front() : r[k];
                 const QByteArray partial = c.partial;
                 const std::optional<Eroare> e = finalizeaza(
                     c.scris, flush, l.src + '/' + f.rel, c.tinta, partial, f.marime, verifica);
@@ -581,8 +582,8 @@ void Backup::proceseaza()
             if (lot.copii.empty())
                 return false;
             std::vector<int> fisiere;
-            if (!unSyncfs) {
-                for (const Copie &c : lot.copii)
+            for (const Copie &c : lot.copii) {
+                if (c.scris)
                     fisiere.push_back(c.scris.fd());
             }
             lot.flush = porniFlush(lot.disc.fd(), std::move(fisiere));
@@ -662,7 +663,10 @@ void Backup::proceseaza()
             std::optional<Eroare> e = copiaza(sursa, *tinta, partial, B, scris);
             // Where the batch's syncfs confirms it, the file is closed at once: a
             // file system that reports a write error only at close has not got it.
-            if (!e && unSyncfs) {
+            // A file that fills a batch alone is flushed by itself, as fast as
+            // a syncfs and with no other file's write-back to wait for.
+            const bool singur = lot.copii.empty() && f.marime >= maxOcteti;
+            if (!e && unSyncfs && !singur) {
                 if (const int z = scris.inchide())
                     e = Eroare{ Eroare::Posix, z };
             }
