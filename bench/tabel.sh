@@ -43,8 +43,11 @@ for set in "4 x 1 GiB" "5000 x 300 KB"; do
         "$(extrage motor "^$set" | sed -E 's/.*ratio ([0-9.]+).*/\1/')"
 done
 for set in "4 x 1 GiB" "5000 x 300 KB"; do
-    rand "backup / cp + sync (both at nice 10), $set" '≤ 1.3' "$(camp backup "^$set" 8)"
+    rand "backup / cp + sync (both at nice 10), $set" '≤ 1.1' \
+        "$(extrage backup "^$set +backup " | awk '{ print $9, $10, $11 }')"
 done
+rand 'drive cache flushes for 5000 mirrored files, median' '≤ 100' \
+    "$(camp backup '^5000 x 300 KB +backup ' 8)"
 rand 'warm card scan (`carduriMontate`), median' '< 5 ms' \
     "$(extrage volume 'carduriMontate, warm' | sed -E 's/.*median ([0-9.]+) ms.*/\1 ms/')"
 rand 'warm drive scan (`volumeExterne`), median' '< 5 ms' \

@@ -20,7 +20,8 @@ class QTimer;
 
 // The backup mirror: every folder the engine queued in "backup.coada" is
 // copied onto the backup drive, one file at a time through a hidden partial
-// file, on a worker thread of its own. One instance for the process.
+// file that is named once its batch is on the disk, on a worker thread of its
+// own. One instance for the process.
 class Backup
 {
 public:
@@ -116,16 +117,18 @@ private:
     // The run.
     void proceseaza();
     bool importInCurs() const;
+    // importInCurs, read again only once a second while no import works: the
+    // status file is the engine's, and a file takes less than that to copy.
+    bool importInCursRar();
+    qint64 m_faraImportPanaLa = 0; // ms on the steady clock; worker only
     static void jurnal(const QString &mesaj);
-    // A copy in two steps: the bytes into the partial file, whose descriptor
-    // stays open while its write-back runs and the next files are copied;
-    // then the flush of its data, the checks and the rename.
+    // A copy in two steps: the bytes into the partial file, whose write-back
+    // starts during the copy; then, once the batch it belongs to was flushed
+    // (flush: 0 or the errno of that flush), the checks and the rename.
     std::optional<Eroare> copiaza(const QByteArray &sursa, const QByteArray &tinta,
         const QByteArray &partial, const QByteArray &B, Descriptor &scris);
-    static std::future<int> porniFlush(const Descriptor &scris);
-    std::optional<Eroare> finalizeaza(Descriptor &scris, std::future<int> &flush,
-        const QByteArray &sursa, const QByteArray &tinta, const QByteArray &partial, qint64 marime,
-        bool verifica);
+    std::optional<Eroare> finalizeaza(Descriptor &scris, int flush, const QByteArray &sursa,
+        const QByteArray &tinta, const QByteArray &partial, qint64 marime, bool verifica);
     bool cerutOprire();
     void inchideRularea();
     bool asteaptaOprire(double secunde);

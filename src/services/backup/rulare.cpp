@@ -24,7 +24,9 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -62,6 +64,55 @@ bool scrieTot(int fd, const char *p, qint64 n)
         n -= w;
     }
     return true;
+}
+
+// File systems whose syncfs writes out every dirty page and inode of the
+// drive, ends with a flush of the drive's cache and reports the write-back
+// errors met since its descriptor was opened: there one syncfs confirms a
+// whole batch. FAT and exFAT flush no cache on syncfs, FUSE and network file
+// systems do not pass it on: there every file is flushed on its own.
+bool syncfsConfirma(const QByteArray &B)
+{
+    struct statfs sf;
+    if (::statfs(B.constData(), &sf) != 0)
+        return false;
+    switch (sf.f_type) {
+    case EXT4_SUPER_MAGIC: // ext2, ext3 and ext4 alike
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+        return true;
+    }
+    return false;
+}
+
+// The flush of a batch, on a thread of its own so the next batch is copied
+// meanwhile (a new thread keeps the worker's nice and I/O priority): one
+// syncfs of the drive when no file is given, whose answer holds for the whole
+// batch, else an fdatasync of each file, one answer each.
+std::future<std::vector<int>> porniFlush(int disc, std::vector<int> fisiere)
+{
+    const auto flush = [disc, fisiere = std::move(fisiere)] {
+        std::vector<int> r;
+        if (fisiere.empty())
+            r.push_back(disc < 0 ? EIO : ::syncfs(disc) == 0 ? 0 : errno);
+        for (const int fd : fisiere)
+            r.push_back(::fdatasync(fd) == 0 ? 0 : errno);
+        return r;
+    };
+    try {
+        return std::async(std::launch::async, flush);
+    } catch (const std::system_error &) {
+        // No thread to be had: the flush then runs here.
+        std::promise<std::vector<int>> gata;
+        gata.set_value(flush());
+        return gata.get_future();
+    }
+}
+
+qint64 acumMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 } // namespace
@@ -108,6 +159,19 @@ bool Backup::importInCurs() const
     const double varsta
         = double(acum.tv_sec - st.st_mtim.tv_sec) + double(acum.tv_nsec - st.st_mtim.tv_nsec) / 1e9;
     return !(varsta > 900.0);
+}
+
+bool Backup::importInCursRar()
+{
+    const qint64 acum = acumMs();
+    if (acum < m_faraImportPanaLa)
+        return false;
+    if (importInCurs()) {
+        m_faraImportPanaLa = 0;
+        return true;
+    }
+    m_faraImportPanaLa = acum + 1000;
+    return false;
 }
 
 bool Backup::cerutOprire()
@@ -202,39 +266,20 @@ std::optional<Backup::Eroare> Backup::copiaza(const QByteArray &sursa, const QBy
     return std::nullopt;
 }
 
-std::future<int> Backup::porniFlush(const Descriptor &scris)
-{
-    // On a thread of its own, so the flushes of the files in the window run
-    // side by side: the file system answers them with one journal commit and
-    // the block layer merges their cache flushes, where one after the other
-    // each would cost a flush of the drive's cache. A new thread keeps the
-    // worker's nice and I/O priority.
-    const int fd = scris.fd();
-    const auto flush = [fd] { return ::fdatasync(fd) == 0 ? 0 : errno; };
-    try {
-        return std::async(std::launch::async, flush);
-    } catch (const std::system_error &) {
-        // No thread to be had: the flush then runs here, one after the other.
-        std::promise<int> gata;
-        gata.set_value(flush());
-        return gata.get_future();
-    }
-}
-
-std::optional<Backup::Eroare> Backup::finalizeaza(Descriptor &scris, std::future<int> &flush,
+std::optional<Backup::Eroare> Backup::finalizeaza(Descriptor &scris, int flush,
     const QByteArray &sursa, const QByteArray &tinta, const QByteArray &partial, qint64 listat,
     bool verifica)
 {
     // The copy counts only once its data is on the disk: the flush reports
-    // every write-back error of this file, which a later sync of the whole
-    // drive may no longer see (and FUSE or network file systems never pass on).
-    if (const int e = flush.get()) {
+    // every write-back error of its batch, or of this file where each is
+    // flushed on its own.
+    if (flush) {
         scris.inchide();
-        return Eroare{ Eroare::Posix, e };
+        return Eroare{ Eroare::Posix, flush };
     }
     // The comparison must read the drive, not the pages we just wrote; they
     // are clean now, so they can be let go.
-    if (verifica)
+    if (verifica && scris)
         ::posix_fadvise(scris.fd(), 0, 0, POSIX_FADV_DONTNEED);
     // A file system that reports a write error only at close has not got the file.
     if (const int e = scris.inchide())
@@ -365,38 +410,51 @@ void Backup::proceseaza()
     s.fisiereTotal = P;
     publica(s);
 
-    // A copied file waits, its descriptor open, while a few more are copied:
-    // its write-back was started during the copy and runs meanwhile, and the
-    // flushes of neighbouring files share one journal commit, instead of a
-    // commit and a cache flush each, several times the copy of a small file.
-    // Each file is still flushed, checked and renamed on its own, and its
-    // progress published, as soon as it leaves the window. A stop or a pulled
-    // drive drops what is still in the window: those files are copied again
-    // on the next run, and a release never waits for them.
-    struct InCurs
+    // Copies reach the drive in batches. Up to a batch's limit of files or
+    // bytes is written under partial names, then one syncfs puts all of it on
+    // the disk with one journal commit and a few flushes of the drive's cache,
+    // where a flush per file costs one each (tens of ms on a USB drive); only
+    // then is each copy checked, named and published. A batch is flushed on a
+    // thread while the next one is copied. The first batches are small, so
+    // early copies are soon safe and shown. A stop or a pulled drive drops
+    // both batches: those files are copied again on the next run.
+    struct Copie
     {
         qsizetype fisier;
         QByteArray tinta;
         QByteArray partial;
-        Descriptor scris;
-        std::future<int> flush; // the fdatasync of scris, under way
+        Descriptor scris; // open until the flush only where each file has its own
+        bool gata = false; // checked (and named, or failed)
     };
-    std::deque<InCurs> inCurs;
-    qint64 octetiInCurs = 0;
-    constexpr std::size_t fisiereInCurs = 32;
-    constexpr qint64 octetiMaxInCurs = 64 * 1048576;
+    struct Lot
+    {
+        std::vector<Copie> copii;
+        qint64 octeti = 0;
+        Descriptor disc; // opened on the drive before the batch's first write
+        std::future<std::vector<int>> flush;
+    };
+    Lot lot; // being copied
+    Lot zbor; // being flushed
+    const bool unSyncfs = syncfsConfirma(B);
+    // Where every file is flushed on its own, its descriptor stays open till
+    // then (and for a batch of one large file, flushed by itself).
+    const std::size_t maxFisiere = unSyncfs ? 256 : 64;
+    constexpr qint64 maxOcteti = 256 * 1048576;
+    std::size_t limita = 8;
+    m_faraImportPanaLa = 0;
 
     const auto renunta = [&] {
-        for (InCurs &a : inCurs) {
-            // The descriptor is closed only once its flush let go of it.
-            if (a.flush.valid())
-                a.flush.wait();
-            a.scris.inchide();
-            if (peDisc(a.partial, B))
-                ::unlink(a.partial.constData());
+        for (Lot *t : { &zbor, &lot }) {
+            // The descriptors are closed only once the flush let go of them.
+            if (t->flush.valid())
+                t->flush.wait();
+            for (Copie &c : t->copii) {
+                c.scris.inchide();
+                if (!c.gata && peDisc(c.partial, B))
+                    ::unlink(c.partial.constData());
+            }
+            *t = Lot{};
         }
-        inCurs.clear();
-        octetiInCurs = 0;
     };
     // Early ends keep the counters, drop lucreaza and raise one flag.
     const auto sfarsit = [&](bool plin, const QString &mesaj) {
@@ -452,60 +510,102 @@ void Backup::proceseaza()
         qint64 copiate = 0;
         QSet<QByteArray> dosare;
 
-        // After a failed copy: true when the run ended.
-        const auto esec = [&](const Fisier &f, const QByteArray &partial, const Eroare &e) {
-            if (peDisc(partial, B))
-                ::unlink(partial.constData());
-            std::this_thread::sleep_for(std::chrono::duration<double>(ritm.dupaEsec));
-            const bool acolo = montat(B);
-            if (acolo && esteDiscPlin(e)) {
-                sfarsit(true,
-                    QStringLiteral("disc de backup plin în timpul ") + QFile::decodeName(f.rel)
-                        + raman() + candFaciLoc);
-                asteaptaLoc(textB, f.marime);
-                return true;
-            }
-            if (!acolo) {
-                sfarsit(false,
-                    QStringLiteral("discul de backup a fost scos în timpul copierii") + raman()
-                        + laReconectare);
-                return true;
-            }
-            ++s.esuate;
-            ++esecuri;
-            jurnal(QStringLiteral("ESUAT ") + QFile::decodeName(f.rel) + QStringLiteral(": ")
-                + e.text());
-            return false;
-        };
-        // Flushes, checks and renames the oldest file of the window: true when
-        // the run ended.
-        const auto confirmaPrimul = [&] {
-            InCurs a = std::move(inCurs.front());
-            inCurs.pop_front();
-            const Fisier &f = l.fis[a.fisier];
-            octetiInCurs -= f.marime;
-            const std::optional<Eroare> e = finalizeaza(
-                a.scris, a.flush, l.src + '/' + f.rel, a.tinta, a.partial, f.marime, verifica);
-            if (e && esec(f, a.partial, *e))
-                return true;
-            if (!e) {
-                dosare.insert(dosarulPartial(a.tinta));
-                ++copiate;
-            }
-            procesat(f);
-            return false;
-        };
-        const auto confirmaTot = [&] {
-            while (!inCurs.empty()) {
-                if (confirmaPrimul())
+        // After a failed copy: true when the run ended. One flush that failed
+        // fails its whole batch; the pause that lets a pulled drive show as
+        // gone is then taken once.
+        const auto esec
+            = [&](const Fisier &f, const QByteArray &partial, const Eroare &e, bool pauza) {
+                  if (peDisc(partial, B))
+                      ::unlink(partial.constData());
+                  if (pauza)
+                      std::this_thread::sleep_for(std::chrono::duration<double>(ritm.dupaEsec));
+                  const bool acolo = montat(B);
+                  if (acolo && esteDiscPlin(e)) {
+                      sfarsit(true,
+                          QStringLiteral("disc de backup plin în timpul ")
+                              + QFile::decodeName(f.rel) + raman() + candFaciLoc);
+                      asteaptaLoc(textB, f.marime);
+                      return true;
+                  }
+                  if (!acolo) {
+                      sfarsit(false,
+                          QStringLiteral("discul de backup a fost scos în timpul copierii")
+                              + raman() + laReconectare);
+                      return true;
+                  }
+                  ++s.esuate;
+                  ++esecuri;
+                  jurnal(QStringLiteral("ESUAT ") + QFile::decodeName(f.rel) + QStringLiteral(": ")
+                      + e.text());
+                  return false;
+              };
+        // Waits for the batch being flushed, then checks, names and publishes
+        // its files one by one: true when the run ended.
+        const auto confirmaZbor = [&] {
+            if (!zbor.flush.valid())
+                return false;
+            const std::vector<int> r = zbor.flush.get();
+            bool pauzat = false;
+            for (std::size_t k = 0; k < zbor.copii.size(); ++k) {
+                // A batch's checks may read the drive for a while: a release
+                // stops them between two files, dropping the rest.
+                if (cerutOprire()) {
+                    sfarsit(false,
+                        QStringLiteral("oprit la cerere (demontare)") + raman() + laReconectare);
                     return true;
+                }
+                Copie &c = zbor.copii[k];
+                const Fisier &f = l.fis[c.fisier];
+                const int flush = r.size() == 1 ? r.front() : r[k];
+                const QByteArray partial = c.partial;
+                const std::optional<Eroare> e = finalizeaza(
+                    c.scris, flush, l.src + '/' + f.rel, c.tinta, partial, f.marime, verifica);
+                c.gata = true;
+                if (e && esec(f, partial, *e, !(flush && pauzat)))
+                    return true;
+                if (flush)
+                    pauzat = true;
+                if (!e) {
+                    dosare.insert(dosarulPartial(c.tinta));
+                    ++copiate;
+                }
+                procesat(f);
+            }
+            zbor = Lot{};
+            return false;
+        };
+        // Hands the batch being copied to a flush of its own, once the one
+        // before it is confirmed: true when the run ended.
+        const auto lanseaza = [&] {
+            if (confirmaZbor())
+                return true;
+            if (lot.copii.empty())
+                return false;
+            std::vector<int> fisiere;
+            for (const Copie &c : lot.copii) {
+                if (c.scris)
+                    fisiere.push_back(c.scris.fd());
+            }
+            lot.flush = porniFlush(lot.disc.fd(), std::move(fisiere));
+            zbor = std::move(lot);
+            lot = Lot{};
+            limita = std::min(limita * 2, maxFisiere);
+            return false;
+        };
+        const auto confirmaTot = [&] { return lanseaza() || confirmaZbor(); };
+        const auto inLucru = [&](const QByteArray &tinta) {
+            for (const Lot *t : { &zbor, &lot }) {
+                for (const Copie &c : t->copii) {
+                    if (c.tinta == tinta)
+                        return true;
+                }
             }
             return false;
         };
 
         for (qsizetype i = 0; i < l.fis.size(); ++i) {
             const Fisier &f = l.fis[i];
-            while (importInCurs()) {
+            while (importInCursRar()) {
                 if (asteaptaOprire(ritm.importPornit))
                     break;
             }
@@ -541,11 +641,9 @@ void Backup::proceseaza()
 
             const QByteArray sursa = l.src + '/' + f.rel;
             std::optional<QByteArray> tinta = destinatie(l.dst, f.rel, f.marime, sursa, verifica);
-            // A name still waiting in the window counts as taken, with its
-            // size, as it will once renamed.
-            if (tinta && std::any_of(inCurs.cbegin(), inCurs.cend(), [&](const InCurs &a) {
-                    return a.tinta == *tinta;
-                })) {
+            // A name still waiting in a batch counts as taken, with its size,
+            // as it will once renamed.
+            if (tinta && inLucru(*tinta)) {
                 if (confirmaTot())
                     return;
                 tinta = destinatie(l.dst, f.rel, f.marime, sursa, verifica);
@@ -554,13 +652,24 @@ void Backup::proceseaza()
                 procesat(f);
                 continue;
             }
-            // A large file starts with the window confirmed, so what was copied
-            // before it is safe however its own copy ends.
-            if (octetiInCurs + f.marime > octetiMaxInCurs && confirmaTot())
+            // A large file starts with both batches confirmed, so what was
+            // copied before it is safe however its own copy ends.
+            if (lot.octeti + f.marime > maxOcteti && confirmaTot())
                 return;
             const QByteArray partial = numePartial(*tinta);
+            if (unSyncfs && lot.copii.empty())
+                lot.disc = Descriptor(::open(B.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
             Descriptor scris;
-            const std::optional<Eroare> e = copiaza(l.src + '/' + f.rel, *tinta, partial, B, scris);
+            std::optional<Eroare> e = copiaza(sursa, *tinta, partial, B, scris);
+            // Where the batch's syncfs confirms it, the file is closed at once: a
+            // file system that reports a write error only at close has not got it.
+            // A file that fills a batch alone is flushed by itself, as fast as
+            // a syncfs and with no other file's write-back to wait for.
+            const bool singur = lot.copii.empty() && f.marime >= maxOcteti;
+            if (!e && unSyncfs && !singur) {
+                if (const int z = scris.inchide())
+                    e = Eroare{ Eroare::Posix, z };
+            }
             if (e && e->fel == Eroare::Oprit) {
                 ::unlink(partial.constData());
                 sfarsit(false,
@@ -572,18 +681,15 @@ void Backup::proceseaza()
                 // The files copied before this one are finished first.
                 if (peDisc(partial, B))
                     ::unlink(partial.constData());
-                if (confirmaTot() || esec(f, partial, *e))
+                if (confirmaTot() || esec(f, partial, *e, true))
                     return;
                 procesat(f);
                 continue;
             }
-            std::future<int> flush = porniFlush(scris);
-            inCurs.push_back({ i, *tinta, partial, std::move(scris), std::move(flush) });
-            octetiInCurs += f.marime;
-            while (inCurs.size() > fisiereInCurs || octetiInCurs >= octetiMaxInCurs) {
-                if (confirmaPrimul())
-                    return;
-            }
+            lot.copii.push_back({ i, *tinta, partial, std::move(scris) });
+            lot.octeti += f.marime;
+            if ((lot.copii.size() >= limita || lot.octeti >= maxOcteti) && lanseaza())
+                return;
         }
         if (confirmaTot())
             return;

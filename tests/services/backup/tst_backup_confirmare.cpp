@@ -1,10 +1,13 @@
 // A backup copy counts only once the drive confirmed it: a drive whose
-// flushes fail gets no copy that passes for done, and a release asked while
-// copies wait for their flush drops them instead of waiting for them.
+// flushes fail gets no copy that passes for done, every copy is named only
+// after a flush of the drive's cache that came after it was written (many
+// files sharing one), and a release asked while copies wait for their flush
+// drops them instead of waiting for them.
 #include "backup_fixtura.h"
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 using namespace fixtura;
@@ -19,7 +22,9 @@ private Q_SLOTS:
 
     void flushulEsuatEsteEsecul();
     void dosarulNeconfirmatRamaneInCoada();
+    void numitaDupaUnFlushComun();
     void elibereazaNuAsteaptaCopiileNeconfirmate();
+    void elibereazaInTimpulVerificariiUnuiLot();
 
 private:
     Discuri m_discuri;
@@ -112,6 +117,68 @@ void TstBackupConfirmare::dosarulNeconfirmatRamaneInCoada()
     QCOMPARE(citeste(dosarF + QStringLiteral("/EioDosar/a.jpg")), octeti(1000, 'a'));
 }
 
+void TstBackupConfirmare::numitaDupaUnFlushComun()
+{
+    // The cache flushes the backup drive's loop device has completed.
+    const QString stat
+        = QStringLiteral("/sys/block/%1/stat").arg(QFileInfo(m_discuri.loop(B)).fileName());
+    const auto flushuri = [&] {
+        QFile f(stat);
+        if (!f.open(QIODevice::ReadOnly))
+            return qint64(-1);
+        const QList<QByteArray> c = f.readAll().simplified().split(' ');
+        return c.size() >= 16 ? c[15].toLongLong() : qint64(-1);
+    };
+    QVERIFY2(flushuri() >= 0, qPrintable(stat));
+
+    constexpr int n = 600;
+    const QString src = S + QStringLiteral("/Loturi");
+    for (int i = 0; i < n; ++i)
+        QVERIFY(scrie(src + QStringLiteral("/f%1.jpg").arg(i, 3, 10, QLatin1Char('0')),
+            octeti(50000, char(i))));
+    configureaza(B);
+    CoadaBackup::scrie({ { S, QStringLiteral("Loturi") } });
+
+    // The counter when each partial file is created, and whether it had
+    // moved by the time the copy was named.
+    std::mutex m;
+    QHash<QByteArray, qint64> laCreare;
+    int numite = 0;
+    QStringList inainteDeFlush;
+    Backup::shared().laEtapa = [&](Backup::Etapa e, const QByteArray &cale) {
+        std::lock_guard l(m);
+        if (e == Backup::Etapa::Creare) {
+            laCreare.insert(cale, flushuri());
+        } else if (e == Backup::Etapa::Redenumire) {
+            ++numite;
+            const qsizetype i = cale.lastIndexOf('/');
+            const QByteArray partial
+                = cale.left(i + 1) + '.' + cale.mid(i + 1) + QByteArrayLiteral(".dravona-partial");
+            if (!(flushuri() > laCreare.value(partial, flushuri())))
+                inainteDeFlush << QFile::decodeName(cale);
+        }
+    };
+    const qint64 inainte = flushuri();
+    Inregistrare inr;
+    QVERIFY(inr.ruleaza());
+    const qint64 dupa = flushuri();
+    Backup::shared().laEtapa = nullptr;
+    QCOMPARE(inr.ultima(), stare(false, false, 0, 0, n, n, 0, false));
+    QVERIFY(!QFileInfo::exists(Backup::caleCoada()));
+    std::lock_guard l(m);
+    QCOMPARE(numite, n);
+    QCOMPARE(inainteDeFlush, QStringList());
+    // Files flushed one by one cost about a flush each (tens of ms on a USB
+    // drive), even side by side; batches share theirs, and the journal's own
+    // timer adds a few.
+    qInfo("%d files, %lld cache flushes", n, dupa - inainte);
+    QVERIFY2(dupa - inainte <= n / 10, qPrintable(QString::number(dupa - inainte)));
+    for (int i = 0; i < n; i += 37) {
+        const QString f = QStringLiteral("/f%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
+        QCOMPARE(citeste(B + QStringLiteral("/Loturi") + f), citeste(src + f));
+    }
+}
+
 void TstBackupConfirmare::elibereazaNuAsteaptaCopiileNeconfirmate()
 {
     constexpr int n = 160;
@@ -194,6 +261,65 @@ void TstBackupConfirmare::elibereazaNuAsteaptaCopiileNeconfirmate()
     }
     QCOMPARE(partiale(B), QStringList());
     QVERIFY(!QFileInfo::exists(Backup::caleCoada()));
+}
+
+void TstBackupConfirmare::elibereazaInTimpulVerificariiUnuiLot()
+{
+    // With verification on, a batch's checks read the drive for a while; a
+    // release asked meanwhile lets the file being checked end and checks no
+    // other.
+    constexpr int n = 40;
+    constexpr int oprireLa = 3; // the stop comes while this file is verified
+    const QString src = S + QStringLiteral("/LotVerificat");
+    for (int i = 0; i < n; ++i)
+        QVERIFY(scrie(src + QStringLiteral("/f%1.bin").arg(i, 2, 10, QLatin1Char('0')),
+            octeti(100000, char(i))));
+    configureaza(B, QStringLiteral("da"));
+    CoadaBackup::scrie({ { S, QStringLiteral("LotVerificat") } });
+
+    std::atomic<int> verificari = 0;
+    std::atomic<bool> ajuns = false;
+    std::atomic<bool> cerut = false;
+    std::atomic<int> dupaCerere = 0; // files verified after the request
+    Backup::shared().laEtapa = [&](Backup::Etapa e, const QByteArray &) {
+        if (e != Backup::Etapa::Verificare)
+            return;
+        if (cerut)
+            ++dupaCerere;
+        if (++verificari == oprireLa) {
+            ajuns = true;
+            for (int i = 0; i < 10000 && !cerut; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+
+    Inregistrare inr;
+    Backup::shared().porneste();
+    QTRY_VERIFY_WITH_TIMEOUT(ajuns, 60000);
+    int apeluri = 0;
+    bool lucraLaApel = true;
+    Backup::shared().elibereaza(B, [&] {
+        ++apeluri;
+        lucraLaApel = Backup::shared().stare().lucreaza;
+    });
+    cerut = true;
+    QTRY_COMPARE_WITH_TIMEOUT(apeluri, 1, 11000);
+    Backup::shared().laEtapa = nullptr;
+    QVERIFY(!lucraLaApel);
+    QCOMPARE(dupaCerere.load(), 0);
+    QCOMPARE(inr.ultima(),
+        stare(false, true, n - oprireLa, qint64(n - oprireLa) * 100000, n, oprireLa, 0, false));
+    QCOMPARE(m_jurnal->noi(),
+        QStringList({ QStringLiteral("BACKUP: pornit: %1 fișiere -> ").arg(n) + B,
+            QStringLiteral(
+                "BACKUP: oprit la cerere (demontare); rămân %1 fișiere, se reia la reconectare")
+                .arg(n - oprireLa) }));
+    QCOMPARE(partiale(B), QStringList());
+    const QStringList pe = QDir(B + QStringLiteral("/LotVerificat")).entryList(QDir::Files);
+    QCOMPARE(pe.size(), oprireLa);
+    for (const QString &f : pe)
+        QCOMPARE(citeste(B + QStringLiteral("/LotVerificat/") + f), citeste(src + u'/' + f));
+    QCOMPARE(Backup::intrari(), QList<IntrareCoada>({ { S, QStringLiteral("LotVerificat") } }));
 }
 
 QTEST_GUILESS_MAIN(TstBackupConfirmare)
