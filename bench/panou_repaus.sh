@@ -6,7 +6,9 @@
 # side; the open panel should stay under 0.5 % of a core like the pill.
 #   bash bench/panou_repaus.sh BUILD_DIR [SECONDS]
 # PERF=FILE also records where the open panel spends that time (perf record)
-# and writes the report, callers included, to FILE.txt.
+# and writes the report, callers included, to FILE.txt; PERF_GRAF=dwarf takes
+# the callers from the stack (the libraries have no frame pointers) at
+# PERF_HZ samples a second (default perf's own).
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 secunde=${2:-60}
@@ -50,7 +52,8 @@ asteapta 30 "the panel with the card" se_vede_text carduri=1 randuri=1 titlu -- 
 # The opening, the card count and the first free-space check are done.
 sleep 5
 if [ -n "${PERF:-}" ]; then
-    perf record -g -o "$PERF" -p "$P_PID" -- sleep "$secunde" >/dev/null 2>&1 &
+    perf record --call-graph "${PERF_GRAF:-fp}" ${PERF_HZ:+-F "$PERF_HZ"} -o "$PERF" \
+        -p "$P_PID" -- sleep "$secunde" >/dev/null 2>&1 &
     perf_pid=$!
 fi
 masoara "panou deschis, un card asteapta START (tinta < 0,5 %)"

@@ -365,7 +365,7 @@ void Fereastra::urmaresteForma(QWidget *capsula)
     if (m_capsula)
         m_capsula->removeEventFilter(this);
     m_capsula = capsula;
-    m_cheieForma.clear();
+    m_cheieForma.reset();
     if (capsula) {
         capsula->installEventFilter(this);
         actualizeazaForma();
@@ -380,15 +380,9 @@ void Fereastra::actualizeazaForma()
     const auto *v = qobject_cast<const Vedere *>(m_capsula.data());
     const Aspect a = v ? v->aspect() : Aspect();
     const bool intors = Cadru::intors(m_capsula);
-    // Recomputed only when something it is made of changed.
-    const QString cheie = QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
-                              .arg(r.x())
-                              .arg(r.y())
-                              .arg(r.width())
-                              .arg(r.height())
-                              .arg(a.raza)
-                              .arg(a.colturi)
-                              .arg(intors);
+    // Recomputed only when something it is made of changed; the capsule
+    // repaints on every frame of what moves inside it, so this stays cheap.
+    const CheieForma cheie{ r, a.raza, a.colturi, intors };
     if (cheie == m_cheieForma)
         return;
     m_cheieForma = cheie;
@@ -467,7 +461,7 @@ bool Fereastra::event(QEvent *e)
         // A hidden capsule's frame changes reach no filter either (Qt holds
         // a hidden view's resize events back): take its frame now.
         m_aplicata = false;
-        m_cheieForma.clear();
+        m_cheieForma.reset();
         if (QWindow *n = windowHandle())
             n->installEventFilter(this);
         if (m_capsula)

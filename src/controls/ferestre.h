@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QPainterPath>
 #include <QPointer>
 #include <QRegion>
@@ -77,7 +79,15 @@ private:
     QPainterPath m_forma;
     QPointer<QWidget> m_capsula;
     // The capsule's frame and look the shape was made from.
-    QString m_cheieForma;
+    struct CheieForma
+    {
+        QRect r;
+        double raza;
+        unsigned colturi;
+        bool intors;
+        bool operator==(const CheieForma &) const = default;
+    };
+    std::optional<CheieForma> m_cheieForma;
     // What the window system was last given.
     QRegion m_regiuneAplicata;
     bool m_neted = false;

@@ -6,8 +6,10 @@
 #include "controls/paleta.h"
 #include "controls/text_atribuit.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,45 @@ namespace {
 // The head turns clockwise once in 2.8 s.
 constexpr double kViteza = 900.0 / 7.0;
 constexpr double kTimpText = 0.7;
+constexpr double kGrosime = 6;
+// Each segment reaches this far into the next, so no seam shows between them.
+constexpr double kSuprapunere = 0.4;
+
+struct Cerc
+{
+    QPointF centru;
+    double raza;
+};
+
+Cerc cercPentru(const QSizeF &marime)
+{
+    return { QPointF(marime.width() / 2, marime.height() / 2),
+        std::min(marime.width(), marime.height()) / 2 - 5 };
+}
+
+// Every pixel a stroke of the circle from a0 over lung degrees can touch,
+// antialiasing included: the band's ends and the extremes it passes.
+QRect cutieArc(const Cerc &k, double a0, double lung)
+{
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    auto ia = [&](double grade, double r) {
+        const double t = qDegreesToRadians(grade);
+        const double x = k.centru.x() + r * std::cos(t);
+        const double y = k.centru.y() - r * std::sin(t);
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    };
+    const double a1 = a0 + lung;
+    for (double r : { k.raza - kGrosime / 2, k.raza + kGrosime / 2 }) {
+        ia(a0, r);
+        ia(a1, r);
+    }
+    for (double q = std::ceil(a0 / 90) * 90; q < a1; q += 90)
+        ia(q, k.raza + kGrosime / 2);
+    return QRectF(QPointF(x0, y0), QPointF(x1, y1)).adjusted(-2, -2, 2, 2).toAlignedRect();
+}
 
 } // namespace
 
@@ -155,9 +196,29 @@ void Inel::pas()
     // A stalled main thread advances the animation by at most 0.05 s.
     const double dt = std::min(acum - m_ultim, 0.05);
     m_ultim = acum;
+    const bool textFix = m_amestec >= 1;
+    const QRegion inainte = textFix ? zonaArc() : QRegion();
     avanseaza(dt);
-    if (isVisible())
+    if (!isVisible())
+        return;
+    // Only the arc moves while the text stands: what it covered and covers
+    // now is all that changes, and all that the views beneath repaint.
+    if (textFix)
+        update(inainte | zonaArc());
+    else
         update();
+}
+
+QRegion Inel::zonaArc() const
+{
+    const Cerc k = cercPentru(size());
+    // In pieces of at most 15 degrees, so the region hugs the band.
+    const double total = m_lung + kSuprapunere;
+    const int bucati = std::max(1, int(std::ceil(total / 15)));
+    QRegion z;
+    for (int i = 0; i < bucati; ++i)
+        z += cutieArc(k, m_cap + i * total / bucati, total / bucati);
+    return z & rect();
 }
 
 void Inel::avanseaza(double dt)
@@ -208,20 +269,21 @@ QColor Inel::culoareAfisata() const
     return QColor::fromRgbF(float(m_cR), float(m_cG), float(m_cB), float(m_cA));
 }
 
-void Inel::paintEvent(QPaintEvent *)
+void Inel::paintEvent(QPaintEvent *e)
 {
     if (m_dinAscuns && !Tact::contine(this))
         QMetaObject::invokeMethod(this, &Inel::porneste, Qt::QueuedConnection);
     QPainter p(this);
-    deseneaza(p, size());
+    deseneaza(p, size(), &e->region());
 }
 
-void Inel::deseneaza(QPainter &p, const QSizeF &marime) const
+void Inel::deseneaza(QPainter &p, const QSizeF &marime, const QRegion *zona) const
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QPointF c(marime.width() / 2, marime.height() / 2);
-    const double r = std::min(marime.width(), marime.height()) / 2 - 5;
+    const Cerc k = cercPentru(marime);
+    const QPointF c = k.centru;
+    const double r = k.raza;
 
     const QRectF cerc(c.x() - r, c.y() - r, 2 * r, 2 * r);
     // The disc and the track never change for a size: drawn once (stroking
@@ -246,29 +308,31 @@ void Inel::deseneaza(QPainter &p, const QSizeF &marime) const
     // Short segments, each with its own opacity: the comet's tail fades.
     const int n = std::max(2, int(m_lung / 3.5));
     const double s = m_lung / n;
+    QPainterPath seg;
+    QPen pen(Qt::NoBrush, kGrosime, Qt::SolidLine, Qt::FlatCap);
     for (int i = 0; i < n; ++i) {
+        // Qt arcs count degrees counter-clockwise from the right, as the ring does.
+        const double start = m_cap + i * s;
+        if (zona && !zona->intersects(cutieArc(k, start, s + kSuprapunere)))
+            continue;
         const double t = double(i) / (n - 1);
         const double profil = t < 0.15 ? t / 0.15 : std::pow(1 - (t - 0.15) / 0.85, 1.4);
         const double alfa = ((1 - m_plin) * profil + m_plin) * m_cA;
-        // Qt arcs count degrees counter-clockwise from the right, as the ring does.
-        const double start = m_cap + i * s;
-        QPainterPath seg;
+        seg.clear();
         seg.arcMoveTo(cerc, start);
-        seg.arcTo(cerc, start, s + 0.4);
-        QPen pen(QColor::fromRgbF(
-                     float(m_cR), float(m_cG), float(m_cB), float(std::clamp(alfa, 0.0, 1.0))),
-            6);
-        pen.setCapStyle(Qt::FlatCap);
+        seg.arcTo(cerc, start, s + kSuprapunere);
+        pen.setColor(QColor::fromRgbF(
+            float(m_cR), float(m_cG), float(m_cB), float(std::clamp(alfa, 0.0, 1.0))));
         p.strokePath(seg, pen);
     }
 
-    deseneazaText(p, c, m_textVechi, m_culoareTextVeche, 1 - m_amestec);
-    deseneazaText(p, c, m_text, m_culoareText, m_amestec);
+    deseneazaText(p, c, m_textVechi, m_culoareTextVeche, 1 - m_amestec, zona);
+    deseneazaText(p, c, m_text, m_culoareText, m_amestec, zona);
     p.restore();
 }
 
 void Inel::deseneazaText(QPainter &p, const QPointF &centru, const QString &text,
-    const QColor &culoare, double factor) const
+    const QColor &culoare, double factor, const QRegion *zona) const
 {
     if (text.isEmpty() || factor <= 0.01)
         return;
@@ -280,6 +344,16 @@ void Inel::deseneazaText(QPainter &p, const QPointF &centru, const QString &text
     t.aliniere = Qt::AlignHCenter;
     // A percentage must not shift sideways as its digits change.
     t.cifreFixe = true;
-    const QSizeF m = t.marime();
-    t.deseneaza(p, QRectF(centru - QPointF(m.width() / 2, m.height() / 2), m));
+    // Measuring lays the text out: once per text and font.
+    if (m_masurat.text != t.text || m_masurat.font != t.font) {
+        m_masurat = t;
+        m_marimeText = t.marime();
+    }
+    const QSizeF m = m_marimeText;
+    const QRectF cutie(centru - QPointF(m.width() / 2, m.height() / 2), m);
+    // Glyphs may reach a little past their advances and line.
+    const double ies = t.font.pixelSize() > 0 ? t.font.pixelSize() / 4.0 : m.height() / 4;
+    if (zona && !zona->intersects(cutie.adjusted(-ies, -ies, ies, ies).toAlignedRect()))
+        return;
+    t.deseneaza(p, cutie);
 }

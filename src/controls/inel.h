@@ -2,8 +2,11 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
+
+#include "controls/text_atribuit.h"
 
 // The large progress ring: a black disc, a faint track, an arc and a short
 // centre text. Determinate mode grows a solid arc clockwise from an anchor;
@@ -58,12 +61,15 @@ protected:
     void showEvent(QShowEvent *) override;
 
 private:
-    void deseneaza(QPainter &p, const QSizeF &marime) const;
+    // zona: the pixels this pass repaints; what lies wholly outside is skipped.
+    void deseneaza(QPainter &p, const QSizeF &marime, const QRegion *zona = nullptr) const;
+    // The pixels the arc covers as it stands now.
+    QRegion zonaArc() const;
     void porneste();
     void avanseaza(double dt);
     bool cadru();
     void deseneazaText(QPainter &p, const QPointF &centru, const QString &text,
-        const QColor &culoare, double factor) const;
+        const QColor &culoare, double factor, const QRegion *zona) const;
 
     bool m_puncte = false;
     double m_fractie = 0;
@@ -85,6 +91,9 @@ private:
     bool m_umpleaInainte = false;
     double m_ultim;
     mutable QImage m_fundal;
+    // The last text measured and its size.
+    mutable TextAtribuit m_masurat;
+    mutable QSizeF m_marimeText;
     // Left the beat while hidden with something still moving.
     bool m_dinAscuns = false;
 };

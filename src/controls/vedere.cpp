@@ -5,6 +5,7 @@
 
 #include <QChildEvent>
 #include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -191,7 +192,7 @@ protected:
             switch (e->type()) {
             case QEvent::Paint:
                 if (!isHidden())
-                    pastreazaFundalul();
+                    pastreazaFundalul(static_cast<QPaintEvent *>(e)->region());
                 break;
             case QEvent::Resize:
                 setGeometry(m_vedere->rect());
@@ -267,8 +268,17 @@ private:
 
     // Called as the view starts painting: its device holds, under the view,
     // what lies behind it in this pass.
-    void pastreazaFundalul()
+    void pastreazaFundalul(const QRegion &zona)
     {
+        // A pass away from the edge (what moves inside the view) keeps
+        // nothing, without a painter.
+        bool atinge = false;
+        for (Placa &pl : m_placi) {
+            pl.pastrata = false;
+            atinge = atinge || zona.intersects(pl.r);
+        }
+        if (!atinge)
+            return;
         QPainter p(m_vedere);
         QPaintEngine *motor = p.paintEngine();
         QPaintDevice *dispozitiv = motor ? motor->paintDevice() : nullptr;
@@ -399,6 +409,10 @@ void Vedere::seteazaAlpha(double a)
 
 void Vedere::paintEvent(QPaintEvent *)
 {
+    // Most views only hold others: they repaint under every frame of what
+    // moves above them, and a painter costs even when it draws nothing.
+    if (!m_aspect.fundal && m_aspect.grosimeBordura <= 0)
+        return;
     QPainter p(this);
     m_aspect.deseneaza(p, rect(), Cadru::intors(this));
 }

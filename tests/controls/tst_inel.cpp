@@ -7,6 +7,8 @@
 #include "controls/vedere.h"
 #include "tst_inel_sonda.h"
 
+#include <QPaintEvent>
+#include <QScreen>
 #include <QtTest>
 
 #include <cmath>
@@ -69,6 +71,8 @@ private Q_SLOTS:
     void cifreInCelule();
     void cronulMergeSingur();
     void oSinguraBataie();
+    void cadreDoarPeBanda_data();
+    void cadreDoarPeBanda();
 };
 
 void TestInel::stabil_data()
@@ -412,6 +416,79 @@ void TestInel::oSinguraBataie()
     QVERIFY(std::abs(inel->cap() - (cap - 0.05 * kViteza)) < 1e-6);
     QVERIFY(std::abs(Strat::din(v)->prezentare(Strat::Opacitate) - 0.75) < 1e-9);
     QVERIFY(Tact::ruleaza());
+}
+
+namespace {
+
+// The paint events a view receives, with the region each repaints.
+class ZonePictate : public QObject
+{
+public:
+    explicit ZonePictate(QWidget *w) { w->installEventFilter(this); }
+    QList<QRegion> zone;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            zone.append(static_cast<QPaintEvent *>(e)->region());
+        return false;
+    }
+};
+
+} // namespace
+
+void TestInel::cadreDoarPeBanda_data()
+{
+    QTest::addColumn<bool>("puncte");
+    QTest::newRow("cometa") << true;
+    QTest::newRow("arc care creste") << false;
+}
+
+void TestInel::cadreDoarPeBanda()
+{
+    // Frame after frame, the moving arc repaints only the band it crossed,
+    // never the centre text or the corners; what the window then shows is
+    // what a whole repaint draws, to the pixel.
+    QFETCH(bool, puncte);
+    Vedere fereastra(QRectF(0, 0, 170, 170));
+    fereastra.seteazaFundal(QColor(20, 30, 40));
+    auto *inel = new Inel(QRectF(20, 20, kLatura, kLatura), &fereastra);
+    inel->seteazaText(QStringLiteral("START"));
+    if (puncte)
+        inel->seteazaPuncte(true);
+    else
+        inel->seteazaFractie(0.9);
+    fereastra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fereastra));
+    // The text's cross-fade repaints all of the ring; it ends first.
+    treci(*inel, 1);
+    QTRY_VERIFY(inel->amestec() >= 1);
+    ZonePictate z(inel);
+    // What the fade left to repaint goes first.
+    m_ceas.avanseaza(1.0 / 60);
+    inel->pas();
+    QTRY_VERIFY(!z.zone.isEmpty());
+    z.zone.clear();
+    for (int k = 0; k < 90; ++k) {
+        const int n = int(z.zone.size());
+        m_ceas.avanseaza(1.0 / 60);
+        inel->pas();
+        QTRY_VERIFY(z.zone.size() > n);
+    }
+    const QRect centru(kLatura / 2 - 8, kLatura / 2 - 8, 16, 16);
+    for (const QRegion &r : z.zone) {
+        QVERIFY(!r.intersects(centru));
+        QVERIFY(!r.contains(QPoint(1, 1)));
+        QVERIFY(!r.contains(QPoint(kLatura - 2, kLatura - 2)));
+    }
+    const QImage ecran = fereastra.screen()
+                             ->grabWindow(fereastra.winId())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage intreg = randeaza(fereastra).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(ecran.size(), intreg.size());
+    QVERIFY(ecran == intreg);
 }
 
 QTEST_MAIN(TestInel)
