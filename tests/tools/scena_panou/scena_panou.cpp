@@ -139,6 +139,10 @@ int main(int argc, char **argv)
         ceas.avanseaza(cadru);
         timp += cadru;
         Animatie::pas();
+        // Self-moving views (the ring's comet) step once per frame here too,
+        // not only when the frame timer happens to fire: the frames are then
+        // the same on every run.
+        Tact::pas();
         QCoreApplication::processEvents();
         if (pasFilm > 0 && timp + 1e-9 >= urmatorul) {
             lasa(30);
