@@ -26,13 +26,6 @@
 
 namespace {
 
-QColor alb(double a)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(a));
-    return c;
-}
-
 QString gbText(qint64 octeti)
 {
     return QString::asprintf("%.0f GB", double(octeti) / 1e9);

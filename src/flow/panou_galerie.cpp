@@ -33,13 +33,6 @@ namespace {
 
 constexpr double kLatime = 604;
 
-QColor alb(double a)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(a));
-    return c;
-}
-
 // The tiles of the open gallery; each holds its index in galFeluri.
 QList<QWidget *> dale(QWidget *galerie)
 {

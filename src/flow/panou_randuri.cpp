@@ -30,13 +30,6 @@
 
 namespace {
 
-QColor alb(double a)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(a));
-    return c;
-}
-
 // A borderless button that acts on id: its identifier, kept as its name too.
 Buton *butonPentru(const QRectF &cadru, const QString &id)
 {

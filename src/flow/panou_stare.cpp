@@ -24,17 +24,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QColor alb(double a)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(a));
-    return c;
-}
-
-} // namespace
-
 void Panou::aplicaStare(const QHash<QString, QString> &stare)
 {
     if (inScoatere)

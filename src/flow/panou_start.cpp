@@ -24,13 +24,6 @@ double acum()
     return CeasPerete::curent().acum();
 }
 
-QColor alb(double a)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(a));
-    return c;
-}
-
 } // namespace
 
 bool Panou::inPornire() const

@@ -29,13 +29,6 @@ void culoareCamp(QLineEdit *c, const QColor &culoare)
     c->setPalette(pal);
 }
 
-QColor alb(double a)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(a));
-    return c;
-}
-
 const QString TEXT_PE_CARD = QStringLiteral("Folderul destinație nu poate fi pe card.");
 const QString TEXT_CONF_NESCRISA
     = QStringLiteral("Nu pot salva destinația: configurația nu se poate scrie.");

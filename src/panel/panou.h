@@ -44,7 +44,7 @@ class Semn;
 struct AspectSus;
 class Vedere;
 
-// The notch panel: one per process, created by the application shell once
+// The panel: one per process, created by the application shell once
 // launching has finished and kept for the life of the process. It owns its
 // window, the capsule, the logo, every view of the open panel and the mirror
 // pills on the other displays.
@@ -273,7 +273,9 @@ public:
     Buton *pill(const QString &titlu, const QColor &fg, void (Panou::*actiune)());
     EtichetaSpatiata *sect(const QString &titlu);
 
-    // Layout (panou_asezare.cpp). The pass proper belongs to the layout work.
+    // Layout: the pass's entry aseaza (panou_tranzitii.cpp) and the pass
+    // itself (panou_asezare.cpp); the logo's pin and the buttons' fade
+    // (panou_treceri.cpp); the height animation (panou_inaltime.cpp).
     void aseaza();
     void asezaAcum();
     void lipesteSemnul();
@@ -460,6 +462,9 @@ private:
     bool m_arculPeSemn = false;
     double m_inaltimeTinta = 0;
     std::function<void()> m_inaltimeGata;
+    // The height animation's completion: what it was given, then the layout
+    // pass that was asked for while it ran.
+    void incheieInaltimea();
 
     // Each feature below keeps its own block; add inside yours only.
 public:
@@ -701,10 +706,6 @@ public:
     // Device, inode, size and the two times (ns) of the file last read.
     std::array<qint64, 6> semnStare{};
     // ------------------------------------------------------------------
-    // Main menu, About, the tray icon and reopen (src/app/panou_meniu.cpp)
-    // ------------------------------------------------------------------
-public:
-    // ------------------------------------------------------------------
     // Settings pane (src/app/panou_setari.cpp, src/app/panou_setari_randuri.cpp)
     // ------------------------------------------------------------------
 public:
@@ -753,8 +754,4 @@ public:
     void alegeMod(int index);
     void gataSetari();
     void scrieSuportului();
-    // ------------------------------------------------------------------
-    // Updates (src/app/panou_actualizari.cpp)
-    // ------------------------------------------------------------------
-public:
 };

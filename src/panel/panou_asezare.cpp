@@ -25,13 +25,6 @@
 
 namespace {
 
-QColor alb(double a)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(a));
-    return c;
-}
-
 // The wheel anywhere over the panel but the drive list (which keeps it)
 // scrolls a lower block that does not fit the display.
 class RotitaJos : public QObject

@@ -56,13 +56,6 @@ QByteArray comanda()
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(lipsa)");
 }
 
-QColor alb(double a)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(a));
-    return c;
-}
-
 } // namespace
 
 class TstPanouStart : public QObject
