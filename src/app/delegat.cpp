@@ -265,9 +265,10 @@ void Delegat::laMontare(Montare fel, const QString &cale)
         return;
 
     // A share the user asked to connect has come.
-    if (panou->conectareInCurs && Ceas::curent().acum() - *panou->conectareInCurs < secundeConectare
+    if (panou->flux().conectareInCurs
+        && Ceas::curent().acum() - *panou->flux().conectareInCurs < secundeConectare
         && eVolumDeRetea(volum)) {
-        panou->conectareInCurs.reset();
+        panou->flux().conectareInCurs.reset();
         if (panou->deschis)
             panou->reincarca();
         else
@@ -299,7 +300,7 @@ void Delegat::cardSosit(const QString &cale)
     } else {
         panou->deschide();
     }
-    panou->cardAles = cale;
+    panou->flux().cardAles = cale;
     panou->aplicaTintaCardului();
     panou->actualizeazaCarduri(true);
     QPointer<Delegat> slab(this);
@@ -321,7 +322,7 @@ void Delegat::pornireAutomata(bool gata, const QString &cale)
     // Neither step checks the card again: START makes its own checks.
     if (mod == QLatin1String("automat")) {
         amana(1.5, this, [this] {
-            if (panou->inLucru)
+            if (panou->flux().inLucru)
                 return;
             if (flux.apasaStart)
                 flux.apasaStart(*panou);
@@ -330,7 +331,7 @@ void Delegat::pornireAutomata(bool gata, const QString &cale)
         });
     } else if (mod == QLatin1String("5s")) {
         amana(1.5, this, [this, cale] {
-            if (panou->inLucru)
+            if (panou->flux().inLucru)
                 return;
             if (flux.pornesteNumaratoarea)
                 flux.pornesteNumaratoarea(*panou, cale);

@@ -32,18 +32,18 @@ QString caleaPazei(const Conf::Tinta &t)
 void Panou::numaraFisiere(const QString &cale)
 {
     const QString tinta = tintaNumararii(Conf::citeste());
-    const auto numar = dejaInTinta.constFind(cale);
-    if (numar != dejaInTinta.cend() && numar->tinta == tinta && fisierePeCard.contains(cale)
-        && !tintaVeche.contains(cale))
+    const auto numar = m_flux.dejaInTinta.constFind(cale);
+    if (numar != m_flux.dejaInTinta.cend() && numar->tinta == tinta
+        && m_flux.fisierePeCard.contains(cale) && !m_flux.tintaVeche.contains(cale))
         return;
-    if (numarInCurs.contains(cale))
+    if (m_flux.numarInCurs.contains(cale))
         return;
-    numarInCurs.insert(cale);
+    m_flux.numarInCurs.insert(cale);
     // A stale card keeps its old numbers until the new ones arrive.
-    if (!tintaVeche.contains(cale))
-        fisierePeCard.insert(cale, -1);
-    tintaVeche.remove(cale);
-    ++numarariPornite;
+    if (!m_flux.tintaVeche.contains(cale))
+        m_flux.fisierePeCard.insert(cale, -1);
+    m_flux.tintaVeche.remove(cale);
+    ++m_flux.numarariPornite;
 
     QPointer<Panou> eu(this);
     QThreadPool::globalInstance()->start([eu, cale, tinta] {
@@ -53,12 +53,12 @@ void Panou::numaraFisiere(const QString &cale)
             [eu, cale, tinta, n] {
                 if (!eu)
                     return;
-                eu->numarInCurs.remove(cale);
-                eu->fisierePeCard.insert(cale, n.fisiere);
+                eu->flux().numarInCurs.remove(cale);
+                eu->flux().fisierePeCard.insert(cale, n.fisiere);
                 // Kept even when the destination changed meanwhile: its tinta
                 // then differs and the next pass counts again.
-                eu->dejaInTinta.insert(
-                    cale, NumarInTinta{ n.deja, n.fisiere - n.deja, n.bytes, tinta });
+                eu->flux().dejaInTinta.insert(
+                    cale, FluxImport::NumarInTinta{ n.deja, n.fisiere - n.deja, n.bytes, tinta });
                 eu->aseaza();
             },
             Qt::QueuedConnection);
@@ -104,8 +104,8 @@ void Panou::tintaSchimbata()
     QTimer *t = cronNou(cronTinta, this, 600);
     connect(t, &QTimer::timeout, this, [this] {
         cronOprit(cronTinta);
-        for (auto i = dejaInTinta.cbegin(); i != dejaInTinta.cend(); ++i)
-            tintaVeche.insert(i.key());
+        for (auto i = m_flux.dejaInTinta.cbegin(); i != m_flux.dejaInTinta.cend(); ++i)
+            m_flux.tintaVeche.insert(i.key());
         aseaza();
     });
     t->start();
@@ -121,6 +121,6 @@ void Panou::numaraDinNou()
     delete pazaTinta.data();
     pazaTinta = nullptr;
     pazaCale.clear();
-    for (auto i = dejaInTinta.cbegin(); i != dejaInTinta.cend(); ++i)
-        tintaVeche.insert(i.key());
+    for (auto i = m_flux.dejaInTinta.cbegin(); i != m_flux.dejaInTinta.cend(); ++i)
+        m_flux.tintaVeche.insert(i.key());
 }

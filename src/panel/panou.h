@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "controls/text_atribuit.h"
-#include "flow/stare_import.h"
+#include "flow/flux_import.h"
 #include "panel/asezare_calcul.h"
 #include "panel/ecrane.h"
 #include "services/motor/motor.h"
@@ -143,47 +143,14 @@ public:
     void potrivesteMascaJos();
 
     // ------------------------------------------------------------------
-    // The card import flow's stored properties (each feature adds its own below)
+    // The card import flow's state (flow/flux_import.h) and the flow's views
     // ------------------------------------------------------------------
 
-    struct InfoFinal
-    {
-        QString card;
-        QString fisiere;
-        QString gb;
-        QString tinta;
-    };
-    struct NumarInTinta
-    {
-        int deja = 0;
-        int deCopiat = 0;
-        qint64 bytes = 0;
-        QString tinta;
-    };
+    FluxImport &flux() { return m_flux; }
+    const FluxImport &flux() const { return m_flux; }
 
-    QList<Card> carduri;
-    QString cardAles;
-    bool inLucru = false;
-    bool motorLucreaza = false;
     bool transferVizibil = false;
-    bool finisat = false;
-    bool finisatOprit = false;
-    bool finisatEsuat = false;
-    bool finisatHardScos = false;
-    QString finisatFinal;
-    InfoFinal finisatInfo;
-    QHash<QString, NumarInTinta> dejaInTinta;
-    QHash<QString, int> fisierePeCard;
-    int secundePornire = 0;
-    std::optional<QDateTime> pornitLa;
-    bool pauzat = false;
     bool campArataTinta = false;
-
-    // Added for the mirror feed's staleness rule (stareDeLucruProaspata):
-    // when the engine we launched last exited, in wall-clock seconds since
-    // the epoch; none while it runs or before any launch. The flow sets it in
-    // the launch's end callback and clears it at each launch.
-    std::optional<double> motorIesitLa;
 
     Vedere *blocCard = nullptr;
     EtichetaSpatiata *tCard = nullptr;
@@ -453,6 +420,8 @@ private:
     // Minimum y of tHard in continut's design coordinates.
     double yTitluHard() const;
 
+    FluxImport m_flux;
+
     // Bumped by every opening and closing: a delayed step of an older one
     // does not run.
     quint64 m_generatie = 0;
@@ -474,12 +443,6 @@ public:
 public:
     // The two icons' fill levels and kinds from the progress fraction.
     void actualizeazaNivel(double fr);
-    // What the status rules keep between passes (flow/stare_import.h); the
-    // panel's own fields above (finisat, pauzat, setari...) are the truth and
-    // are copied in and out around each pass.
-    MemorieImport memorieImport;
-    // Copy of inLucru, for actualizeazaNivel.
-    bool cardPrezent = false;
     // The 0.05 s re-read while a quick finish is shown as running; null otherwise.
     QPointer<QTimer> cronRitm;
     // ------------------------------------------------------------------
@@ -491,22 +454,12 @@ public:
     bool scrieComanda(const QByteArray &cuvant);
     // The repeating 1.0 s countdown timer; null when no countdown runs.
     QPointer<QTimer> cronPornire;
-    // START's second pass, once the destination is known to be there.
-    bool tintaGata = false;
     // The five-second countdown that ends in START, for the card at cale.
     void pornesteNumaratoarea(const QString &cale);
-    // How START launches the engine; empty = pornesteMotorul. Tests put a
-    // recording launcher here.
-    std::function<MotorPornit(const QStringList &, std::function<void()>)> lansator;
-    // The engine START launched still runs (its end callback has not come).
-    bool motorulNostru = false;
     // ------------------------------------------------------------------
     // Destination reachability and free space (src/flow/panou_loc.cpp)
     // ------------------------------------------------------------------
 public:
-    // A remount of the remembered share runs (from its silent attempt to the
-    // end of the last one).
-    bool montareInCurs = false;
     // apoi runs once, on the main thread: true when the destination drive is
     // a reachable folder (after remounting a remembered share if needed).
     void asiguraTinta(std::function<void(bool)> apoi);
@@ -541,18 +494,12 @@ private:
     // Destination watch and files already copied (src/flow/panou_numarare.cpp)
     // ------------------------------------------------------------------
 public:
-    // Card mount paths whose count runs now.
-    QSet<QString> numarInCurs;
-    // Card mount paths whose results are stale: still shown until a recount.
-    QSet<QString> tintaVeche;
     // The watch on the destination folder (a PazaDosar), and the folder it
     // watches or is being opened for ("" when none).
     QPointer<QObject> pazaTinta;
     QString pazaCale;
     // The pending debounce after a change in the destination folder.
     QPointer<QTimer> cronTinta;
-    // Counts started (a probe for tests and tools).
-    int numarariPornite = 0;
     // The watched destination changed.
     void tintaSchimbata();
     // The destination's watch and every card's count are made again (a
@@ -578,13 +525,8 @@ public:
     void scoateCard(const QString &cale);
 
     QList<QWidget *> randuriCard;
-    bool scanCarduri = false;
-    bool rescanCarduri = false;
-    bool rescanForteaza = false;
     bool amanStrangere = false;
     bool strangeAcum = false;
-    // What a scan runs on the disk queue; carduriMontate unless a test says otherwise.
-    std::function<QList<Card>()> scaneazaCarduri;
 
 private:
     // The hold-back poll: the last card's departure waits for the finish announcement.
@@ -597,17 +539,8 @@ private:
     // Drive list: refresh, order and keys (src/flow/panou_discuri.cpp)
     // ------------------------------------------------------------------
 public:
-    QList<Volum> volume;
-    // The destination drive shown as chosen.
-    QString ales;
-    // A network connection asked from the panel, in monotonic seconds
-    // (Ceas::curent()); shared with the application shell's mount handling.
-    std::optional<double> conectareInCurs;
     // The margin around the rows inside docHard.
     static constexpr double aerLista = 6;
-    // A volume scan runs on the disk queue; another was asked for meanwhile.
-    bool scanVolume = false;
-    bool rescanVolume = false;
     // A rebuild waits for the panel to be idle.
     bool listaAmanata = false;
     // Row keys in the order they first appeared; in memory only.

@@ -75,15 +75,16 @@ void Panou::asezaAcum()
     StareAsezare s;
     s.setari = setari;
     s.transferVizibil = transferVizibil;
-    s.finisat = finisat;
-    s.finisatOprit = finisatOprit;
+    s.finisat = m_flux.finisat;
+    s.finisatOprit = m_flux.finisatOprit;
     s.restrans = restrans;
-    s.carduri = int(carduri.size());
+    s.carduri = int(m_flux.carduri.size());
     s.cardH = cardH();
     s.randuriHard = int(randuri.size());
     s.randRetea = std::any_of(
         randuri.cbegin(), randuri.cend(), [](const Volum &v) { return v.retea || v.share; });
-    const bool stareCard = !setari && !transferVizibil && !finisat && !carduri.isEmpty();
+    const bool stareCard
+        = !setari && !transferVizibil && !m_flux.finisat && !m_flux.carduri.isEmpty();
     // The file is read where its keys matter, never cached between passes.
     s.ghidGata = !stareCard || Conf::get(QStringLiteral("GHID_CARD"), QString()) == u"gata";
     s.primaPornireGata
@@ -114,7 +115,7 @@ void Panou::asezaAcum()
     // that a view a layout shows again is never hidden and re-shown.
     AspectSus a;
     a.culoareMic2 = GRI();
-    a.culoareInel = finisat ? std::optional<QColor>() : std::optional<QColor>(VERDE());
+    a.culoareInel = m_flux.finisat ? std::optional<QColor>() : std::optional<QColor>(VERDE());
 
     // Step 12: one of the five layouts.
     const CadreSus f = cadreSus(i.continut, i.ghid);

@@ -135,7 +135,7 @@ void Panou::laIntrareCapsula()
 
 void Panou::fereastraACheie()
 {
-    if (!inLucru && nivelInalt) {
+    if (!m_flux.inLucru && nivelInalt) {
         win->seteazaNivel(*nivelInalt);
         nivelInalt.reset();
     }
@@ -171,7 +171,7 @@ bool Panou::monitor(QEvent *e)
         }
         return false;
     }
-    if (inLucru) {
+    if (m_flux.inLucru) {
         if (restrans) {
             QWidget *lovit = nullptr;
             if (clic) {

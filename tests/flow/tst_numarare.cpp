@@ -186,16 +186,17 @@ private Q_SLOTS:
         Panou p;
         cuCardul(p, c);
         p.numaraFisiere(c);
-        QCOMPARE(p.fisierePeCard.value(c), -1);
-        QTRY_COMPARE_WITH_TIMEOUT(p.fisierePeCard.value(c), 4, 20000);
-        QCOMPARE(p.dejaInTinta.value(c).tinta, tintaCompusa(drive.cale, QStringLiteral("Panou")));
-        QCOMPARE(p.dejaInTinta.value(c).deCopiat, 4);
-        QCOMPARE(p.dejaInTinta.value(c).bytes, qint64(100));
+        QCOMPARE(p.flux().fisierePeCard.value(c), -1);
+        QTRY_COMPARE_WITH_TIMEOUT(p.flux().fisierePeCard.value(c), 4, 20000);
+        QCOMPARE(
+            p.flux().dejaInTinta.value(c).tinta, tintaCompusa(drive.cale, QStringLiteral("Panou")));
+        QCOMPARE(p.flux().dejaInTinta.value(c).deCopiat, 4);
+        QCOMPARE(p.flux().dejaInTinta.value(c).bytes, qint64(100));
 
         p.urmaresteTinta();
         QCOMPARE(p.pazaCale, t);
         QTRY_VERIFY_WITH_TIMEOUT(p.pazaTinta, 20000);
-        const int inainte = p.numarariPornite;
+        const int inainte = p.flux().numarariPornite;
         const int treceriInainte = p.treceri;
 
         QElapsedTimer ceas;
@@ -205,14 +206,15 @@ private Q_SLOTS:
             QTest::qWait(150);
         }
         // The old numbers stay while the recount runs: never the -1 mark.
-        QTRY_VERIFY_WITH_TIMEOUT(p.tintaVeche.contains(c) || p.numarariPornite > inainte, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            p.flux().tintaVeche.contains(c) || p.flux().numarariPornite > inainte, 20000);
         QVERIFY2(ceas.elapsed() >= 550, qPrintable(QString::number(ceas.elapsed())));
-        QVERIFY(p.fisierePeCard.value(c) == 4);
+        QVERIFY(p.flux().fisierePeCard.value(c) == 4);
         p.numaraFisiere(c);
-        QTRY_COMPARE_WITH_TIMEOUT(p.dejaInTinta.value(c).deja, 3, 20000);
-        QCOMPARE(p.dejaInTinta.value(c).bytes, qint64(40));
+        QTRY_COMPARE_WITH_TIMEOUT(p.flux().dejaInTinta.value(c).deja, 3, 20000);
+        QCOMPARE(p.flux().dejaInTinta.value(c).bytes, qint64(40));
         QTest::qWait(1500);
-        QCOMPARE(p.numarariPornite, inainte + 1);
+        QCOMPARE(p.flux().numarariPornite, inainte + 1);
         // One layout pass from the debounce, one from the recount's result.
         QCOMPARE(p.treceri - treceriInainte, 2);
         QVERIFY(!p.cronTinta);
@@ -244,20 +246,20 @@ private Q_SLOTS:
         Panou p;
         cuCardul(p, c);
         p.numaraFisiere(c);
-        QTRY_COMPARE_WITH_TIMEOUT(p.fisierePeCard.value(c), 2, 20000);
-        QCOMPARE(p.dejaInTinta.value(c).deja, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(p.flux().fisierePeCard.value(c), 2, 20000);
+        QCOMPARE(p.flux().dejaInTinta.value(c).deja, 0);
 
         const bool montat
             = FixturaDiscuri::program(QStringLiteral("mount"), { drive.loop, drive.cale });
         QVERIFY(montat);
         p.numaraFisiere(c);
-        QCOMPARE(p.dejaInTinta.value(c).deja, 0);
+        QCOMPARE(p.flux().dejaInTinta.value(c).deja, 0);
         p.numaraDinNou();
         p.numaraFisiere(c);
-        QTRY_COMPARE_WITH_TIMEOUT(p.dejaInTinta.value(c).deja, 2, 20000);
-        QCOMPARE(p.dejaInTinta.value(c).deCopiat, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(p.flux().dejaInTinta.value(c).deja, 2, 20000);
+        QCOMPARE(p.flux().dejaInTinta.value(c).deCopiat, 0);
         // The old numbers stayed shown while it counted.
-        QCOMPARE(p.fisierePeCard.value(c), 2);
+        QCOMPARE(p.flux().fisierePeCard.value(c), 2);
     }
 
 private:
@@ -267,8 +269,8 @@ private:
         Card k;
         k.cale = c;
         k.nume = QStringLiteral("FOTO");
-        p.carduri = { k };
-        p.cardAles = c;
+        p.flux().carduri = { k };
+        p.flux().cardAles = c;
     }
 
     FixturaDiscuri fix;

@@ -73,7 +73,7 @@ void Panou::verificaScoatereaFizica() { }
 void Panou::opresteNumaratoarea()
 {
     ++apeluri().opresteNumaratoarea;
-    secundePornire = 0;
+    m_flux.secundePornire = 0;
 }
 
 void Panou::apasaStart()
@@ -114,7 +114,7 @@ bool Panou::cardFizicPrezent() const
 
 bool Panou::inPornire() const
 {
-    return pornitLa && pornitLa->msecsTo(QDateTime::currentDateTimeUtc()) < 20000;
+    return m_flux.pornitLa && m_flux.pornitLa->msecsTo(QDateTime::currentDateTimeUtc()) < 20000;
 }
 
 void Panou::construiesteSetari()

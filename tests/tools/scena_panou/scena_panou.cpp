@@ -118,10 +118,10 @@ int main(int argc, char **argv)
     lasa(100);
 
     Panou panou;
-    // The cards and drives are the scene's own (Panou::carduri, volume):
+    // The cards and drives are the scene's own (FluxImport::carduri, volume):
     // marked as being scanned, the panel never replaces them by this machine's.
-    panou.scanCarduri = true;
-    panou.scanVolume = true;
+    panou.flux().scanCarduri = true;
+    panou.flux().scanVolume = true;
     scena->pregateste(panou);
     lasa(50);
     scena->intra(panou);

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "flow/stare_import.h"
+#include "services/motor/motor.h"
+#include "services/volume/volum.h"
+
+// The card import flow's state: the cards and the selected card, the run's
+// flags and times, the engine we launched, the counts already at the
+// destination and the drive list. No widgets: the panel reads it and shows it.
+//
+// The status rules (stare_import.h) update the run's flags in place: the
+// memory they keep between passes is this object's own.
+class FluxImport : public QObject, public MemorieImport
+{
+public:
+    explicit FluxImport(QObject *parinte = nullptr)
+        : QObject(parinte)
+    { }
+
+    struct NumarInTinta
+    {
+        int deja = 0;
+        int deCopiat = 0;
+        qint64 bytes = 0;
+        QString tinta;
+    };
+
+    // The cards, the selected one (its mount path) and the flags of the run.
+    QList<Card> carduri;
+    QString cardAles;
+    bool inLucru = false;
+    bool motorLucreaza = false;
+    // inLucru as the previous status pass left it, for the icons' levels.
+    bool cardPrezent = false;
+    int secundePornire = 0;
+    std::optional<QDateTime> pornitLa;
+    // START's second pass, once the destination is known to be there.
+    bool tintaGata = false;
+
+    // When the engine we launched last exited, in wall-clock seconds since
+    // the epoch; none while it runs or before any launch (the mirror feed's
+    // staleness rule reads it).
+    std::optional<double> motorIesitLa;
+    // The engine START launched still runs (its end callback has not come).
+    bool motorulNostru = false;
+    // How START launches the engine; empty = pornesteMotorul. Tests put a
+    // recording launcher here.
+    std::function<MotorPornit(const QStringList &, std::function<void()>)> lansator;
+
+    // Files of each card (by mount path) already at the destination, and
+    // each card's file count.
+    QHash<QString, NumarInTinta> dejaInTinta;
+    QHash<QString, int> fisierePeCard;
+    // Card mount paths whose count runs now.
+    QSet<QString> numarInCurs;
+    // Card mount paths whose results are stale: still shown until a recount.
+    QSet<QString> tintaVeche;
+    // Counts started (a probe for tests and tools).
+    int numarariPornite = 0;
+
+    // Card scans on the disk queue: one runs; another was asked for (and
+    // whether it must replace the list even when nothing changed).
+    bool scanCarduri = false;
+    bool rescanCarduri = false;
+    bool rescanForteaza = false;
+    // What a scan runs on the disk queue; carduriMontate unless a test says otherwise.
+    std::function<QList<Card>()> scaneazaCarduri;
+
+    // The drives, and the destination drive shown as chosen.
+    QList<Volum> volume;
+    QString ales;
+    // A volume scan runs on the disk queue; another was asked for meanwhile.
+    bool scanVolume = false;
+    bool rescanVolume = false;
+    // A remount of the remembered share runs (from its silent attempt to the
+    // end of the last one).
+    bool montareInCurs = false;
+    // A network connection asked from the panel, in monotonic seconds
+    // (Ceas::curent()); shared with the application shell's mount handling.
+    std::optional<double> conectareInCurs;
+};
