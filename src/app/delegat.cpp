@@ -151,7 +151,7 @@ void Delegat::lanseaza()
 
     m_cronStare = cronRepetat(this, 500, [this] {
         if (panou->deschis)
-            panou->aplicaStare(panou->stareCitita());
+            panou->aplicaStare(panou->flux().stareCitita());
         panou->actualizeazaOglinzi();
     });
     m_cronCarduri = cronRepetat(this, 2000, [this] {
@@ -215,7 +215,7 @@ void Delegat::actualizeaza()
                 puneIcon(prezent);
         });
     if (panou && panou->deschis)
-        panou->aplicaStare(panou->stareCitita());
+        panou->aplicaStare(panou->flux().stareCitita());
 }
 
 void Delegat::redeschide()
@@ -265,10 +265,9 @@ void Delegat::laMontare(Montare fel, const QString &cale)
         return;
 
     // A share the user asked to connect has come.
-    if (panou->flux().conectareInCurs
-        && Ceas::curent().acum() - *panou->flux().conectareInCurs < secundeConectare
+    if (panou->flux().conectareRecenta(Ceas::curent().acum(), secundeConectare)
         && eVolumDeRetea(volum)) {
-        panou->flux().conectareInCurs.reset();
+        panou->flux().conectareSosita();
         if (panou->deschis)
             panou->reincarca();
         else
@@ -300,7 +299,7 @@ void Delegat::cardSosit(const QString &cale)
     } else {
         panou->deschide();
     }
-    panou->flux().cardAles = cale;
+    panou->flux().cardSosit(cale);
     panou->aplicaTintaCardului();
     panou->actualizeazaCarduri(true);
     QPointer<Delegat> slab(this);

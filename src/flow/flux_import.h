@@ -9,7 +9,10 @@
 #include <functional>
 #include <optional>
 
+#include "controls/ceas.h"
 #include "flow/stare_import.h"
+#include "services/date/cititor_stare.h"
+#include "services/date/date.h"
 #include "services/motor/motor.h"
 #include "services/volume/volum.h"
 
@@ -87,4 +90,30 @@ public:
     // A network connection asked from the panel, in monotonic seconds
     // (Ceas::curent()); shared with the application shell's mount handling.
     std::optional<double> conectareInCurs;
+
+    // The card of carduri whose cale is cardAles; none when none.
+    std::optional<Card> cardSelectat() const;
+    // The card whose volume name is the status's "title"; none when none.
+    std::optional<Card> cardDupaTitlu(const QHash<QString, QString> &stare) const;
+
+    // A card arrived at that mount path: it becomes the selected card.
+    void cardSosit(const QString &cale) { cardAles = cale; }
+    // A connection was asked less than secunde before acum (monotonic).
+    bool conectareRecenta(double acum, double secunde) const
+    {
+        return conectareInCurs && acum - *conectareInCurs < secunde;
+    }
+    // The asked connection has come.
+    void conectareSosita() { conectareInCurs.reset(); }
+
+    // The engine's status file, through its one reader.
+    const StareImport &stareCitita() const
+    {
+        if (!m_cititor)
+            m_cititor.emplace(STARE());
+        return m_cititor->citeste(CeasPerete::curent().acum());
+    }
+
+private:
+    mutable std::optional<CititorStare> m_cititor;
 };

@@ -42,23 +42,6 @@ QList<QString> cai(const QList<Card> &l)
 
 } // namespace
 
-std::optional<Card> Panou::cardSelectat() const
-{
-    for (const Card &c : m_flux.carduri)
-        if (c.cale == m_flux.cardAles)
-            return c;
-    return std::nullopt;
-}
-
-std::optional<Card> Panou::cardDupaTitlu(const QHash<QString, QString> &stare) const
-{
-    const QString titlu = stare.value(QStringLiteral("title"));
-    for (const Card &c : m_flux.carduri)
-        if (c.nume == titlu)
-            return c;
-    return std::nullopt;
-}
-
 void Panou::actualizeazaCarduri(bool forteaza)
 {
     if (m_flux.scanCarduri) {
@@ -107,7 +90,7 @@ void Panou::aplicaCarduri(const QList<Card> &nou, bool forteaza)
             m_flux.fisierePeCard.remove(c.cale);
     m_flux.carduri = nou;
 
-    if (m_flux.cardAles.isEmpty() || !cardSelectat()) {
+    if (m_flux.cardAles.isEmpty() || !m_flux.cardSelectat()) {
         m_flux.cardAles = m_flux.carduri.isEmpty() ? QString() : m_flux.carduri.first().cale;
         aplicaTintaCardului();
     }
@@ -283,7 +266,7 @@ bool Panou::cardInImport(const QString &cale) const
     if (!m_flux.inLucru && !m_flux.motorLucreaza && !inPornire())
         return false;
     // The run's card: its device first (two cards may share a name), then its title.
-    const QHash<QString, QString> s = citesteStare(STARE());
+    const QHash<QString, QString> &s = m_flux.stareCitita().campuri;
     const QString dev = s.value(QStringLiteral("dev"));
     QString aCui;
     if (!dev.isEmpty())
@@ -293,7 +276,7 @@ bool Panou::cardInImport(const QString &cale) const
                 break;
             }
     if (aCui.isEmpty())
-        if (const std::optional<Card> c = cardDupaTitlu(s))
+        if (const std::optional<Card> c = m_flux.cardDupaTitlu(s))
             aCui = c->cale;
     if (aCui.isEmpty())
         aCui = m_flux.cardAles;

@@ -323,7 +323,7 @@ bool Panou::importulCiteste(const Card &card) const
     if (!m_flux.inLucru && !m_flux.motorLucreaza && !m_flux.motorulNostru && !inPornire())
         return false;
     // The run's card: by its device first (two cards may share a name).
-    const QHash<QString, QString> s = citesteStare(STARE());
+    const QHash<QString, QString> &s = m_flux.stareCitita().campuri;
     const QString dev = s.value(QStringLiteral("dev"));
     if (devValid(dev) && !card.dev.isEmpty())
         return dev == card.dev;

@@ -69,7 +69,7 @@ Panou::Loc Panou::verificaLoc() const
 {
     if (m_flux.carduri.isEmpty())
         return {};
-    const std::optional<Card> ales = cardSelectat();
+    const std::optional<Card> ales = m_flux.cardSelectat();
     const Card &card = ales ? *ales : m_flux.carduri.first();
     const Conf::Tinta t = Conf::citeste();
     if (t.folder.isEmpty())
@@ -122,7 +122,7 @@ void Panou::asiguraTinta(std::function<void(bool)> apoi)
         return;
     }
     std::optional<QString> sursa;
-    if (const std::optional<Card> card = cardSelectat())
+    if (const std::optional<Card> card = m_flux.cardSelectat())
         sursa = sursaMemorata(card->uuid);
     if (sursa && sursa->isEmpty())
         sursa.reset();

@@ -282,7 +282,7 @@ bool Panou::importScriePe(const QString &cale) const
         return false;
     const QString radacina = TabelMontari::curata(cale);
     // The run's destination as the engine reports it, and as it was chosen.
-    const QString scrie = citesteStare(STARE()).value(QStringLiteral("subtitle"));
+    const QString scrie = m_flux.stareCitita().valoare(QStringLiteral("subtitle"));
     for (const QString &c : { scrie, Conf::citeste().drive })
         if (!c.isEmpty() && TabelMontari::radacinaPentru(c) == radacina)
             return true;

@@ -24,13 +24,15 @@
 
 #include <algorithm>
 
-void Panou::aplicaStare(const QHash<QString, QString> &stare)
+void Panou::aplicaStare(const StareImport &citita)
 {
     if (inScoatere)
         return;
+    // A copy: the pass may ask the reader again.
+    const QHash<QString, QString> stare = citita.campuri;
     IntrareImport in;
     in.stare = stare;
-    in.modificatLa = modificatLa(STARE());
+    in.modificatLa = citita.modificatLa;
     in.motorIesitLa = m_flux.motorIesitLa;
     in.acum = CeasPerete::curent().acum();
     in.carduri = m_flux.carduri;
@@ -59,7 +61,7 @@ void Panou::aplicaStare(const QHash<QString, QString> &stare)
     if (r.rampa && !cronRitm) {
         auto *t = new QTimer(this);
         t->setInterval(50);
-        connect(t, &QTimer::timeout, this, [this] { aplicaStare(citesteStare(STARE())); });
+        connect(t, &QTimer::timeout, this, [this] { aplicaStare(m_flux.stareCitita()); });
         t->start();
         cronRitm = t;
     } else if (!r.rampa && cronRitm) {

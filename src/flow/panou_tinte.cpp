@@ -63,7 +63,7 @@ QStringList Panou::radaciniCarduri() const
 
 void Panou::memoreazaTinta(const QString &drive, const QString &folder)
 {
-    const std::optional<Card> card = cardSelectat();
+    const std::optional<Card> card = m_flux.cardSelectat();
     if (!card)
         return;
     TinteCard::schimba(card->uuid, TinteCard::Tinta{ drive, folder, sursaRetea(drive) });
@@ -71,7 +71,7 @@ void Panou::memoreazaTinta(const QString &drive, const QString &folder)
 
 void Panou::aplicaTintaCardului()
 {
-    const std::optional<Card> card = cardSelectat();
+    const std::optional<Card> card = m_flux.cardSelectat();
     if (!card)
         return;
     const std::optional<TinteCard::Tinta> t = TinteCard::pentru(card->uuid);
@@ -132,7 +132,7 @@ void Panou::stergeTinta()
     opresteNumaratoarea();
     m_flux.finisat = false;
     const bool scris = Conf::scrie(m_flux.ales, QString());
-    if (const std::optional<Card> card = cardSelectat())
+    if (const std::optional<Card> card = m_flux.cardSelectat())
         TinteCard::schimba(card->uuid, std::nullopt);
     campFolder->clear();
     culoareCamp(campFolder, Qt::white);

@@ -49,12 +49,13 @@ class Vedere;
 // window, the capsule, the logo, every view of the open panel and the mirror
 // pills on the other displays.
 //
-// Its stored properties are shared by three parts of the program, each owning
-// the group that serves its feature: the panel itself, the card import flow
-// and the application shell. The member functions are defined in files named
-// for their feature: src/panel/panou_*.cpp, src/flow/panou_*.cpp and
-// src/app/panou_*.cpp. Tests of the panel alone link a stand-in for the
-// flow's and the shell's operations instead of those folders.
+// The card import flow's state is its FluxImport (flux()), which it reads.
+// The views' properties are grouped by the part that owns them: the panel
+// itself, the card import flow and the application shell (the settings
+// pane). The member functions are defined in files named for their feature:
+// src/panel/panou_*.cpp, src/flow/panou_*.cpp and src/app/panou_*.cpp. Tests
+// of the panel alone link a stand-in for the flow's and the shell's
+// operations instead of those folders.
 //
 // Other features add their declarations in blocks of their own, marked with
 // a comment; add, do not reorder.
@@ -282,7 +283,7 @@ public:
         QString text;
     };
 
-    void aplicaStare(const QHash<QString, QString> &stare);
+    void aplicaStare(const StareImport &stare);
     void reincarca();
     void actualizeazaCarduri(bool forteaza);
     QList<Volum> listaCuFantoma() const;
@@ -509,13 +510,9 @@ public:
     // Card list and card actions (src/flow/panou_carduri.cpp)
     // ------------------------------------------------------------------
 public:
-    // The card of carduri whose cale is cardAles; none when none.
-    std::optional<Card> cardSelectat() const;
     // A pencil button on the icon at r inside v; its click calls actiune with id.
     void creionPeIcon(
         QWidget *v, const QRectF &r, void (Panou::*actiune)(const QString &), const QString &id);
-    // The card whose volume name is the status's "title"; none when none.
-    std::optional<Card> cardDupaTitlu(const QHash<QString, QString> &stare) const;
     // One scan result applied (the rescan's only caller).
     void aplicaCarduri(const QList<Card> &nou, bool forteaza);
     // The row actions, each with the card's mount path (deschideInFinder also
@@ -628,16 +625,6 @@ public:
     void salveazaGalerie();
     // The running or starting import reads this card: it is not renamed.
     bool importulCiteste(const Card &card) const;
-    // ------------------------------------------------------------------
-    // Process start, the status poll and the refreshes (src/app/panou_aplicatie.cpp)
-    // ------------------------------------------------------------------
-public:
-    // The status file as citesteStare reads it, read again only when the
-    // file changed: the poll asks twice a second.
-    const QHash<QString, QString> &stareCitita();
-    QHash<QString, QString> stareMemorata;
-    // Device, inode, size and the two times (ns) of the file last read.
-    std::array<qint64, 6> semnStare{};
     // ------------------------------------------------------------------
     // Settings pane (src/app/panou_setari.cpp, src/app/panou_setari_randuri.cpp)
     // ------------------------------------------------------------------

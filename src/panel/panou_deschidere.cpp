@@ -95,7 +95,7 @@ void Panou::deschide()
             return;
         programeazaAsteptarea();
     });
-    aplicaStare(citesteStare(STARE()));
+    aplicaStare(m_flux.stareCitita());
 
     asaza(false);
     win->faCheie();

@@ -67,9 +67,10 @@ void Panou::actualizeazaOglinzi()
     if (m_flux.finisat)
         verificaScoatereaFizica();
 
-    const VarstaStare varsta{ modificatLa(STARE()), acumEpoca(), m_flux.motorIesitLa };
-    const Oglinda::Mod m = modOglinzi(citesteStare(STARE()), varsta, m_flux.finisat,
-        m_flux.finisatEsuat, cardFizicPrezent() || !m_flux.carduri.isEmpty());
+    const StareImport &stare = m_flux.stareCitita();
+    const VarstaStare varsta{ stare.modificatLa, acumEpoca(), m_flux.motorIesitLa };
+    const Oglinda::Mod m = modOglinzi(stare.campuri, varsta, m_flux.finisat, m_flux.finisatEsuat,
+        cardFizicPrezent() || !m_flux.carduri.isEmpty());
     for (const DescriereEcran &e : std::as_const(altele))
         oglindaPentru(e)->arata(m);
 }

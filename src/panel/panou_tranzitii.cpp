@@ -121,7 +121,7 @@ void Panou::aseaza()
         seteazaAncoraSus(false);
         asaza(true);
         asezaAcum();
-        aplicaStare(citesteStare(STARE()));
+        aplicaStare(m_flux.stareCitita());
         seteazaAlphaDe(blocSus, 1);
         if (alphaDe(blocJos) < 1)
             Grup(0.3, liniar()).alpha(blocJos, 1).porneste();
@@ -192,7 +192,7 @@ void Panou::strangeLent()
             durata, [this] { seteazaAlphaDe(blocJos, 1); },
             [this] {
                 incheieTranzitia();
-                aplicaStare(citesteStare(STARE()));
+                aplicaStare(m_flux.stareCitita());
             });
     });
 }

@@ -91,7 +91,7 @@ private Q_SLOTS:
         connect(&sondaj, &QTimer::timeout, this, [&] {
             if (!p.flux().finisat && !finisatLa)
                 nefinisatLa = Ceas::curent().acum();
-            p.aplicaStare(citesteStare(STARE()));
+            p.aplicaStare(p.flux().stareCitita());
             if (p.flux().finisat && !finisatLa) {
                 finisatLa = Ceas::curent().acum();
                 backupInainte = backupLa.has_value();

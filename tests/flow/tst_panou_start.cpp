@@ -21,6 +21,12 @@
 
 namespace {
 
+// A status as the panel's pass gets it, beside the real file's time.
+StareImport stareData(const QHash<QString, QString> &campuri)
+{
+    return { campuri, modificatLa(STARE()) };
+}
+
 const QString CARD = QStringLiteral("/media/t/EOS_R5");
 
 struct Lansari
@@ -270,8 +276,8 @@ private Q_SLOTS:
 
         // A new run ends a pause with the "Pauză" title.
         p.apasaPauza();
-        p.aplicaStare({ { QStringLiteral("state"), QStringLiteral("paused") },
-            { QStringLiteral("started"), QStringLiteral("1799999999") } });
+        p.aplicaStare(stareData({ { QStringLiteral("state"), QStringLiteral("paused") },
+            { QStringLiteral("started"), QStringLiteral("1799999999") } }));
         QVERIFY(!p.flux().pauzat);
         QCOMPARE(p.bPauzaRef->titlu().text, QStringLiteral("Pauză"));
 
@@ -341,9 +347,9 @@ private Q_SLOTS:
         p.win->seteazaNivel(Nivel::Status + 1);
         p.flux().pornitLa = QDateTime::currentDateTimeUtc();
         const QString started = QString::number(m_perete.acum(), 'f', 3);
-        p.aplicaStare({ { QStringLiteral("state"), QStringLiteral("running") },
+        p.aplicaStare(stareData({ { QStringLiteral("state"), QStringLiteral("running") },
             { QStringLiteral("started"), started }, { QStringLiteral("title"), "EOS_R5" },
-            { QStringLiteral("done"), "0" }, { QStringLiteral("total"), "1" } });
+            { QStringLiteral("done"), "0" }, { QStringLiteral("total"), "1" } }));
         QVERIFY(p.flux().inLucru && p.transferVizibil && p.flux().motorLucreaza);
         QCOMPARE(p.win->nivel(), Nivel::Normal);
         QCOMPARE(p.nivelInalt.value_or(-1), Nivel::Status + 1);
@@ -356,7 +362,7 @@ private Q_SLOTS:
             { QStringLiteral("started"), started }, { QStringLiteral("final"), "gata" },
             { QStringLiteral("dev"), "nu-exista-disc" }, { QStringLiteral("done"), "1" },
             { QStringLiteral("total"), "1" } };
-        p.aplicaStare(fin);
+        p.aplicaStare(stareData(fin));
         QVERIFY(p.cronRitm && p.cronRitm->isActive());
         QCOMPARE(p.cronRitm->interval(), 50);
         QVERIFY(p.flux().inLucru && !p.flux().motorLucreaza);
@@ -367,7 +373,7 @@ private Q_SLOTS:
             QStringLiteral("/media/card"), FluxImport::NumarInTinta{ 3, 9, 100, "x" });
         p.pazaCale = QStringLiteral("/nicaieri/urmarit");
         m_perete.avanseaza(4);
-        p.aplicaStare(fin);
+        p.aplicaStare(stareData(fin));
         QVERIFY(!p.cronRitm);
         QVERIFY(p.flux().finisat && !p.flux().inLucru);
         // They are out of date now, still shown until recounted; the watch is re-armed.

@@ -31,7 +31,7 @@ void reseteaza()
 using Dublura::apeluri;
 using Dublura::raspunsuri;
 
-void Panou::aplicaStare(const QHash<QString, QString> &)
+void Panou::aplicaStare(const StareImport &)
 {
     ++apeluri().aplicaStare;
 }

@@ -96,7 +96,7 @@ void stareMotor(Panou &p, const QString &stare, double done, double bytesDone,
     if (!final.isEmpty())
         text += QStringLiteral("final=") + final + u'\n';
     scrieAtomic(STARE(), text.toUtf8());
-    p.aplicaStare(citesteStare(STARE()));
+    p.aplicaStare(p.flux().stareCitita());
 }
 
 // A running import, 592 of 1234 files and 48 % of the bytes in, at the speed
