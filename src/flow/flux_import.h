@@ -48,6 +48,15 @@ public:
     std::optional<QDateTime> pornitLa;
     // START's second pass, once the destination is known to be there.
     bool tintaGata = false;
+    // Seconds START waits for the engine's first report.
+    static constexpr double kPornire = 20;
+    // START was pressed and the engine has not reported yet.
+    bool inPornire() const
+    {
+        return pornitLa
+            && CeasPerete::curent().acum() - double(pornitLa->toMSecsSinceEpoch()) / 1000.0
+            < kPornire;
+    }
 
     // When the engine we launched last exited, in wall-clock seconds since
     // the epoch; none while it runs or before any launch (the mirror feed's
@@ -95,6 +104,13 @@ public:
     std::optional<Card> cardSelectat() const;
     // The card whose volume name is the status's "title"; none when none.
     std::optional<Card> cardDupaTitlu(const QHash<QString, QString> &stare) const;
+
+    // An import works, or is being started, and its card is the one at cale.
+    bool cardInImport(const QString &cale) const;
+    // Whether the volume at cale is the one a working import writes to.
+    bool importScriePe(const QString &cale) const;
+    // The running or starting import reads this card: it is not renamed.
+    bool importulCiteste(const Card &card) const;
 
     // A card arrived at that mount path: it becomes the selected card.
     void cardSosit(const QString &cale) { cardAles = cale; }

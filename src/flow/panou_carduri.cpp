@@ -261,34 +261,12 @@ void Panou::deschideInFinder(const QString &cale)
     Deschizator::arataDosar(cale);
 }
 
-bool Panou::cardInImport(const QString &cale) const
-{
-    if (!m_flux.inLucru && !m_flux.motorLucreaza && !inPornire())
-        return false;
-    // The run's card: its device first (two cards may share a name), then its title.
-    const QHash<QString, QString> &s = m_flux.stareCitita().campuri;
-    const QString dev = s.value(QStringLiteral("dev"));
-    QString aCui;
-    if (!dev.isEmpty())
-        for (const Card &c : m_flux.carduri)
-            if (c.dev == dev) {
-                aCui = c.cale;
-                break;
-            }
-    if (aCui.isEmpty())
-        if (const std::optional<Card> c = m_flux.cardDupaTitlu(s))
-            aCui = c->cale;
-    if (aCui.isEmpty())
-        aCui = m_flux.cardAles;
-    return aCui == cale;
-}
-
 void Panou::scoateCard(const QString &cale)
 {
     opresteNumaratoarea();
     if (cale.isEmpty())
         return;
-    if (cardInImport(cale)) {
+    if (m_flux.cardInImport(cale)) {
         confirmare->seteazaText(QStringLiteral("Cardul se importă acum: oprește importul "
                                                "înainte să-l scoți."));
         confirmare->seteazaCuloare(ROSU());

@@ -289,7 +289,7 @@ void Panou::salveazaGalerie()
     };
 
     // The engine reads this card now: its name and mount must stay.
-    if (importulCiteste(card)) {
+    if (m_flux.importulCiteste(card)) {
         Jurnal::scrie(QStringLiteral("Redenumire refuzată: ") + card.nume
             + QStringLiteral(" se importă acum"));
         rosu();
@@ -314,19 +314,4 @@ void Panou::salveazaGalerie()
             actualizeazaCarduri(true);
             aseaza();
         });
-}
-
-bool Panou::importulCiteste(const Card &card) const
-{
-    if (inPornire() && card.cale == m_flux.cardAles)
-        return true;
-    if (!m_flux.inLucru && !m_flux.motorLucreaza && !m_flux.motorulNostru && !inPornire())
-        return false;
-    // The run's card: by its device first (two cards may share a name).
-    const QHash<QString, QString> &s = m_flux.stareCitita().campuri;
-    const QString dev = s.value(QStringLiteral("dev"));
-    if (devValid(dev) && !card.dev.isEmpty())
-        return dev == card.dev;
-    const QString titlu = s.value(QStringLiteral("title"));
-    return titlu.isEmpty() ? card.cale == m_flux.cardAles : titlu == card.nume;
 }

@@ -276,19 +276,6 @@ void Panou::alegeRezerva(const QString &id)
     Backup::shared().porneste();
 }
 
-bool Panou::importScriePe(const QString &cale) const
-{
-    if (!m_flux.inLucru && !m_flux.motorLucreaza && !m_flux.motorulNostru && !inPornire())
-        return false;
-    const QString radacina = TabelMontari::curata(cale);
-    // The run's destination as the engine reports it, and as it was chosen.
-    const QString scrie = m_flux.stareCitita().valoare(QStringLiteral("subtitle"));
-    for (const QString &c : { scrie, Conf::citeste().drive })
-        if (!c.isEmpty() && TabelMontari::radacinaPentru(c) == radacina)
-            return true;
-    return false;
-}
-
 void Panou::comutaMontare(const QString &id, Buton *sursa)
 {
     if (id.isEmpty())
@@ -315,7 +302,7 @@ void Panou::comutaMontare(const QString &id, Buton *sursa)
     };
     if (id.startsWith(QLatin1String("U|"))) {
         const QString cale = id.mid(2);
-        if (importScriePe(cale)) {
+        if (m_flux.importScriePe(cale)) {
             QString nume = numeDisc(cale);
             for (const Volum &v : m_flux.volume)
                 if (v.cale == cale)

@@ -17,20 +17,12 @@
 
 namespace {
 
-constexpr double kPornire = 20; // seconds START waits for the engine's first report
-
 double acum()
 {
     return CeasPerete::curent().acum();
 }
 
 } // namespace
-
-bool Panou::inPornire() const
-{
-    return m_flux.pornitLa
-        && acum() - double(m_flux.pornitLa->toMSecsSinceEpoch()) / 1000.0 < kPornire;
-}
 
 void Panou::apasaStart()
 {
@@ -42,7 +34,7 @@ void Panou::apasaStart()
     }
     // One engine at a time: not while one works, is being started, or the one
     // we launched still runs (the engine's own lock is the last guard).
-    const bool ocupat = m_flux.inLucru || inPornire() || m_flux.motorulNostru;
+    const bool ocupat = m_flux.inLucru || m_flux.inPornire() || m_flux.motorulNostru;
     if (!ocupat)
         m_flux.inceputVizual = acum();
     if (m_flux.carduri.isEmpty() || Conf::citeste().folder.isEmpty()) {
@@ -169,13 +161,13 @@ void Panou::asezaInelStart(bool gata)
         inel->seteazaPuncte(true);
     if (inel->fractie() != 0)
         inel->seteazaFractie(0);
-    if (gata && cardLaZi && !inPornire()) {
+    if (gata && cardLaZi && !m_flux.inPornire()) {
         if (inel->text() != u"GATA")
             inel->seteazaText(QStringLiteral("GATA"));
         puneCuloareTextInel(inel, VERDE());
         return;
     }
-    const QString text = inPornire() ? QString() : QStringLiteral("START");
+    const QString text = m_flux.inPornire() ? QString() : QStringLiteral("START");
     if (inel->text() != text)
         inel->seteazaText(text);
     puneCuloareTextInel(inel, gata ? QColor(Qt::white) : GRI());

@@ -303,7 +303,6 @@ public:
     // The folder field is about to be edited; always true.
     bool campIncepeEditarea();
     bool cardFizicPrezent() const;
-    bool inPornire() const;
 
     // ------------------------------------------------------------------
     // The application shell's operations the panel calls (src/app)
@@ -530,8 +529,6 @@ private:
     void cand();
     QPointer<Animatie> cronStrangere;
     QWidget *randCard(const Card &card, int i, int n);
-    // An import works and its card is the one at cale.
-    bool cardInImport(const QString &cale) const;
     // ------------------------------------------------------------------
     // Drive list: refresh, order and keys (src/flow/panou_discuri.cpp)
     // ------------------------------------------------------------------
@@ -575,8 +572,6 @@ public:
     void comutaMontare(const QString &id, Buton *sursa = nullptr);
 
 private:
-    // Whether the volume at cale is the one a working import writes to.
-    bool importScriePe(const QString &cale) const;
     QWidget *randDisc(const Volum &v, bool backupPornit, const QString &discBackup);
 
 public:
@@ -623,8 +618,6 @@ public:
     // "Salvează" and Return: stores the kind, and for a card its medium and
     // new name.
     void salveazaGalerie();
-    // The running or starting import reads this card: it is not renamed.
-    bool importulCiteste(const Card &card) const;
     // ------------------------------------------------------------------
     // Settings pane (src/app/panou_setari.cpp, src/app/panou_setari_randuri.cpp)
     // ------------------------------------------------------------------

@@ -56,7 +56,7 @@ void Panou::asezaCard(
     puneCuloareTextInel(inel, Qt::white);
     asezaInelStart(folderSetat && !loc.blocat);
     puneCadru(btnInelStart, *f.inel);
-    a.inelStartAscuns = !folderSetat || inPornire() || loc.blocat || cardLaZi;
+    a.inelStartAscuns = !folderSetat || m_flux.inPornire() || loc.blocat || cardLaZi;
     urmaresteTinta();
 
     puneCentrat(stareMare, *f.stareMare);
@@ -73,7 +73,7 @@ void Panou::asezaCard(
         in.numar = NumarTinta{ numar->deja, numar->deCopiat, numar->bytes, numar->tinta };
     in.drive = drive;
     in.folder = folder;
-    in.inPornire = inPornire();
+    in.inPornire = m_flux.inPornire();
     in.textLoc = loc.text;
     in.secundePornire = m_flux.secundePornire;
     in.setari = setari;

@@ -127,7 +127,7 @@ private Q_SLOTS:
         p.apasaStart();
         p.flux().tintaGata = false;
         QVERIFY(p.flux().motorulNostru);
-        QVERIFY(p.inPornire());
+        QVERIFY(p.flux().inPornire());
 
         QTRY_VERIFY_WITH_TIMEOUT(finisatLa.has_value(), 120000);
         QVERIFY(lucruVazut);

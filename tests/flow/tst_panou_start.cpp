@@ -154,7 +154,7 @@ private Q_SLOTS:
         }
         QCOMPARE(l.argumente.first(), lansat);
         QVERIFY(p.flux().motorulNostru);
-        QVERIFY(p.inPornire());
+        QVERIFY(p.flux().inPornire());
         QVERIFY(!p.flux().finisat);
         QCOMPARE(p.win->nivel(), Nivel::Normal);
         QCOMPARE(p.nivelInalt.value_or(-1), Nivel::Status + 1);
@@ -186,7 +186,7 @@ private Q_SLOTS:
         l.gata.first()();
         QVERIFY(!p.flux().motorulNostru);
         QCOMPARE(p.flux().motorIesitLa.value_or(0), m_perete.acum());
-        QVERIFY(!p.inPornire());
+        QVERIFY(!p.flux().inPornire());
         start();
         QCOMPARE(l.argumente.size(), 2);
         QVERIFY(!p.flux().motorIesitLa);
@@ -196,7 +196,7 @@ private Q_SLOTS:
         start();
         QCOMPARE(l.argumente.size(), 3);
         QVERIFY(!p.flux().motorulNostru);
-        QVERIFY(!p.inPornire());
+        QVERIFY(!p.flux().inPornire());
         l.esueaza = false;
         start();
         QCOMPARE(l.argumente.size(), 4);

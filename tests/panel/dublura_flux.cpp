@@ -112,11 +112,6 @@ bool Panou::cardFizicPrezent() const
     return raspunsuri().cardFizic;
 }
 
-bool Panou::inPornire() const
-{
-    return m_flux.pornitLa && m_flux.pornitLa->msecsTo(QDateTime::currentDateTimeUtc()) < 20000;
-}
-
 void Panou::construiesteSetari()
 {
     ++apeluri().construiesteSetari;
