@@ -1,7 +1,7 @@
 #include "app/actualizare_serviciu.h"
 
 #include "controls/ceas.h"
-#include "panel/cron.h"
+#include "controls/cron.h"
 #include "services/actualizare/prefix.h"
 #include "services/date/fisier_atomic.h"
 #include "services/date/jurnal.h"

@@ -251,7 +251,7 @@ void Delegat::laMontare(Montare fel, const QString &cale)
 {
     if (!panou)
         return;
-    panou->numaraDinNou();
+    panou->flux().numaraDinNou();
     actualizeaza();
     if (panou->deschis)
         panou->reincarca();

@@ -4,8 +4,10 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -24,6 +26,7 @@
 // memory they keep between passes is this object's own.
 class FluxImport : public QObject, public MemorieImport
 {
+    Q_OBJECT
 public:
     explicit FluxImport(QObject *parinte = nullptr)
         : QObject(parinte)
@@ -78,6 +81,22 @@ public:
     QSet<QString> tintaVeche;
     // Counts started (a probe for tests and tools).
     int numarariPornite = 0;
+    // The watch on the destination folder (a PazaDosar), and the folder it
+    // watches or is being opened for ("" when none).
+    QPointer<QObject> pazaTinta;
+    QString pazaCale;
+    // The pending debounce after a change in the destination folder.
+    QPointer<QTimer> cronTinta;
+    // Counts the files of the card at caleCard already at the destination,
+    // on the thread pool, unless a count for the destination is at hand.
+    void numaraFisiere(const QString &caleCard);
+    // Watches the destination folder of the configuration.
+    void urmaresteTinta();
+    // The watched destination changed.
+    void tintaSchimbata();
+    // The destination's watch and every card's count are made again (a
+    // finished import, a drive mounted or gone).
+    void numaraDinNou();
 
     // Card scans on the disk queue: one runs; another was asked for (and
     // whether it must replace the list even when nothing changed).
@@ -129,6 +148,12 @@ public:
             m_cititor.emplace(STARE());
         return m_cititor->citeste(CeasPerete::curent().acum());
     }
+
+Q_SIGNALS:
+    // The count of the card at caleCard arrived (dejaInTinta, fisierePeCard).
+    void numarareGata(const QString &caleCard);
+    // The watched destination folder changed: every count is stale.
+    void dosarTintaSchimbat(const QString &cale);
 
 private:
     mutable std::optional<CititorStare> m_cititor;

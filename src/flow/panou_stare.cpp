@@ -1,9 +1,9 @@
 // The import's status file becomes panel state: the rules themselves are in
 // stare_import.cpp; here their result reaches the views, the timers and the
 // window.
+#include "controls/cron.h"
 #include "flow/stare_import.h"
 #include "panel/asezare_aplica.h"
-#include "panel/cron.h"
 #include "panel/panou.h"
 
 #include "controls/animatie.h"
@@ -72,8 +72,8 @@ void Panou::aplicaStare(const StareImport &citita)
         gataAnuntat = false;
         cronOprit(cronGata);
         m_flux.finisat = true;
-        numaraDinNou();
-        urmaresteTinta();
+        m_flux.numaraDinNou();
+        m_flux.urmaresteTinta();
         amana(1.0, this, [] { Backup::shared().porneste(); });
         if (Conf::get(QStringLiteral("GHID_FINAL"), QString()) != u"gata")
             Conf::set(QStringLiteral("GHID_FINAL"), QStringLiteral("aratat"));

@@ -4,12 +4,12 @@
 
 #include "controls/buton.h"
 #include "controls/ceas.h"
+#include "controls/cron.h"
 #include "controls/eticheta.h"
 #include "controls/ferestre.h"
 #include "controls/inel.h"
 #include "controls/paleta.h"
 #include "controls/sticla.h"
-#include "panel/cron.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
 #include "services/date/fisier_atomic.h"

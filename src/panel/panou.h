@@ -289,8 +289,6 @@ public:
     QList<Volum> listaCuFantoma() const;
     Loc verificaLoc() const;
     void asezaInelStart(bool gata);
-    void urmaresteTinta();
-    void numaraFisiere(const QString &caleCard);
     void arataTintaInCamp();
     void actualizeazaMascaLista();
     void verificaScoatereaFizica();
@@ -490,21 +488,6 @@ private:
     void alegeDosar();
     void confirma(const QString &text, const QColor &culoare);
     QStringList radaciniCarduri() const;
-    // ------------------------------------------------------------------
-    // Destination watch and files already copied (src/flow/panou_numarare.cpp)
-    // ------------------------------------------------------------------
-public:
-    // The watch on the destination folder (a PazaDosar), and the folder it
-    // watches or is being opened for ("" when none).
-    QPointer<QObject> pazaTinta;
-    QString pazaCale;
-    // The pending debounce after a change in the destination folder.
-    QPointer<QTimer> cronTinta;
-    // The watched destination changed.
-    void tintaSchimbata();
-    // The destination's watch and every card's count are made again (a
-    // finished import, a drive mounted or gone).
-    void numaraDinNou();
     // ------------------------------------------------------------------
     // Card list and card actions (src/flow/panou_carduri.cpp)
     // ------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "panel/cron.h"
+#include "controls/cron.h"
 #include "panel/panou.h"
 #include "panel/parcare.h"
 

@@ -57,7 +57,7 @@ void Panou::asezaCard(
     asezaInelStart(folderSetat && !loc.blocat);
     puneCadru(btnInelStart, *f.inel);
     a.inelStartAscuns = !folderSetat || m_flux.inPornire() || loc.blocat || cardLaZi;
-    urmaresteTinta();
+    m_flux.urmaresteTinta();
 
     puneCentrat(stareMare, *f.stareMare);
     // Traces before either text changes and before the small line moves.
@@ -87,7 +87,7 @@ void Panou::asezaCard(
         ultimTitluCard = t.titlu;
     }
 
-    numaraFisiere(card->cale);
+    m_flux.numaraFisiere(card->cale);
 
     puneCentrat(stareMic, *f.stareMic);
     puneAscuns(stareMic, false);

@@ -371,7 +371,7 @@ private Q_SLOTS:
         // Counts of files already in the destination, made before the finish.
         p.flux().dejaInTinta.insert(
             QStringLiteral("/media/card"), FluxImport::NumarInTinta{ 3, 9, 100, "x" });
-        p.pazaCale = QStringLiteral("/nicaieri/urmarit");
+        p.flux().pazaCale = QStringLiteral("/nicaieri/urmarit");
         m_perete.avanseaza(4);
         p.aplicaStare(stareData(fin));
         QVERIFY(!p.cronRitm);
@@ -379,7 +379,7 @@ private Q_SLOTS:
         // They are out of date now, still shown until recounted; the watch is re-armed.
         QVERIFY(p.flux().tintaVeche.contains(QStringLiteral("/media/card")));
         QCOMPARE(p.flux().dejaInTinta.value(QStringLiteral("/media/card")).deja, 3);
-        QVERIFY(p.pazaCale != QStringLiteral("/nicaieri/urmarit"));
+        QVERIFY(p.flux().pazaCale != QStringLiteral("/nicaieri/urmarit"));
         QCOMPARE(p.inel->text(), QStringLiteral("GATA"));
         QCOMPARE(p.win->nivel(), Nivel::Status + 1);
         QVERIFY(!p.nivelInalt);

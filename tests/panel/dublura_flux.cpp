@@ -55,8 +55,6 @@ Panou::Loc Panou::verificaLoc() const
 }
 
 void Panou::asezaInelStart(bool) { }
-void Panou::urmaresteTinta() { }
-void Panou::numaraFisiere(const QString &) { }
 
 void Panou::arataTintaInCamp()
 {

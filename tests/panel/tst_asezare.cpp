@@ -191,6 +191,8 @@ void TstAsezare::stare(const QString &nume)
         p.flux().fisierePeCard.insert(p.flux().cardAles, 1234);
         p.flux().dejaInTinta.insert(
             p.flux().cardAles, { 1000, 234, 5'000'000'000, "/media/ana/1TB/Foto/2026/Nunta" });
+        // The card's count is the test's: a count running for it starts no other.
+        p.flux().numarInCurs.insert(p.flux().cardAles);
     }
     if (nume == "card-ghid")
         Conf::set("GHID_CARD", "");

@@ -1,7 +1,9 @@
-#include "panel/panou.h"
+// The counts of each card's files already at the destination, and the watch
+// on the destination folder that makes them stale.
+#include "flow/flux_import.h"
 
+#include "controls/cron.h"
 #include "flow/numarare.h"
-#include "panel/cron.h"
 #include "panel/texte_stare.h"
 #include "platform/paza_dosar.h"
 #include "services/date/conf.h"
@@ -29,23 +31,23 @@ QString caleaPazei(const Conf::Tinta &t)
 
 } // namespace
 
-void Panou::numaraFisiere(const QString &cale)
+void FluxImport::numaraFisiere(const QString &cale)
 {
     const QString tinta = tintaNumararii(Conf::citeste());
-    const auto numar = m_flux.dejaInTinta.constFind(cale);
-    if (numar != m_flux.dejaInTinta.cend() && numar->tinta == tinta
-        && m_flux.fisierePeCard.contains(cale) && !m_flux.tintaVeche.contains(cale))
+    const auto numar = dejaInTinta.constFind(cale);
+    if (numar != dejaInTinta.cend() && numar->tinta == tinta && fisierePeCard.contains(cale)
+        && !tintaVeche.contains(cale))
         return;
-    if (m_flux.numarInCurs.contains(cale))
+    if (numarInCurs.contains(cale))
         return;
-    m_flux.numarInCurs.insert(cale);
+    numarInCurs.insert(cale);
     // A stale card keeps its old numbers until the new ones arrive.
-    if (!m_flux.tintaVeche.contains(cale))
-        m_flux.fisierePeCard.insert(cale, -1);
-    m_flux.tintaVeche.remove(cale);
-    ++m_flux.numarariPornite;
+    if (!tintaVeche.contains(cale))
+        fisierePeCard.insert(cale, -1);
+    tintaVeche.remove(cale);
+    ++numarariPornite;
 
-    QPointer<Panou> eu(this);
+    QPointer<FluxImport> eu(this);
     QThreadPool::globalInstance()->start([eu, cale, tinta] {
         const Numarare n = numaraCardul(cale, tinta);
         QMetaObject::invokeMethod(
@@ -53,19 +55,19 @@ void Panou::numaraFisiere(const QString &cale)
             [eu, cale, tinta, n] {
                 if (!eu)
                     return;
-                eu->flux().numarInCurs.remove(cale);
-                eu->flux().fisierePeCard.insert(cale, n.fisiere);
+                eu->numarInCurs.remove(cale);
+                eu->fisierePeCard.insert(cale, n.fisiere);
                 // Kept even when the destination changed meanwhile: its tinta
                 // then differs and the next pass counts again.
-                eu->flux().dejaInTinta.insert(
-                    cale, FluxImport::NumarInTinta{ n.deja, n.fisiere - n.deja, n.bytes, tinta });
-                eu->aseaza();
+                eu->dejaInTinta.insert(
+                    cale, NumarInTinta{ n.deja, n.fisiere - n.deja, n.bytes, tinta });
+                Q_EMIT eu->numarareGata(cale);
             },
             Qt::QueuedConnection);
     });
 }
 
-void Panou::urmaresteTinta()
+void FluxImport::urmaresteTinta()
 {
     const QString cale = caleaPazei(Conf::citeste());
     if (cale == pazaCale)
@@ -88,7 +90,7 @@ void Panou::urmaresteTinta()
             if (pazaCale != cale)
                 return;
             delete pazaTinta.data();
-            QPointer<Panou> eu(this);
+            QPointer<FluxImport> eu(this);
             pazaTinta = new PazaDosar(
                 std::move(*fd),
                 [eu] {
@@ -99,14 +101,14 @@ void Panou::urmaresteTinta()
         });
 }
 
-void Panou::tintaSchimbata()
+void FluxImport::tintaSchimbata()
 {
     QTimer *t = cronNou(cronTinta, this, 600);
     connect(t, &QTimer::timeout, this, [this] {
         cronOprit(cronTinta);
-        for (auto i = m_flux.dejaInTinta.cbegin(); i != m_flux.dejaInTinta.cend(); ++i)
-            m_flux.tintaVeche.insert(i.key());
-        aseaza();
+        for (auto i = dejaInTinta.cbegin(); i != dejaInTinta.cend(); ++i)
+            tintaVeche.insert(i.key());
+        Q_EMIT dosarTintaSchimbat(pazaCale);
     });
     t->start();
 }
@@ -116,11 +118,11 @@ void Panou::tintaSchimbata()
 // by the old watch, where a count made meanwhile found nothing). The watch is
 // opened again and every card counted again on the next pass; the old numbers
 // stay shown meanwhile.
-void Panou::numaraDinNou()
+void FluxImport::numaraDinNou()
 {
     delete pazaTinta.data();
     pazaTinta = nullptr;
     pazaCale.clear();
-    for (auto i = m_flux.dejaInTinta.cbegin(); i != m_flux.dejaInTinta.cend(); ++i)
-        m_flux.tintaVeche.insert(i.key());
+    for (auto i = dejaInTinta.cbegin(); i != dejaInTinta.cend(); ++i)
+        tintaVeche.insert(i.key());
 }
