@@ -26,6 +26,7 @@ ruleaza volume "$build/bin/bench_volume"
 ruleaza asezare env QT_QPA_PLATFORM=offscreen "$build/bin/bench_asezare"
 ruleaza panou_cadre bash "$aici/panou_cadre.sh" "$build"
 ruleaza pornire bash "$aici/pornire.sh" "$build" 7 60
+ruleaza panou_repaus bash "$aici/panou_repaus.sh" "$build" 60
 
 # extrage FILE REGEX: the first line of a benchmark's output matching REGEX.
 extrage() { grep -m1 -E -- "$2" "$log/$1.txt" 2>/dev/null | sed 's/  */ /g' || true; }
@@ -35,7 +36,7 @@ rand() { printf '| %s | %s | %s |\n' "$1" "$2" "${3:-(not measured, see $log)}";
 
 echo "| measure | target | here |"
 echo "|---|---|---|"
-rand '`--verifica` / `openssl dgst -sha256`' '≤ 0.6' \
+rand '`--verifica` / `openssl dgst -sha256`' '≤ 0.4' \
     "$(extrage verifica '^--verifica / openssl' | sed 's/.*: *//; s/ *(target.*//')"
 for set in "4 x 1 GiB" "5000 x 300 KB"; do
     rand "engine import / \`cp -r --preserve=timestamps\` + \`sync\`, $set" '≤ 1.0' \
@@ -58,6 +59,8 @@ while IFS= read -r l; do
 done < <(grep -E ' frames +median' "$log/panou_cadre.txt" 2>/dev/null | sort -u -k1,1 || true)
 rand 'idle CPU, pill shown, no card' '< 0.5 % of a core' \
     "$(extrage pornire '^CPU in repaus' | sed -E 's/.*: ([0-9.]+) %.*/\1 %/')"
+rand 'idle CPU, panel open, a card waiting for START' '< 0.5 % of a core' \
+    "$(extrage panou_repaus '^panou deschis' | sed -E 's/[^:]*: ([0-9.]+) %.*/\1 %/')"
 rand 'start-up to the pill on screen, median' '—' \
     "$(extrage pornire 'mediana' | sed -E 's/.*mediana ([0-9]+) ms.*/\1 ms (800 ms of it the pill'"'"'s own delay)/')"
 echo

@@ -40,33 +40,53 @@ done
 # Hold no mount busy: the card may be unmounted at the end.
 cd / || exit 1
 
-if [[ -n ${DRAVONA_DATE:-} ]]; then
-    DATE_DIR=$DRAVONA_DATE
-elif [[ ${XDG_DATA_HOME:-} == /* ]]; then
-    DATE_DIR=$XDG_DATA_HOME/Dravona
-else
-    DATE_DIR=${HOME:-/}/.local/share/Dravona
-fi
-CONF=$DATE_DIR/config.conf
-JURNAL=$DATE_DIR/jurnal.log
-STARE=$DATE_DIR/import.stare
-MESAJ=$DATE_DIR/import.mesaj
-COMANDA=$DATE_DIR/import.comanda
-COADA=$DATE_DIR/backup.coada
-LACAT_COADA=$DATE_DIR/backup.coada.lock
+BIN=${DRAVONA_BIN:-}
+[[ -n $BIN ]] || BIN=$AICI/../../bin/dravona
+# The program's one-shot modes, without the engine's lock (a mode must never
+# hold it after the engine ends), also before the lock is taken; given
+# MOTOR_LIMITA seconds when that is set.
+motor_program() { # ARG...
+    local t=()
+    [[ -n ${MOTOR_LIMITA:-} ]] && t=(timeout -s KILL "$MOTOR_LIMITA")
+    if [[ -n ${LACAT:-} ]]; then
+        "${t[@]}" "$BIN" --copiere-motor "$@" 2>/dev/null {LACAT}>&-
+    else
+        "${t[@]}" "$BIN" --copiere-motor "$@" 2>/dev/null
+    fi
+}
+
+# The data directory the launch gave, else the program's own; the names of
+# the files shared with the program are the program's.
+NUME_DATE=()
+while IFS= read -r -d '' x; do
+    NUME_DATE+=("$x")
+done < <(motor_program date)
+((${#NUME_DATE[@]} == 8)) || exit 1
+DATE_DIR=${DRAVONA_DATE:-${NUME_DATE[0]}}
+CONF=$DATE_DIR/${NUME_DATE[1]}
+JURNAL=$DATE_DIR/${NUME_DATE[2]}
+STARE=$DATE_DIR/${NUME_DATE[3]}
+MESAJ=$DATE_DIR/${NUME_DATE[4]}
+COMANDA=$DATE_DIR/${NUME_DATE[5]}
+COADA=$DATE_DIR/${NUME_DATE[6]}
+LACAT_COADA=$DATE_DIR/${NUME_DATE[7]}
+# The engine's own files.
 LISTA=$DATE_DIR/import.verifica
 REZULTATE=$DATE_DIR/import.rezultate
 LISTA_CARD=$DATE_DIR/import.card
 RESPINSE=$DATE_DIR/import.respinse
 LEGATURI=$DATE_DIR/import.legaturi
-BIN=${DRAVONA_BIN:-}
-[[ -n $BIN ]] || BIN=$AICI/../../bin/dravona
 
 # One engine at a time; a second one leaves everything as it found it.
 [[ -d $DATE_DIR ]] || mkdir -p -m 700 -- "$DATE_DIR" 2>/dev/null
 # (Braces: on a bare exec a redirection would stay for the whole run.)
-{ exec {LACAT}>>"$DATE_DIR/import.lock"; } 2>/dev/null || exit 1
-flock -n "$LACAT" || exit 1
+# A lock that is a link, a folder or a FIFO (whose open would never return)
+# is refused below, with a status and a message: no engine can hold it, so
+# none is overwritten.
+LACAT=
+[[ -L $DATE_DIR/import.lock || (-e $DATE_DIR/import.lock && ! -f $DATE_DIR/import.lock) ]] ||
+    { exec {LACAT}>>"$DATE_DIR/import.lock"; } 2>/dev/null
+[[ -z $LACAT ]] || flock -n "$LACAT" || exit 1
 
 # ---------------------------------------------------------------- state ----
 
@@ -74,9 +94,14 @@ STARTED=$EPOCHREALTIME
 TOTAL=0 BYTES_TOTAL=0
 DONE=0 BYTES_DONE=0 ZBOR=0   # ZBOR: bytes copied but not yet durable
 COPIATE=0 PREZENTE=0 ESUATE=0 NEVERIFICATE=0 NERECITITE=0
-NU_INCAPE=0 LOC_NEVOIE=0 LOC_LIBER=0   # the worker's space check refused
+NU_INCAPE=0 LOC_NEVOIE=0 LOC_LIBER=0 LOC_REZERVA=0 # the worker's space check refused
 OPRIT=0 HARD_SCOS=0 REFUZAT=0 CITIRE_ESUATA=0 SEMNAL= FINAL= GATA_SCRIS=0
-DEV= DEV_CALE= TITLU= SUBTITLU= CARD_MONTARE=
+CARD_SCOS=0 NUME_GRESITE=0 NUME_GRESIT= NUME_LUNG=0
+# CAPAT: the run reached its end with every result in hand; only then can the
+# end ladder find a success. SCHIMBATE: card files that changed after they
+# were copied. VERIF_BLOCATA: the verification went silent and was given up.
+CAPAT=0 SCHIMBATE=0 VERIF_BLOCATA=0 REZ_NECITITE=0 VERIFICATE=0 FAZA=
+DEV= TITLU= SUBTITLU= CARD_MONTARE=
 T_DRIVE= T_FOLDER= TINTA= VERIFICARE=nu AUTO_EJECT=
 AJ_PID= AJ_IN= AJ_OUT= BLOCAT=0 COADA_ESUATA=0
 # A worker silent this long (no reply, no progress) is stuck on a dead drive
@@ -89,50 +114,21 @@ DATA_CREARE=1
 ULTIMA_STARE=0 ULTIMA_STARE_US=0
 REZ=
 
-# Control characters made visible the way the program's log writer does, so
-# one name cannot forge a line of the log or of a status file.
-curata() {
-    REZ=$1
-    [[ $REZ == *[[:cntrl:]]* || $REZ == *$'\xc2'[$'\x80'-$'\x9f']* ||
-        $REZ == *$'\xe2\x80'[$'\xa8\xa9']* ]] || return 0
-    local s=$1 r= c h i n=${#1}
-    for ((i = 0; i < n; i++)); do
-        c=${s:i:1}
-        case $c in
-            $'\n') r+='\n' ;;
-            $'\r') r+='\r' ;;
-            $'\t') r+='\t' ;;
-            [[:cntrl:]])
-                printf -v h '\\x%02x' "'$c"
-                r+=$h
-                ;;
-            $'\xc2')
-                if [[ ${s:i+1:1} == [$'\x80'-$'\x9f'] ]]; then
-                    printf -v h '\\x%02x' "'${s:i+1:1}"
-                    r+=$h
-                    ((i++))
-                else
-                    r+=$c
-                fi
-                ;;
-            $'\xe2')
-                case ${s:i+1:2} in
-                    $'\x80\xa8') r+='\u2028' && ((i += 2)) ;;
-                    $'\x80\xa9') r+='\u2029' && ((i += 2)) ;;
-                    *) r+=$c ;;
-                esac
-                ;;
-            *) r+=$c ;;
-        esac
-    done
-    REZ=$r
+# Texts for the status and message files, cleaned by the program's log rule
+# (control characters made visible), so one name cannot forge a line of
+# them: the first into REZ, all of them into CAMPURI.
+curata() { # TEXT...
+    campuri curata "$@"
+    REZ=${CAMPURI[0]-}
 }
 
+# A log line, cleaned and written by the program: through the worker while
+# it runs and answers, in the order of its other requests.
 jurnal() {
-    local ts
-    curata "$1"
-    printf -v ts '%(%Y-%m-%d %H:%M:%S)T' -1
-    printf '%s  %s\n' "$ts" "$REZ" >>"$JURNAL" 2>/dev/null
+    if [[ -n $AJ_PID ]] && ((!BLOCAT)); then
+        cere J "$JURNAL" "$1" && return 0
+    fi
+    motor_program jurnal "$JURNAL" "$1" >/dev/null
 }
 
 # ---------------------------------------------------------- the worker ----
@@ -218,7 +214,7 @@ scrie_fisier() {
         cere W "$cale" "$text" && return 0
     fi
     local tmp=$cale.tmp-$$
-    if printf '%s' "$text" 2>/dev/null >"$tmp" && mv -f -- "$tmp" "$cale" 2>/dev/null; then
+    if printf '%s' "$text" 2>/dev/null >"$tmp" && mv -fT -- "$tmp" "$cale" 2>/dev/null; then
         return 0
     fi
     rm -f -- "$tmp" 2>/dev/null
@@ -238,6 +234,9 @@ dev=$DEV
 title=$TITLU
 subtitle=$SUBTITLU
 "
+    # The panel tells a paused or stopping verification from a paused copy
+    # by this key; the counts are then the verification's.
+    [[ -n $FAZA ]] && text+="phase=$FAZA"$'\n'
     [[ -n $FINAL ]] && text+="final=$FINAL"$'\n'
     scrie_fisier "$STARE" "$text"
     ULTIMA_STARE=$EPOCHSECONDS
@@ -269,7 +268,7 @@ campuri() { # ARG...
     CAMPURI=()
     while IFS= read -r -d '' x; do
         CAMPURI+=("$x")
-    done < <("$BIN" --copiere-motor "$@" 2>/dev/null {LACAT}>&-)
+    done < <(motor_program "$@")
 }
 
 # The mount table as the program decodes it (a space in a path is "\040"
@@ -320,41 +319,21 @@ fara_bara() {
 }
 
 # DEV: the card's kernel partition name; TITLU: its volume name as the card
-# list shows it (the label, else the mount folder's name).
+# list shows it (the label, else the mount folder's name). Without --card,
+# the first card the list shows. Both by the program's own rules.
 identifica_cardul() {
-    local i src
-    citeste_montari
-    if [[ -z $CARD ]]; then
-        for ((i = 0; i < ${#M_TINTA[@]}; i++)); do
-            case ${M_FS[i]} in
-                vfat | msdos | exfat | fuseblk | fuse.fusefat | fuse.exfat) ;;
-                *) continue ;;
-            esac
-            src=${M_TINTA[i]}
-            if [[ -d $src/DCIM ]]; then
-                CARD=$src
-                break
-            fi
-        done
+    if [[ -n $CARD ]]; then
+        fara_bara "$CARD"
+        campuri card "$REZ"
+    else
+        campuri card
     fi
-    fara_bara "$CARD"
-    CARD=$REZ
-    [[ -n $CARD ]] || return 0
-    if montare_pentru "$CARD"; then
-        CARD_MONTARE=$CARD
-        src=${M_SURSA[REZ]}
-        if [[ $src == /dev/* && -b $src ]]; then
-            [[ -L $src ]] && src=$(readlink -f -- "$src")
-            DEV_CALE=$src
-            DEV=${src##*/}
-            TITLU=$(timeout 5 blkid -o value -s LABEL "$src" 2>/dev/null)
-        fi
-    fi
-    [[ -n $TITLU ]] || TITLU=${CARD##*/}
-    curata "$DEV"
-    DEV=$REZ
-    curata "$TITLU"
-    TITLU=$REZ
+    ((${#CAMPURI[@]} == 4)) || return 0
+    CARD=${CAMPURI[0]}
+    [[ ${CAMPURI[1]} == 1 ]] && CARD_MONTARE=$CARD
+    local titlu=${CAMPURI[3]}
+    curata "${CAMPURI[2]}" "$titlu"
+    DEV=${CAMPURI[0]-} TITLU=${CAMPURI[1]-}
 }
 
 # ------------------------------------------------------- configuration ----
@@ -371,29 +350,7 @@ citeste_conf() {
     T_DRIVE=$REZ
 }
 
-# A folder that is empty, absolute or climbs with "." or ".." could put the
-# files anywhere on the machine, and the backup refuses such an entry.
-folder_sigur() {
-    local p IFS=/
-    [[ -n $1 && $1 != /* && $1 != *$'\n'* ]] || return 1
-    for p in $1; do
-        [[ $p == . || $p == .. ]] && return 1
-    done
-    return 0
-}
-
 # --------------------------------------------------------------- ending ----
-
-# A byte count as the panel shows one: "500 MB" below 1 GiB, else "3,0 GB".
-marime() {
-    local n=$1
-    if ((n < 1073741824)); then
-        printf '%d MB' $(((n + 524288) / 1048576))
-    else
-        local z=$(((n * 10 + 536870912) / 1073741824))
-        printf '%d,%d GB' $((z / 10)) $((z % 10))
-    fi
-}
 
 refuza() {
     FINAL="ESUAT: $1"
@@ -401,6 +358,30 @@ refuza() {
     jurnal "Import refuzat: $1"
     mesaj "$2" "$3" stop
     exit 1
+}
+
+# The data files are the engine's and the program's own: one that is a link
+# would have them written wherever it points, one that is a folder (or any
+# other odd thing) breaks the import half-way. Refused before anything is
+# written; the status and the message replace their names, never follow them.
+# (A queue that cannot be written is no reason to leave the card: the import
+# goes on and says the backup was not scheduled.)
+date_sigure() {
+    local f
+    [[ -L $JURNAL || (-e $JURNAL && ! -f $JURNAL) ]] && JURNAL=/dev/null
+    for f in "$DATE_DIR/import.lock" "$CONF" "$DATE_DIR/jurnal.log" "$STARE" "$MESAJ" "$COMANDA" "$COADA" \
+        "$LACAT_COADA" "$LISTA" "$REZULTATE" "$LISTA_CARD" "$RESPINSE" "$LEGATURI"; do
+        if [[ -L $f ]]; then
+            refuza "fisier de date legat simbolic: $f" "DATE NEPERMISE" \
+                "Fișierul de date $f e o legătură simbolică. Șterge-l și apasă START."
+        elif [[ -e $f && ! -f $f ]] &&
+            ! [[ -d $f && ($f == "$COADA" || $f == "$LACAT_COADA" || $f == "$LEGATURI") ]]; then
+            refuza "fisier de date nepermis: $f" "DATE NEPERMISE" \
+                "În locul fișierului de date $f e un dosar sau alt fel de fișier. Șterge-l și apasă START."
+        fi
+    done
+    [[ -n $LACAT ]] || refuza "nu pot deschide $DATE_DIR/import.lock" "DATE NEPERMISE" \
+        "Fișierul de date $DATE_DIR/import.lock nu se poate deschide."
 }
 
 pune_in_coada() {
@@ -412,80 +393,139 @@ pune_in_coada() {
     return "$rc"
 }
 
+# The card unmounted the way the panel unmounts a volume; the program's own
+# chain, given a time limit: a card that hangs must not hold the end.
 scoate_cardul() {
-    local cum=
-    if [[ -n $DEV_CALE ]] && command -v udisksctl >/dev/null &&
-        timeout 20 udisksctl unmount --no-user-interaction -b "$DEV_CALE" >/dev/null 2>&1; then
-        cum=udisks
-    elif command -v gio >/dev/null && timeout 20 gio mount -u -- "$CARD_MONTARE" >/dev/null 2>&1 &&
-        ! e_radacina "$CARD_MONTARE"; then
-        cum=gio
-    elif timeout 20 umount -- "$CARD_MONTARE" >/dev/null 2>&1; then
-        cum=umount
-    elif command -v fusermount >/dev/null && timeout 20 fusermount -u -- "$CARD_MONTARE" >/dev/null 2>&1; then
-        cum=fusermount
-    fi
-    if [[ -n $cum ]]; then
-        jurnal "Card demontat ($cum): $CARD_MONTARE"
+    local x r=()
+    while IFS= read -r -d '' x; do
+        r+=("$x")
+    done < <(MOTOR_LIMITA=60 motor_program demonteaza "$CARD_MONTARE")
+    if ((${#r[@]} == 1)) && [[ -z ${r[0]} ]] && ! e_radacina "$CARD_MONTARE"; then
+        jurnal "Card demontat: $CARD_MONTARE"
     else
-        jurnal "Cardul nu s-a putut demonta: $CARD_MONTARE"
+        jurnal "Cardul nu s-a putut demonta: $CARD_MONTARE${r[0]:+ (${r[0]})}"
     fi
 }
 
 # Every way out passes here: the status always ends "finished" with a final.
+# One ladder decides how the import ended: the final line, the message, the
+# exit code and the eject all come from its one branch. Only a run that
+# reached its end with every result in hand can end well; a way out that
+# the ladder does not know, or a result missing, is a failure.
 incheie() {
     ((GATA_SCRIS)) && return
     GATA_SCRIS=1
     local brusc=0
-    [[ -n $SEMNAL || -z $FINAL ]] && brusc=1
+    if [[ -n $SEMNAL ]] || ((!CAPAT && !REFUZAT)); then
+        brusc=1
+    fi
     opreste_lucratorul "$brusc"
     ZBOR=0
-    local titlu= text= fel= ok=0
-    if [[ -z $FINAL ]]; then
+    local titlu= text= fel=stop ok=0 cod=1
+    if ((REFUZAT)); then
+        : # refuza wrote the final and the message
+    elif [[ -n $SEMNAL ]] || ((!CAPAT)); then
         local motiv=${SEMNAL:+semnalul $SEMNAL}
         FINAL="ESUAT: import intrerupt (${motiv:-eroare interna}), $DONE din $TOTAL fisiere copiate"
         titlu="IMPORT INCOMPLET"
         text="Importul s-a intrerupt: $DONE din $TOTAL fisiere copiate, $((TOTAL - DONE)) AU ESUAT."
-        fel=stop
-    elif ((REFUZAT)); then
-        :
     elif ((HARD_SCOS)); then
+        FINAL="hard scos: $DONE fisiere copiate din $TOTAL"
         titlu="HARDUL A FOST SCOS"
         text="$DONE fisiere copiate din $TOTAL. Pune hardul la loc si apasa START."
-        fel=stop
     elif ((NU_INCAPE)); then
+        FINAL="ESUAT: nu incape pe hard, de copiat $LOC_NEVOIE octeti, liber $LOC_LIBER octeti, 0 din $TOTAL fisiere copiate"
         titlu="IMPORT INCOMPLET"
-        text="Nu incape pe hard: de copiat $(marime "$LOC_NEVOIE"), liber $(marime $((LOC_LIBER > 200000000 ? LOC_LIBER - 200000000 : 0))). Fa loc si apasa START."
-        fel=stop
-    elif ((BLOCAT)); then
+        campuri marime "$LOC_NEVOIE" $((LOC_LIBER > LOC_REZERVA ? LOC_LIBER - LOC_REZERVA : 0))
+        text="Nu incape pe hard: de copiat ${CAMPURI[0]-?}, liber ${CAMPURI[1]-?}. Fa loc si apasa START."
+    elif ((MORT || BLOCAT || REZ_NECITITE)); then
+        ESUATE=$((TOTAL - DONE))
+        FINAL="ESUAT: copierea s-a intrerupt, $DONE din $TOTAL fisiere copiate"
+        ((ESUATE)) && FINAL+=", $ESUATE AU ESUAT"
+        ((REZ_NECITITE)) && FINAL+=", rezultatele copierii nu s-au putut citi"
         titlu="IMPORT INCOMPLET"
-        text="Copierea nu a mai raspuns: $DONE din $TOTAL fisiere copiate, $ESUATE AU ESUAT."
-        fel=stop
+        if ((BLOCAT)); then
+            text="Copierea nu a mai raspuns: $DONE din $TOTAL fisiere copiate"
+        else
+            text="Copierea s-a intrerupt: $DONE din $TOTAL fisiere copiate"
+        fi
+        if ((ESUATE)); then
+            text+=", $ESUATE AU ESUAT."
+        else
+            text+=", dar sfarsitul copierii nu se cunoaste. Apasa START din nou."
+        fi
+    elif ((CARD_SCOS)); then
+        FINAL="ESUAT: cardul a fost scos, $DONE din $TOTAL fisiere copiate, $ESUATE AU ESUAT"
+        titlu="CARDUL A FOST SCOS"
+        text="$DONE fisiere copiate din $TOTAL. Pune cardul la loc si apasa START."
+    elif ((NUME_GRESITE && NUME_GRESITE == ESUATE)); then
+        if ((OPRIT)); then
+            FINAL="oprit: $DONE din $TOTAL fisiere copiate, $ESUATE AU ESUAT"
+        else
+            FINAL="$DONE din $TOTAL fisiere copiate, $ESUATE AU ESUAT"
+        fi
+        if ((NUME_LUNG)); then
+            titlu="NUME PREA LUNG"
+            text="Numele $NUME_GRESIT e prea lung pentru hard"
+        else
+            titlu="NUME NEPERMIS"
+            text="Hardul nu accepta numele $NUME_GRESIT (are caractere nepermise pe acest hard)"
+        fi
+        text+=": $NUME_GRESITE din $TOTAL fisiere nu s-au copiat. Redenumeste-le pe card sau alege alt hard si apasa START."
+        fel=caution
     elif ((ESUATE)); then
+        if ((OPRIT)); then
+            FINAL="oprit: $DONE din $TOTAL fisiere copiate, $ESUATE AU ESUAT"
+        else
+            FINAL="$DONE din $TOTAL fisiere copiate, $ESUATE AU ESUAT"
+        fi
         titlu="IMPORT INCOMPLET"
         text="$ESUATE AU ESUAT din $TOTAL fisiere. Verifica spatiul si apasa START."
         fel=caution
     elif ((CITIRE_ESUATA)); then
+        FINAL="$DONE din $TOTAL fisiere copiate, ESUAT: cardul nu s-a citit complet"
+        ((OPRIT)) && FINAL="oprit: $DONE din $TOTAL fisiere copiate"
         titlu="IMPORT INCOMPLET"
         text="Cardul nu s-a putut citi complet: $DONE din $TOTAL fisiere copiate."
         fel=caution
+    elif ((VERIF_BLOCATA)); then
+        FINAL="$DONE din $TOTAL fisiere copiate, ESUAT: verificarea nu a mai raspuns, $NERECITITE neverificate"
+        titlu="IMPORT INCOMPLET"
+        text="Verificarea nu a mai raspuns: $NERECITITE din $TOTAL copii raman pe hard neverificate."
+        fel=caution
+    elif ((SCHIMBATE)); then
+        FINAL="$DONE din $TOTAL fisiere copiate, ESUAT: $SCHIMBATE fisiere s-au schimbat pe card dupa copiere"
+        titlu="IMPORT INCOMPLET"
+        text="$SCHIMBATE fisiere s-au schimbat pe card dupa copiere: copiile lor raman pe hard, neverificate."
+        fel=caution
     elif ((NERECITITE)); then
+        FINAL="$DONE din $TOTAL fisiere copiate, ESUAT: cardul nu s-a putut reciti, $NERECITITE neverificate"
         titlu="IMPORT INCOMPLET"
         text="Cardul nu s-a putut reciti: $NERECITITE din $TOTAL copii raman pe hard neverificate."
         fel=caution
     elif ((OPRIT)); then
+        FINAL="oprit: $DONE din $TOTAL fisiere copiate"
         titlu="IMPORT OPRIT"
         text="$DONE din $TOTAL fisiere copiate."
         fel=caution
-        ok=1
+        ok=1 cod=0
     elif ((TOTAL == 0)); then
+        FINAL="card gol: nimic de copiat"
         titlu="CARD GOL"
         text="Pe card nu e nimic de copiat."
-        ok=1
-    else
+        fel=
+        ok=1 cod=0
+    elif ((DONE == TOTAL && COPIATE + PREZENTE == TOTAL)) &&
+        [[ $VERIFICARE != da || $VERIFICATE == "${#DE_VERIFICAT[@]}" ]]; then
+        FINAL="gata: $COPIATE fisiere copiate$VERIFICAT, $PREZENTE erau deja pe hard"
         titlu="GATA"
         text="$DONE fisiere pe hard."
-        ok=1
+        fel=
+        ok=1 cod=0
+    else
+        FINAL="ESUAT: rezultat necunoscut, $DONE din $TOTAL fisiere copiate"
+        titlu="IMPORT INCOMPLET"
+        text="Rezultatul importului nu se cunoaste: $DONE din $TOTAL fisiere copiate."
     fi
     if ((COPIATE > 0)) && ! pune_in_coada; then
         # The copies are on the drive, but the backup will not know of them.
@@ -509,6 +549,7 @@ incheie() {
     if ((ok)) && [[ $AUTO_EJECT == 1 && -n $CARD_MONTARE ]]; then
         scoate_cardul
     fi
+    exit "$cod"
 }
 
 trap incheie EXIT
@@ -520,6 +561,7 @@ trap '' PIPE
 
 # ---------------------------------------------------------------- start ----
 
+date_sigure
 # A "stop" left by the last import must not stop this one.
 scrie_fisier "$COMANDA" continua
 # The program's own rules read the settings and the mounts.
@@ -538,14 +580,24 @@ stare running 0 0 0 0
 [[ $T_DRIVE == /* && $T_DRIVE != *$'\n'* ]] && e_radacina "$T_DRIVE" ||
     refuza "hardul destinatie nu e montat: $T_DRIVE" "HARDUL NU E CONECTAT" \
         "Hardul destinație nu e montat: $T_DRIVE"
-folder_sigur "$T_FOLDER" ||
-    refuza "folder destinatie nepermis: $T_FOLDER" "FOLDER NEPERMIS" \
-        "Folderul destinație trebuie să fie o cale în interiorul hardului: $T_FOLDER"
 [[ -n $CARD && -d $CARD ]] ||
     refuza "cardul nu e montat: ${CARD:-niciun card}" "CARD NEGĂSIT" \
         "Cardul nu e montat: ${CARD:-niciun card}"
-[[ -d $TINTA ]] || mkdir -p -- "$TINTA" 2>/dev/null ||
-    refuza "nu pot crea folderul $TINTA" "FOLDER NECREAT" "Nu pot crea folderul $TINTA"
+# The folder by the program's rule (empty, absolute or climbing with "." or
+# ".." could put the files anywhere on the machine), made beneath the drive
+# as the panel makes it: a link on the way, leaving the drive, is refused.
+campuri dosar "$T_DRIVE" "$T_FOLDER"
+case ${CAMPURI[0]-necreat}:${#CAMPURI[@]} in
+    :2) ;;
+    nepermis:2)
+        refuza "folder destinatie nepermis: $T_FOLDER" "FOLDER NEPERMIS" \
+            "Folderul destinație trebuie să fie o cale în interiorul hardului: $T_FOLDER"
+        ;;
+    *)
+        curata "${CAMPURI[1]-}"
+        refuza "nu pot crea folderul $TINTA: $REZ" "FOLDER NECREAT" "Nu pot crea folderul $TINTA: $REZ"
+        ;;
+esac
 
 jurnal "Import pornit: $CARD -> $TINTA (verificare $VERIFICARE)"
 
@@ -590,12 +642,14 @@ TOTAL=${#SURSE[@]}
 stare running
 
 if ((TOTAL == 0 && !CITIRE_ESUATA)); then
-    FINAL="card gol: nimic de copiat"
+    CAPAT=1
     exit 0
 fi
 
-porneste_lucratorul && cere T "$TINTA" "$COMANDA" && raspuns_ok ||
+porneste_lucratorul && cere T "$T_DRIVE" "$T_FOLDER" "$COMANDA" && raspuns_ok && cere C "$CARD" ||
     refuza "nu pot porni copierea ($BIN)" "IMPORT NEPORNIT" "Copierea nu a putut porni."
+# Copies about to be verified are kept in the folder's ledger until they are.
+[[ $VERIFICARE == da ]] && cere R
 if [[ -f $RESPINSE ]]; then
     while IFS= read -r -d '' rec; do
         cere X "$rec"
@@ -653,6 +707,19 @@ esec() {
         return
     fi
     ((ESUATE++))
+    # The same answers from the card: it was pulled (the worker asks both
+    # sides which one stopped answering).
+    if [[ $3 == sursa ]] && ! ((CARD_SCOS)) && [[ $2 == 6 || $2 == 19 || $2 == 103 || $2 == 107 ]]; then
+        CARD_SCOS=1
+        jurnal "Cardul nu mai raspunde (errno $2): $CARD"
+    fi
+    if [[ $3 == nume ]]; then
+        ((NUME_GRESITE++))
+        if [[ -z $NUME_GRESIT ]]; then
+            NUME_GRESIT=${SURSE[i]##*/}
+            [[ $2 == 36 ]] && NUME_LUNG=1
+        fi
+    fi
     jurnal "Copiere esuata (errno $2, $3): ${SURSE[i]}"
 }
 
@@ -692,8 +759,8 @@ primeste() {
         STOP) OPRIT=1 ;;
         LOC)
             # Nothing copied: what it would copy does not fit with the reserve.
-            NU_INCAPE=1 LOC_NEVOIE=${R[1]} LOC_LIBER=${R[2]}
-            jurnal "Nu incape pe hard: de copiat $LOC_NEVOIE octeti, liber $LOC_LIBER octeti, rezerva 200000000: $TINTA"
+            NU_INCAPE=1 LOC_NEVOIE=${R[1]} LOC_LIBER=${R[2]} LOC_REZERVA=${R[3]}
+            jurnal "Nu incape pe hard: de copiat $LOC_NEVOIE octeti, liber $LOC_LIBER octeti, rezerva $LOC_REZERVA: $TINTA"
             ;;
         SFARSIT)
             LISTA_GATA=1
@@ -709,7 +776,9 @@ primeste() {
 }
 
 # The names of the files placed or found present, from the worker's results
-# file (NUL-separated: index, G or P, name, modification time).
+# file (NUL-separated: index, G, P or U, name, modification time). U: found
+# present under a copy never verified, which is verified now.
+NEVERIF=()
 rezultate() {
     local r=() k i
     [[ -f $REZULTATE ]] && mapfile -d '' -t r <"$REZULTATE"
@@ -719,13 +788,16 @@ rezultate() {
         if [[ ${r[k + 1]} == G ]]; then
             PUSE+=("$i")
             MTIME[i]=${r[k + 3]}
+        elif [[ ${r[k + 1]} == U ]]; then
+            NEVERIF+=("$i")
+            MTIME[i]=${r[k + 3]}
         fi
     done
     rm -f -- "$REZULTATE" 2>/dev/null
     # Every file counted must have its name, or it could not be verified.
     if ((LISTA_GATA && (ERR_REZ != 0 || ${#r[@]} != 4 * (COPIATE + PREZENTE)))); then
         jurnal "Rezultatele copierii nu s-au putut citi (cod $ERR_REZ)"
-        MORT=1
+        MORT=1 REZ_NECITITE=1
     fi
     for i in "${PUSE[@]}"; do
         data_creare "$i"
@@ -751,7 +823,12 @@ rezultate
 # worker never counts as present.
 respinge() {
     local i=$1 cale=$TINTA/${NUME[$1]}
-    ((DONE -= 1, COPIATE -= 1, ESUATE += 1, BYTES_DONE -= MARIMI[i]))
+    ((DONE -= 1, ESUATE += 1, BYTES_DONE -= MARIMI[i]))
+    if [[ ${FEL[i]-} == U ]]; then
+        ((PREZENTE -= 1))
+    else
+        ((COPIATE -= 1))
+    fi
     if cere D "$cale" && raspuns_ok; then
         jurnal "Verificare esuata ($2), copia a fost stearsa: $cale"
     elif [[ ${R[0]-} == DEPARTE ]]; then
@@ -768,14 +845,45 @@ neverificat() {
     jurnal "Copie pastrata neverificata ($2): $TINTA/${NUME[$1]}"
 }
 
+# 0 when the card file is still the one that was copied (its listed size,
+# the time the copy was given), 1 when it changed since, 2 when it cannot be
+# looked at.
+sursa_neschimbata() {
+    local i=$1 acum
+    acum=$(timeout -s KILL "$LIMITA" stat -c '%s %.9Y' -- "${SURSE[i]}" 2>/dev/null) || return 2
+    # A copy whose card file's time is not known proves nothing: changed.
+    [[ -n ${MTIME[i]-} && $acum == "${MARIMI[i]-} ${MTIME[i]}" ]] && return 0
+    return 1
+}
+
+# The card file changed after it was copied (a camera or a careless user
+# wrote to it): the copy may hold the only full data, so it stays, counted
+# but not verified.
+schimbat() {
+    ((SCHIMBATE += 1))
+    jurnal "Fisier schimbat pe card dupa copiere, copia pastrata neverificata: ${SURSE[$1]} -> $TINTA/${NUME[$1]}"
+}
+
+# The bytes a process has read so far, into REZ ("" when it is gone).
+octeti_cititi() {
+    local k v
+    REZ=
+    {
+        while read -r k v; do
+            [[ $k == rchar: ]] && REZ=$v && break
+        done <"/proc/$1/io"
+    } 2>/dev/null
+}
+
+FEL=()
 verifica_copiile() {
-    local n=${#PUSE[@]} k i src dst vt=0 vd=0 vdb=0 cuvant=verifying linie bucata rc vpid v
-    for i in "${PUSE[@]}"; do
+    local n=${#DE_VERIFICAT[@]} k i j st src dst vt=0 vd=0 vdb=0 cuvant=verifying linie bucata rc vpid v
+    for i in "${DE_VERIFICAT[@]}"; do
         ((vt += MARIMI[i]))
     done
     {
         for ((k = 0; k < n; k++)); do
-            i=${PUSE[k]}
+            i=${DE_VERIFICAT[k]}
             src=${SURSE[i]}
             dst=$TINTA/${NUME[i]}
             # The list is split at TABs and line feeds; such names go by links.
@@ -792,33 +900,57 @@ verifica_copiile() {
             printf '%s\t%s\n' "$src" "$dst"
         done
     } >"$LISTA"
+    FAZA=verifying
     stare verifying 0 "$n" 0 "$vt"
     exec {v}< <(DRAVONA_COMANDA=$COMANDA exec "$BIN" --verifica "$LISTA" 2>/dev/null {LACAT}>&-)
     vpid=$!
+    # The verifier is silent while it hashes a large pair; it still moves
+    # while the count of bytes it has read grows (a pause reads the command
+    # file). Neither a line nor a byte for LIMITA seconds: it hangs on a dead
+    # card or drive, and is given up as the copy worker would be.
+    local asteptare=$((LIMITA < 5 ? LIMITA : 5)) tacut=$EPOCHSECONDS citit= citit_acum
     k=0
     linie=
     while :; do
-        if IFS= read -r -t 5 -u "$v" bucata; then
+        if IFS= read -r -t "$asteptare" -u "$v" bucata; then
             linie+=$bucata
         else
             rc=$?
             linie+=$bucata # a timeout keeps the part of the line it read
             if ((rc > 128)); then
+                octeti_cititi "$vpid"
+                citit_acum=$REZ
+                if [[ $citit_acum != "$citit" ]]; then
+                    citit=$citit_acum
+                    tacut=$EPOCHSECONDS
+                elif ((EPOCHSECONDS - tacut >= LIMITA)); then
+                    VERIF_BLOCATA=1
+                    jurnal "Verificarea nu a mai raspuns de $LIMITA s; copiile raman neverificate"
+                    break
+                fi
                 stare "$cuvant" "$vd" "$n" "$vdb" "$vt"
                 continue
             fi
             break
         fi
+        tacut=$EPOCHSECONDS
         case $linie in
             OK$'\t'* | DIF$'\t'* | LIPSA$'\t'*)
                 if ((k < n)); then
-                    i=${PUSE[k]}
+                    i=${DE_VERIFICAT[k]}
                     if [[ $linie == OK$'\t'"${MARIMI[i]}" ]]; then
                         ((vd += 1, vdb += MARIMI[i]))
+                        cere Y "${NUME[i]}"
                     elif [[ $linie == DIF$'\t'* ]]; then
-                        # Both files read to the end and they differ: only
-                        # then is the copy known to be bad.
-                        respinge "$i" DIF
+                        # Both files read to the end and they differ: the
+                        # copy is bad only if the card file is still the
+                        # one that was copied.
+                        sursa_neschimbata "$i"
+                        case $? in
+                            0) respinge "$i" DIF ;;
+                            1) schimbat "$i" ;;
+                            *) neverificat "$i" "DIF, cardul nu se mai poate citi" ;;
+                        esac
                     else
                         # The card (or the copy) could not be read back: the
                         # copy may be the only readable one left.
@@ -837,51 +969,66 @@ verifica_copiile() {
         linie=
         stare "$cuvant" "$vd" "$n" "$vdb" "$vt"
     done
-    exec {v}<&-
-    wait "$vpid" 2>/dev/null
-    rc=$?
+    VERIFICATE=$vd
+    FAZA=
+    if ((VERIF_BLOCATA)); then
+        # Killed, and waited for only as long as dying takes: one stuck in a
+        # dead file system's call is left to the kernel.
+        kill -KILL "$vpid" 2>/dev/null
+        exec {v}<&-
+        rc=
+        for ((j = 0; j < 100; j++)); do
+            st=
+            { read -r _ _ st _ <"/proc/$vpid/stat"; } 2>/dev/null
+            [[ -z $st || $st == Z || $st == X ]] && break
+            sleep 0.05
+        done
+        [[ -z $st || $st == Z || $st == X ]] && wait "$vpid" 2>/dev/null
+    else
+        exec {v}<&-
+        wait "$vpid" 2>/dev/null
+        rc=$?
+    fi
     # Copies the verifier never answered for stay, checked by size: a
     # verifier that failed proves nothing about them.
-    if ((k < n)) && ((!OPRIT)); then
+    if ((k < n)) && ((!OPRIT && !VERIF_BLOCATA)); then
         jurnal "Verificarea s-a oprit dupa $k din $n copii (cod $rc)"
     fi
     for ((; k < n; k++)); do
         if ((OPRIT)); then
             ((NEVERIFICATE += 1))
+        elif ((VERIF_BLOCATA)); then
+            neverificat "${DE_VERIFICAT[k]}" "verificarea nu a mai raspuns"
         else
-            neverificat "${PUSE[k]}" "fara rezultat"
+            neverificat "${DE_VERIFICAT[k]}" "fara rezultat"
         fi
     done
     ((NEVERIFICATE && OPRIT)) && jurnal "$NEVERIFICATE copii raman neverificate: importul a fost oprit"
     ((NERECITITE)) && jurnal "$NERECITITE copii raman neverificate: cardul nu s-a putut reciti"
     ((ESUATE || NERECITITE)) && ! tinta_prezenta && HARD_SCOS=1
-    ((ESUATE)) && ! tinta_prezenta && HARD_SCOS=1
+    # What was verified leaves the ledger; what was not stays there and is
+    # verified by the next run before it counts as present.
+    cere Z && raspuns_ok || jurnal "Lista copiilor neverificate nu s-a putut scrie: $TINTA"
 }
 
 VERIFICAT=
-if [[ $VERIFICARE == da ]] && ((${#PUSE[@]} && !HARD_SCOS && !MORT && !OPRIT)); then
+# The copies of this run when the settings ask for it, and copies of earlier
+# runs that were never verified, whatever they ask.
+DE_VERIFICAT=()
+[[ $VERIFICARE == da ]] && DE_VERIFICAT=("${PUSE[@]}")
+for i in "${NEVERIF[@]}"; do
+    FEL[i]=U
+    DE_VERIFICAT+=("$i")
+done
+# A pulled card cannot be read back: its copies wait in the ledger too.
+if ((${#DE_VERIFICAT[@]} && !HARD_SCOS && !MORT && !OPRIT && !CARD_SCOS)); then
     verifica_copiile
-    VERIFICAT=" si verificate"
+    [[ $VERIFICARE == da ]] && VERIFICAT=" si verificate"
+elif ((${#DE_VERIFICAT[@]})); then
+    ((NEVERIFICATE += ${#DE_VERIFICAT[@]}))
+    jurnal "${#DE_VERIFICAT[@]} copii raman neverificate pana la importul urmator: $TINTA"
 fi
 
-if ((HARD_SCOS)); then
-    FINAL="hard scos: $DONE fisiere copiate din $TOTAL"
-elif ((NU_INCAPE)); then
-    FINAL="ESUAT: nu incape pe hard, de copiat $LOC_NEVOIE octeti, liber $LOC_LIBER octeti, 0 din $TOTAL fisiere copiate"
-elif ((MORT)); then
-    ESUATE=$((TOTAL - DONE))
-    FINAL="ESUAT: copierea s-a intrerupt, $DONE din $TOTAL fisiere copiate, $ESUATE AU ESUAT"
-elif ((OPRIT)); then
-    FINAL="oprit: $DONE din $TOTAL fisiere copiate"
-    ((ESUATE)) && FINAL+=", $ESUATE AU ESUAT"
-elif ((ESUATE)); then
-    FINAL="$DONE din $TOTAL fisiere copiate, $ESUATE AU ESUAT"
-elif ((CITIRE_ESUATA)); then
-    FINAL="$DONE din $TOTAL fisiere copiate, ESUAT: cardul nu s-a citit complet"
-elif ((NERECITITE)); then
-    FINAL="$DONE din $TOTAL fisiere copiate, ESUAT: cardul nu s-a putut reciti, $NERECITITE neverificate"
-else
-    FINAL="gata: $COPIATE fisiere copiate$VERIFICAT, $PREZENTE erau deja pe hard"
-fi
-((HARD_SCOS || NU_INCAPE || MORT || ESUATE || CITIRE_ESUATA || NERECITITE)) && exit 1
+# Every result is in: the end ladder (incheie) decides what they make.
+CAPAT=1
 exit 0

@@ -13,7 +13,7 @@ cmake --build "$build" -j4 --target dravona loc-clic captura-ecran
 tinta=$radacina/docs/capturi
 nou=$(mktemp -d)
 trap 'rm -rf "$nou"' EXIT
-CAPTURI=$nou DRAVONA_EXE=$build/bin/dravona DRAVONA_TOOLS=$radacina/tests/tools \
+CAPTURI=$nou DRAVONA_EXE=$build/bin/dravona DRAVONA_TOOLS=$radacina/tests/tools DRAVONA_TOOLS_BIN=$build/bin \
     LOC_CLIC=$build/tests-bin/loc-clic CAPTURA_ECRAN=$build/tests-bin/captura-ecran \
     bash "$radacina/tests/app/program_xvfb.test.sh"
 mkdir -p "$tinta"

@@ -26,12 +26,13 @@ PACHETE_PORNIRE=(
 )
 
 # What the tests add: the formatting check, images with partition tables, the
-# library of their own FUSE file systems, a virtual display, and the daemons they start for themselves on private
+# library of their own FUSE file systems, a virtual display with a window
+# manager, a compositor and an XEmbed tray (trayer), and the daemons they start for themselves on private
 # sockets and namespaces (D-Bus, udisks2, polkit, Samba, GVfs, Avahi).
 PACHETE_TESTE=(
     clang-format fdisk strace procps iproute2 openssl time
     libfuse3-dev
-    xvfb xdotool openbox xcompmgr
+    xvfb xdotool openbox xcompmgr x11-utils trayer
     dbus dbus-user-session udisks2 polkitd
     samba samba-common-bin smbclient gvfs gvfs-backends gvfs-fuse gvfs-daemons libglib2.0-bin
     avahi-daemon avahi-utils

@@ -1,5 +1,7 @@
 #include "app/actualizare_serviciu.h"
 
+#include "platform/lucru_fundal.h"
+
 #include "controls/ceas.h"
 #include "controls/cron.h"
 #include "services/actualizare/prefix.h"
@@ -15,6 +17,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <sys/stat.h>
 #include <thread>
@@ -23,6 +26,8 @@
 namespace {
 
 constexpr double kZi = 24 * 3600;
+// Progress goes to the window at most this often: a report lays it out again.
+constexpr int kIntervalProgresMs = 250;
 
 QString jsonText(const QJsonValue &v)
 {
@@ -206,7 +211,7 @@ void ServiciuActualizare::incepe(bool utilizator)
         esec(textFlux(), QStringLiteral("adresa listei sau dosarul programului lipsește"));
         return;
     }
-    QNetworkReply *r = cere(m_c.flux);
+    QNetworkReply *r = cere(m_c.flux, m_c.limitaFluxMs);
     m_raspuns = r;
     connect(r, &QNetworkReply::downloadProgress, r, [this, r](qint64 primit, qint64) {
         if (primit > m_c.limitaFlux) {
@@ -221,7 +226,7 @@ void ServiciuActualizare::incepe(bool utilizator)
     });
 }
 
-QNetworkReply *ServiciuActualizare::cere(const QUrl &url)
+QNetworkReply *ServiciuActualizare::cere(const QUrl &url, int limitaMs)
 {
     QNetworkRequest q(url);
     q.setTransferTimeout(m_c.timpTransferMs);
@@ -239,6 +244,14 @@ QNetworkReply *ServiciuActualizare::cere(const QUrl &url)
         else
             r->abort();
     });
+    // The transfer timeout counts only silence.
+    auto *limita = new QTimer(r);
+    limita->setSingleShot(true);
+    connect(limita, &QTimer::timeout, r, [r] {
+        r->setProperty("preaLung", true);
+        r->abort();
+    });
+    limita->start(limitaMs);
     return r;
 }
 
@@ -248,7 +261,8 @@ void ServiciuActualizare::fluxPrimit(QNetworkReply *r)
     const int cod = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (r->error() != QNetworkReply::NoError || cod != 200 || r->property("preaMare").toBool()) {
         esec(textFlux(),
-            QStringLiteral("lista versiunilor: ") + QString::number(cod) + u' ' + r->errorString());
+            QStringLiteral("lista versiunilor: ") + QString::number(cod) + u' ' + r->errorString()
+                + (r->property("preaLung").toBool() ? QStringLiteral(" (prea lentă)") : QString()));
         return;
     }
     const QByteArray corp = r->readAll();
@@ -340,9 +354,11 @@ void ServiciuActualizare::descarca()
     }
     m_hash.reset();
     m_primit = 0;
+    m_neraportat = 0;
+    m_ultimRaport.invalidate();
     m_depasit = false;
     const quint64 g = m_generatie;
-    QNetworkReply *r = cere(m_articol->url);
+    QNetworkReply *r = cere(m_articol->url, m_c.limitaDescarcareMs);
     m_raspuns = r;
     connect(r, &QNetworkReply::metaDataChanged, r, [this, r] {
         const QVariant l = r->header(QNetworkRequest::ContentLengthHeader);
@@ -389,7 +405,20 @@ void ServiciuActualizare::dateDescarcate()
     }
     m_hash.addData(bucata);
     m_primit += quint64(bucata.size());
-    m_sofer.dateSosite(quint64(bucata.size()));
+    m_neraportat += quint64(bucata.size());
+    raporteazaDate(m_primit == m_articol->lungime);
+}
+
+void ServiciuActualizare::raporteazaDate(bool toate)
+{
+    if (m_neraportat == 0)
+        return;
+    if (!toate && m_ultimRaport.isValid() && m_ultimRaport.elapsed() < kIntervalProgresMs)
+        return;
+    m_ultimRaport.start();
+    const quint64 n = m_neraportat;
+    m_neraportat = 0;
+    m_sofer.dateSosite(n);
 }
 
 void ServiciuActualizare::descarcareTerminata()
@@ -406,7 +435,9 @@ void ServiciuActualizare::descarcareTerminata()
             QStringLiteral("descărcare: ") + QString::number(cod) + QStringLiteral(", ")
                 + QString::number(m_primit) + QStringLiteral(" din ")
                 + QString::number(m_articol->lungime) + QStringLiteral(" octeți")
-                + (r ? QStringLiteral(", ") + r->errorString() : QString()));
+                + (r ? QStringLiteral(", ") + r->errorString() : QString())
+                + (r && r->property("preaLung").toBool() ? QStringLiteral(" (prea lentă)")
+                                                         : QString()));
         return;
     }
     const bool scris = m_fisier->flush() && ::fsync(m_fisier->handle()) == 0;
@@ -435,10 +466,19 @@ void ServiciuActualizare::extrage()
     QPointer<ServiciuActualizare> eu(this);
     auto oprire = m_oprire;
     m_extragere = true;
-    std::thread([=] {
+    // Stopped and waited for when the program ends: it writes into the
+    // staging folder and posts to the application.
+    const auto lucru = [=] {
+        // One report per entry would flood the main thread: a few a second.
+        std::chrono::steady_clock::time_point ultim{};
         const RezultatArhiva r = extrageArhiva(
             arhiva, tinta, limite,
             [&](double p) {
+                const auto acum = std::chrono::steady_clock::now();
+                if (ultim != std::chrono::steady_clock::time_point{}
+                    && acum - ultim < std::chrono::milliseconds(kIntervalProgresMs))
+                    return;
+                ultim = acum;
                 QMetaObject::invokeMethod(
                     qApp,
                     [eu, g, p] {
@@ -457,6 +497,10 @@ void ServiciuActualizare::extrage()
                     eu->extras(r);
             },
             Qt::QueuedConnection);
+    };
+    // The token goes last, after what the work holds.
+    std::thread([j = LucruFundal::jeton([oprire] { oprire->store(true); }), lucru] {
+        lucru();
     }).detach();
 }
 

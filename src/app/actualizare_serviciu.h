@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonObject>
 #include <QObject>
@@ -47,7 +48,12 @@ public:
         std::function<void(const QString &executabil)> relanseaza;
         qint64 limitaFlux = 1 << 20;
         LimiteArhiva limiteArhiva;
+        // Silence that ends a transfer, and the whole time the feed and the
+        // archive may each take: a server that trickles never holds a
+        // cycle for ever.
         int timpTransferMs = 30000;
+        int limitaFluxMs = 120000;
+        int limitaDescarcareMs = 3600000;
         // Seconds: the first automatic check after start, the re-test of
         // whether one is due, the pause between two busy checks.
         double primaVerificare = 60;
@@ -96,7 +102,10 @@ private:
     void esec(const QString &text, const QString &jurnal);
     void termina();
     void curata();
-    QNetworkReply *cere(const QUrl &url);
+    QNetworkReply *cere(const QUrl &url, int limitaMs);
+    // Hands the data not yet reported to the driver, at most a few times a
+    // second (each report lays the window out again) unless toate.
+    void raporteazaDate(bool toate);
     void programeaza(double secunde);
 
     ISoferActualizare &m_sofer;
@@ -115,6 +124,8 @@ private:
     std::unique_ptr<QFile> m_fisier;
     QCryptographicHash m_hash{ QCryptographicHash::Sha256 };
     quint64 m_primit = 0;
+    quint64 m_neraportat = 0;
+    QElapsedTimer m_ultimRaport;
     bool m_depasit = false;
     // The unpacking thread still writes into the staging.
     bool m_extragere = false;

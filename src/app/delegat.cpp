@@ -111,6 +111,7 @@ void Delegat::lanseaza()
     m_panouPropriu = true;
     // The menu's shortcuts fire only in a window that holds them.
     meniuPeFereastra(panou->win);
+    meniuLaClicDreapta(panou->win);
     actualizeaza();
     tava->show();
 
@@ -152,7 +153,10 @@ void Delegat::lanseaza()
     m_cronStare = cronRepetat(this, 500, [this] {
         if (panou->deschis)
             panou->aplicaStare(panou->flux().stareCitita());
-        panou->actualizeazaOglinzi();
+        // Hidden, the mirror pills stay hidden too.
+        if (!ascuns)
+            panou->actualizeazaOglinzi();
+        ridicaMeniul();
     });
     m_cronCarduri = cronRepetat(this, 2000, [this] {
         if (panou->deschis)
@@ -223,14 +227,10 @@ void Delegat::redeschide()
     // A request that comes before the panel exists is dropped.
     if (!panou)
         return;
-    // After "Ascunde Dravona" the windows come back first, then the toggle.
-    if (ascuns) {
-        ascuns = false;
-        if (panou->deschis || panou->pastila) {
-            panou->win->show();
-            panou->win->raise();
-        }
-    }
+    // After "Ascunde Dravona" every window it hid comes back; an open panel
+    // comes back as it was, else the toggle opens it.
+    if (ascuns && reapare() && panou->deschis)
+        return;
     panou->comuta();
 }
 
@@ -292,7 +292,7 @@ void Delegat::laMontare(Montare fel, const QString &cale)
 void Delegat::cardSosit(const QString &cale)
 {
     // A card arriving shows the panel even while the program is hidden.
-    ascuns = false;
+    reapare();
     if (panou->deschis) {
         panou->actualizeazaCarduri(true);
         panou->reincarca();

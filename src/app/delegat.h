@@ -122,9 +122,18 @@ public:
     // Adds the menu's shortcuts to one of our windows (the panel's, once it
     // exists): they fire only in a window that holds them.
     void meniuPeFereastra(QWidget *w);
-    // "Ascunde Dravona": hides our visible windows; ascuns stays set until
-    // the next reopen or opening shows them again.
+    // Gives that window the menu on a right click (the pill and the open
+    // panel: without a tray it is the only way to the menu).
+    void meniuLaClicDreapta(QWidget *w);
+    // Keeps an open menu above our windows, which re-raise themselves.
+    void ridicaMeniul();
+    // "Ascunde Dravona": hides our visible windows (never the tray icon);
+    // ascuns stays set until the next reopen or opening shows them again.
     void ascunde();
     bool ascuns = false;
+    QList<QPointer<QWidget>> ascunse;
+    // Shows again every window ascunde hid; true when the panel's window was
+    // among them. Does nothing unless hidden.
+    bool reapare();
     QPointer<QDialog> fereastraDespre;
 };

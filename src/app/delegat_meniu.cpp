@@ -28,6 +28,28 @@ void Delegat::meniuPeFereastra(QWidget *w)
         m->peFereastra(w);
 }
 
+void Delegat::meniuLaClicDreapta(QWidget *w)
+{
+    if (!w || !meniu || w->property("dravonaMeniu").toBool())
+        return;
+    w->setProperty("dravonaMeniu", true);
+    // A right click anywhere that keeps no menu of its own (the folder field
+    // keeps its edit menu) reaches the window.
+    w->setContextMenuPolicy(Qt::CustomContextMenu);
+    QPointer<QWidget> fereastra(w);
+    connect(w, &QWidget::customContextMenuRequested, this, [this, fereastra](const QPoint &p) {
+        if (fereastra && meniu)
+            meniu->popup(fereastra->mapToGlobal(p));
+    });
+}
+
+void Delegat::ridicaMeniul()
+{
+    // Our windows go back on top twice a second; an open menu above them.
+    if (QWidget *m = QApplication::activePopupWidget())
+        m->raise();
+}
+
 void Delegat::despre()
 {
     if (!fereastraDespre)
@@ -72,9 +94,33 @@ void Delegat::paginaDravona()
 
 void Delegat::ascunde()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowType() != Qt::Popup) {
-            w->hide();
-            ascuns = true;
-        }
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType fel = w->windowType();
+        // Our windows only: not a menu or tooltip, nor the tray icon, which
+        // with an XEmbed tray is a window of ours inside the tray's.
+        if (!w->isVisible() || fel == Qt::Popup || fel == Qt::ToolTip
+            || w->inherits("QSystemTrayIconSys"))
+            continue;
+        w->hide();
+        ascunse.append(w);
+        ascuns = true;
+    }
+}
+
+bool Delegat::reapare()
+{
+    if (!ascuns)
+        return false;
+    ascuns = false;
+    const QList<QPointer<QWidget>> toate = std::exchange(ascunse, {});
+    bool panouAratat = false;
+    for (const QPointer<QWidget> &w : toate) {
+        if (!w)
+            continue;
+        w->show();
+        w->raise();
+        if (panou && w == panou->win)
+            panouAratat = true;
+    }
+    return panouAratat;
 }

@@ -7,21 +7,30 @@
 #include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QLocalServer>
 #include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 #include <QVariantMap>
 
 #include <memory>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int asteptareMs = 2000;
+// After an accept that failed for want of descriptors or memory: the waiting
+// launch stays queued on the socket and is taken once this has passed.
+constexpr int reluareMs = 250;
 // The whole request; anything else on the socket is dropped.
 constexpr QByteArrayView cerere = "reopen\n";
 
@@ -122,13 +131,7 @@ bool Instanta::iaBlocare()
         const QString sock = caleSocket();
         if (sock.isEmpty())
             return true;
-        // Held lock: a socket file left there is a dead instance's.
-        QLocalServer::removeServer(sock);
-        m_server = new QLocalServer(this);
-        m_server->setSocketOptions(QLocalServer::UserAccessOption);
-        m_server->setMaxPendingConnections(4);
-        connect(m_server, &QLocalServer::newConnection, this, &Instanta::laConexiune);
-        m_server->listen(sock);
+        asculta(sock);
         return true;
     }
     // The first instance may be between its lock and its listen: keep trying
@@ -150,26 +153,76 @@ bool Instanta::iaBlocare()
     return false;
 }
 
+void Instanta::asculta(const QString &sock)
+{
+    const QByteArray c = QFile::encodeName(sock);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    if (size_t(c.size()) >= sizeof a.sun_path)
+        return;
+    std::memcpy(a.sun_path, c.constData(), size_t(c.size()));
+    // Held lock: a socket file left there is a dead instance's.
+    ::unlink(c.constData());
+    Descriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!fd)
+        return;
+    // Created private: only this user may connect (the folder is 0700 too).
+    const mode_t masca = ::umask(0077);
+    const int legat = ::bind(fd.fd(), reinterpret_cast<const sockaddr *>(&a), sizeof a);
+    ::umask(masca);
+    if (legat != 0 || ::listen(fd.fd(), 4) != 0)
+        return;
+    m_ascultare = std::move(fd);
+    m_caleSocket = sock;
+    m_notificare = new QSocketNotifier(qintptr(m_ascultare.fd()), QSocketNotifier::Read, this);
+    connect(m_notificare, &QSocketNotifier::activated, this, &Instanta::laConexiune);
+}
+
 void Instanta::laConexiune()
 {
-    while (QLocalSocket *s = m_server->nextPendingConnection()) {
-        connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-        auto primit = std::make_shared<QByteArray>();
-        auto citeste = [this, s, primit] {
-            primit->append(s->read(cerere.size() + 1 - primit->size()));
-            if (!primit->contains('\n') && primit->size() <= cerere.size())
-                return;
-            const bool eCererea = *primit == cerere;
-            s->disconnectFromServer();
-            if (eCererea && m_redeschide)
-                m_redeschide();
-        };
-        connect(s, &QLocalSocket::readyRead, this, citeste);
-        // A client that says nothing is dropped.
-        QTimer::singleShot(asteptareMs, s, [s] { s->abort(); });
-        if (s->bytesAvailable())
-            citeste();
+    for (;;) {
+        const int c = ::accept4(m_ascultare.fd(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (c >= 0) {
+            primeste(c);
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return;
+        // No descriptor (EMFILE, ENFILE) or no memory: the connection stays
+        // queued, and the socket would wake us again at once. Rest a moment
+        // and take it then; the channel itself stays open.
+        m_notificare->setEnabled(false);
+        QTimer::singleShot(reluareMs, m_notificare, [n = m_notificare] { n->setEnabled(true); });
+        return;
     }
+}
+
+void Instanta::primeste(int fd)
+{
+    auto *s = new QLocalSocket(this);
+    if (!s->setSocketDescriptor(qintptr(fd))) {
+        ::close(fd);
+        delete s;
+        return;
+    }
+    connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+    auto primit = std::make_shared<QByteArray>();
+    auto citeste = [this, s, primit] {
+        primit->append(s->read(cerere.size() + 1 - primit->size()));
+        if (!primit->contains('\n') && primit->size() <= cerere.size())
+            return;
+        const bool eCererea = *primit == cerere;
+        s->disconnectFromServer();
+        if (eCererea && m_redeschide)
+            m_redeschide();
+    };
+    connect(s, &QLocalSocket::readyRead, this, citeste);
+    // A client that says nothing is dropped.
+    QTimer::singleShot(asteptareMs, s, [s] { s->abort(); });
+    if (s->bytesAvailable())
+        citeste();
 }
 
 void Instanta::elibereaza()
@@ -180,10 +233,11 @@ void Instanta::elibereaza()
         bus.interface()->unregisterService(QString::fromLatin1(numeBus));
         m_peBus = false;
     }
-    if (m_server) {
-        m_server->close();
-        delete m_server;
-        m_server = nullptr;
+    if (m_notificare) {
+        delete m_notificare;
+        m_notificare = nullptr;
+        m_ascultare = Descriptor();
+        ::unlink(QFile::encodeName(m_caleSocket).constData());
     }
     m_blocare = Descriptor();
 }

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class QLocalServer;
+class QSocketNotifier;
 
 // One graphical instance per user. The first launch owns the session-bus name
 // (or, with no session bus, a lock in the data folder and a local socket
@@ -39,10 +39,17 @@ public:
 private:
     bool iaBus();
     bool iaBlocare();
+    void asculta(const QString &sock);
     void laConexiune();
+    void primeste(int fd);
 
     std::function<void()> m_redeschide;
     bool m_peBus = false;
     Descriptor m_blocare;
-    QLocalServer *m_server = nullptr;
+    // The listening socket of the fallback. Ours rather than a QLocalServer,
+    // which closes itself for good on the first failed accept (a process
+    // out of descriptors), leaving every later launch to wait and exit.
+    Descriptor m_ascultare;
+    QSocketNotifier *m_notificare = nullptr;
+    QString m_caleSocket;
 };

@@ -152,7 +152,7 @@ void Panou::construiesteSetari()
     std::tie(contLogin, bLogin) = placa(QStringLiteral("Pornește"), &Panou::comutaLogin, {});
     Cadru::adauga(blocSetari, contLogin);
 
-    stPastila = rand(QStringLiteral("Pastila de sub notch"));
+    stPastila = rand(QStringLiteral("Pastila de la marginea de sus"));
     std::tie(contPastila, bPastila) = placa(QStringLiteral("Oprește"), &Panou::comutaPastila, {});
     Cadru::adauga(blocSetari, contPastila);
 

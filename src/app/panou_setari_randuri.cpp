@@ -143,8 +143,7 @@ void Panou::actualizeazaSetari()
 
     // 3. The pill.
     if (Conf::get(QStringLiteral("PASTILA"), DA) == DA) {
-        text(stPastila,
-            QStringLiteral("Pornită. Sub notch rămâne drAVONA; un clic deschide panoul."));
+        text(stPastila, QStringLiteral("Pornită. Sus rămâne drAVONA; un clic deschide panoul."));
         titlu(bPastila, QStringLiteral("Oprește"));
     } else {
         text(stPastila,
@@ -307,8 +306,7 @@ void Panou::scrieSuportului()
         if (url.isValid())
             QDesktopServices::openUrl(url);
         if (p && p->stSuport)
-            p->stSuport->seteazaText(
-                QStringLiteral("Jurnalul e copiat. Lipește-l în e-mail, cu Ctrl+V."));
+            p->stSuport->seteazaText(SuportEmail::textCopiat());
     };
     if (fisier.isEmpty()) {
         // Nothing safe to attach: the clipboard carries the log instead.

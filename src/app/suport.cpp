@@ -84,6 +84,13 @@ QString adresa()
     return QStringLiteral("suport@dravona.ro");
 }
 
+QString textCopiat()
+{
+    // Without a mail program the user writes from elsewhere: to this address.
+    return QStringLiteral("Jurnalul e copiat: trimite-l la ") + adresa()
+        + QStringLiteral(", cu Ctrl+V.");
+}
+
 QString build()
 {
     const QString b = textInfo("CFBundleVersion");
@@ -207,10 +214,25 @@ QString redacteaza(const QString &text, const QString &home)
     // "scheme://user:password@host" and "//user@host": the credentials go.
     static const QRegularExpression acreditari(QStringLiteral(R"(//[^/\s@]+@)"));
     t.replace(acreditari, QStringLiteral("//***@"));
+    // Any name that ends in a secret's word, as in access_token or api_key:
+    // its value as key=value and as a JSON member.
+    static const QString nume
+        = QStringLiteral(R"([A-Za-z0-9_.-]*?(?:password|passwd|parola|token|key|secret))");
     static const QRegularExpression secrete(
-        QStringLiteral(R"(\b(password|parola|token|key)=[^\s&;,"']*)"),
+        QStringLiteral(R"((?<![A-Za-z0-9_.-])(%1)=[^\s&;,"']*)").arg(nume),
         QRegularExpression::CaseInsensitiveOption);
     t.replace(secrete, QStringLiteral("\\1=***"));
+    static const QRegularExpression json(
+        QStringLiteral(R"x(("%1"\s*:\s*)"(?:[^"\\]|\\.)*")x").arg(nume),
+        QRegularExpression::CaseInsensitiveOption);
+    t.replace(json, QStringLiteral("\\1\"***\""));
+    static const QRegularExpression purtator(
+        QStringLiteral(R"(\b(Bearer)\s+[^\s"',;]+)"), QRegularExpression::CaseInsensitiveOption);
+    t.replace(purtator, QStringLiteral("\\1 ***"));
+    // A GVfs share's folder names its user: smb-share:server=nas,user=ana.
+    static const QRegularExpression utilizator(
+        QStringLiteral(R"((?<![A-Za-z0-9_.-])user=[^\s&;,"'/]*)"));
+    t.replace(utilizator, QStringLiteral("user=***"));
     QString h = home;
     while (h.size() > 1 && h.endsWith(u'/'))
         h.chop(1);
@@ -284,6 +306,12 @@ QString mailto(const QString &adresa, const QString &subiect, const QString &cor
         + QStringLiteral("&body=") + enc(corp);
 }
 
+QString mesaj(const QString &subiect, const QString &corp, const QString &atasament)
+{
+    return mailto(adresa(), subiect, corp) + QStringLiteral("&attach=")
+        + QString::fromLatin1(QUrl::toPercentEncoding(atasament));
+}
+
 void compune(const QString &subiect, const QString &corp, const QString &atasament,
     QObject *context, std::function<void(bool)> gata)
 {
@@ -342,10 +370,10 @@ void compune(const QString &subiect, const QString &corp, const QString &atasame
                     raspunde(s == QProcess::NormalExit && c == 0);
                     p->deleteLater();
                 });
-            p->start(email,
-                { QStringLiteral("--utf8"), QStringLiteral("--subject"), subiect,
-                    QStringLiteral("--body"), corp, QStringLiteral("--attach"), atasament,
-                    adresa() });
+            // The whole message as one address, encoded here: xdg-email
+            // passes its --subject and --body through echo, which reads
+            // backslash sequences in them ("\c" ends the text there).
+            p->start(email, { QStringLiteral("--utf8"), mesaj(subiect, corp, atasament) });
             // Some clients keep xdg-email in the foreground until they close:
             // still running by then means the message is open.
             amana(10, nullptr, [raspunde] { raspunde(true); });

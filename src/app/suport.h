@@ -12,6 +12,8 @@
 namespace SuportEmail {
 
 QString adresa();
+// The support row's line when the log went to the clipboard instead.
+QString textCopiat();
 
 // The build number as digits only ("" when the package says anything else):
 // it enters a file name.
@@ -27,8 +29,10 @@ QString subiect();
 // gets the number of bytes read.
 QString coadaJurnal(const QString &cale, qint64 *cititi = nullptr);
 
-// Credentials in addresses, values of password=, parola=, token= and key=,
-// and the home folder (as "~", unless home is "" or "/") taken out of text.
+// Credentials in addresses; the values of names ending in password, passwd,
+// parola, token, key or secret (access_token=, api_key=, JSON "password":
+// "…"); Bearer tokens; a GVfs share's user=; and the home folder (as "~",
+// unless home is "" or "/") taken out of text.
 QString redacteaza(const QString &text, const QString &home);
 
 // The attachment's folder: a private folder in the user's cache (0700).
@@ -40,6 +44,11 @@ QString scrieAtasament(const QString &continut);
 // "mailto:" + adresa + "?subject=…&body=…", each value percent-encoded after
 // its line breaks became CR LF.
 QString mailto(const QString &adresa, const QString &subiect, const QString &corp);
+
+// What xdg-email is given: the mailto address with the attachment's path as
+// one more field, everything percent-encoded, so nothing in it is read as a
+// shell escape on the way.
+QString mesaj(const QString &subiect, const QString &corp, const QString &atasament);
 
 // Asks the desktop's mail composer for a message with the file attached,
 // without waiting for it: gata(true) once xdg-email reported success or is

@@ -148,6 +148,10 @@ public:
         setObjectName(kNumeDecupare);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
+        // It covers the view at every size: the frame rules that place the
+        // view's children as the view is resized must stretch it too, or its
+        // tiles are drawn where the edge was at its first size.
+        Cadru::seteazaMasca(this, Cadru::LatimeSiInaltime);
         setGeometry(vedere->rect());
         vedere->installEventFilter(this);
         for (QObject *c : vedere->children())

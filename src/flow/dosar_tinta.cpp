@@ -1,8 +1,11 @@
 #include "flow/dosar_tinta.h"
 
+#include "platform/lucru_fundal.h"
+
 #include "platform/descriptor.h"
 #include "platform/tabel_montari.h"
 #include "services/retea/share.h"
+#include "services/volume/dosar_sigur.h"
 #include "services/volume/nume_disc.h"
 #include "services/volume/prezenta.h"
 
@@ -23,62 +26,17 @@
 
 namespace DosarTinta {
 
-namespace {
-
-bool areControl(const QString &s)
-{
-    for (const QChar c : s) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0x2028 || u == 0x2029)
-            return true;
-    }
-    return false;
-}
-
-QString eroare(int e)
-{
-    return QString::fromLocal8Bit(std::strerror(e));
-}
-
-} // namespace
-
 Verificat verifica(const QString &scris)
 {
-    Verificat r;
-    if (areControl(scris)) {
-        r.motiv = QStringLiteral("numele are caractere de control sau un rând nou.");
-        return r;
-    }
-    for (const QString &p : scris.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (p == QLatin1String(".") || p == QLatin1String("..")) {
-            r.motiv = QStringLiteral("„.” și „..” nu pot fi nume de folder.");
-            r.parti.clear();
-            return r;
-        }
-        r.parti << p;
-    }
-    r.folder = r.parti.join(QLatin1Char('/'));
-    return r;
+    const DosarSigur::Verificat v = DosarSigur::verifica(scris);
+    return { v.folder, v.parti, v.motiv };
 }
 
 QString creeaza(const QString &drive, const QStringList &parti)
 {
     if (!hardPrezent(drive))
         return QStringLiteral("hardul nu e conectat.");
-    Descriptor fd(::open(QFile::encodeName(drive).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.valid())
-        return eroare(errno);
-    for (const QString &p : parti) {
-        const QByteArray nume = QFile::encodeName(p);
-        if (::mkdirat(fd.fd(), nume.constData(), 0777) != 0 && errno != EEXIST)
-            return eroare(errno);
-        Descriptor urm(
-            ::openat(fd.fd(), nume.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!urm.valid())
-            return eroare(errno);
-        fd = std::move(urm);
-    }
-    return {};
+    return DosarSigur::deschide(drive, parti, true);
 }
 
 void creeazaAsincron(const QString &drive, const QStringList &parti, int limitaMs, QObject *context,
@@ -121,7 +79,7 @@ void cuLimita(std::function<QString()> lucru, int limitaMs, const QString &tarzi
         t->deleteLater();
     });
     t->start(limitaMs);
-    std::thread([lucru = std::move(lucru), livreaza] {
+    std::thread([j = LucruFundal::jeton(), lucru = std::move(lucru), livreaza] {
         const QString motiv = lucru();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [livreaza, motiv] { livreaza(motiv); },

@@ -5,6 +5,7 @@
 #include "controls/cron.h"
 #include "flow/numarare.h"
 #include "panel/texte_stare.h"
+#include "platform/lucru_fundal.h"
 #include "platform/paza_dosar.h"
 #include "services/date/conf.h"
 #include "services/volume/coada_discuri.h"
@@ -48,7 +49,7 @@ void FluxImport::numaraFisiere(const QString &cale)
     ++numarariPornite;
 
     QPointer<FluxImport> eu(this);
-    QThreadPool::globalInstance()->start([eu, cale, tinta] {
+    QThreadPool::globalInstance()->start([j = LucruFundal::jeton(), eu, cale, tinta] {
         const Numarare n = numaraCardul(cale, tinta);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

@@ -1,10 +1,12 @@
 #include "flow/numarare.h"
 
 #include "platform/descriptor.h"
+#include "services/motor/prezenta.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <dirent.h>
@@ -19,23 +21,28 @@
 
 namespace {
 
-constexpr qint64 kNsPeSecunda = 1000000000;
-
-// |a - b| < 1 s, in whole nanoseconds (a double loses them at today's epoch).
-bool subOSecunda(const timespec &a, const timespec &b)
-{
-    const qint64 ds = qint64(a.tv_sec) - qint64(b.tv_sec);
-    if (ds > 1 || ds < -1)
-        return false;
-    const qint64 d = ds * kNsPeSecunda + (qint64(a.tv_nsec) - qint64(b.tv_nsec));
-    return d > -kNsPeSecunda && d < kNsPeSecunda;
-}
-
-// Names of one folder to look at, a slice of it at most kFelie long.
+// Names of one folder to look at, a slice of it at most kFelie long; rel: the
+// folder's path below the card's root, "" or ending in '/'.
 struct Sarcina
 {
     std::shared_ptr<Descriptor> dosar;
+    std::string rel;
     std::vector<std::string> nume;
+};
+
+// A regular file of the card, with the stat of its own name in the
+// destination made on the walk's threads (the search needs it for nearly
+// every file, and on a slow drive stats in parallel hide their wait).
+struct FisierCard
+{
+    std::string ordine; // prezenta::cheieOrdine
+    std::string baza;
+    off_t marime = 0;
+    timespec mtime{};
+    struct stat inTinta
+    {
+    };
+    int errTinta = ENOENT;
 };
 constexpr size_t kFelie = 128;
 
@@ -51,19 +58,40 @@ public:
 
     Numarare ruleaza(Descriptor radacina, int fire)
     {
-        citesteDosar(std::make_shared<Descriptor>(std::move(radacina)));
+        citesteDosar(std::make_shared<Descriptor>(std::move(radacina)), std::string());
         std::vector<std::thread> t;
         for (int i = 1; i < fire; ++i)
             t.emplace_back([this] { lucreaza(); });
         lucreaza();
         for (std::thread &x : t)
             x.join();
-        return m_total;
+        // The engine's own search, in the engine's list order: each name of
+        // the destination serves one card file at most.
+        std::vector<const FisierCard *> ordine;
+        ordine.reserve(m_fisiere.size());
+        for (const FisierCard &f : m_fisiere)
+            ordine.push_back(&f);
+        std::sort(ordine.begin(), ordine.end(),
+            [](const FisierCard *a, const FisierCard *b) { return a->ordine < b->ordine; });
+        Numarare n;
+        prezenta::Potrivire p(m_tinta, {}, prezenta::citesteRegistrul(m_tinta));
+        for (const FisierCard *pf : ordine) {
+            const FisierCard &f = *pf;
+            ++n.fisiere;
+            const prezenta::Fel fel = p.cauta(f.baza, f.marime, f.mtime,
+                                           f.errTinta == 0 ? &f.inTinta : nullptr, f.errTinta)
+                                          .fel;
+            if (fel == prezenta::Fel::Prezent)
+                ++n.deja;
+            else if (fel != prezenta::Fel::Neverificat) // verified, not copied again
+                n.bytes += qint64(f.marime);
+        }
+        return n;
     }
 
 private:
     // Reads a folder's names (hidden ones left out) into slices of work.
-    void citesteDosar(std::shared_ptr<Descriptor> d)
+    void citesteDosar(std::shared_ptr<Descriptor> d, const std::string &rel)
     {
         const int dup = ::dup(d->fd());
         DIR *dir = dup >= 0 ? ::fdopendir(dup) : nullptr;
@@ -73,14 +101,14 @@ private:
             return;
         }
         std::vector<Sarcina> noi;
-        Sarcina s{ d, {} };
+        Sarcina s{ d, rel, {} };
         while (const dirent *e = ::readdir(dir)) {
             if (e->d_name[0] == '.')
                 continue;
             s.nume.emplace_back(e->d_name);
             if (s.nume.size() == kFelie) {
                 noi.push_back(std::move(s));
-                s = Sarcina{ d, {} };
+                s = Sarcina{ d, rel, {} };
             }
         }
         ::closedir(dir);
@@ -98,7 +126,7 @@ private:
 
     void lucreaza()
     {
-        Numarare n;
+        std::vector<FisierCard> gasite;
         std::unique_lock<std::mutex> l(m_lacat);
         for (;;) {
             m_cv.wait(l, [this] { return !m_coada.empty() || m_active == 0; });
@@ -109,40 +137,40 @@ private:
             ++m_active;
             l.unlock();
             for (const std::string &nume : s.nume)
-                priveste(s.dosar, nume, n);
+                priveste(s, nume, gasite);
             l.lock();
             --m_active;
             if (m_active == 0 && m_coada.empty())
                 m_cv.notify_all();
         }
-        m_total.fisiere += n.fisiere;
-        m_total.deja += n.deja;
-        m_total.bytes += n.bytes;
+        for (FisierCard &f : gasite)
+            m_fisiere.push_back(std::move(f));
     }
 
-    void priveste(const std::shared_ptr<Descriptor> &d, const std::string &nume, Numarare &n)
+    void priveste(const Sarcina &s, const std::string &nume, std::vector<FisierCard> &gasite)
     {
         struct stat st;
-        if (::fstatat(d->fd(), nume.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(s.dosar->fd(), nume.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return;
         if (S_ISDIR(st.st_mode)) {
-            const int sub
-                = ::openat(d->fd(), nume.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int sub = ::openat(
+                s.dosar->fd(), nume.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (sub >= 0)
-                citesteDosar(std::make_shared<Descriptor>(sub));
+                citesteDosar(std::make_shared<Descriptor>(sub), s.rel + nume + '/');
             return;
         }
         if (!S_ISREG(st.st_mode))
             return;
-        ++n.fisiere;
-        struct stat t;
-        if (m_tinta >= 0 && ::fstatat(m_tinta, nume.c_str(), &t, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISREG(t.st_mode) && t.st_size == st.st_size
-            && subOSecunda(t.st_mtim, st.st_mtim)) {
-            ++n.deja;
-            return;
-        }
-        n.bytes += qint64(st.st_size);
+        FisierCard f;
+        f.ordine = prezenta::cheieOrdine(s.rel + nume, st.st_size);
+        f.baza = nume;
+        f.marime = st.st_size;
+        f.mtime = st.st_mtim;
+        if (m_tinta >= 0)
+            f.errTinta = ::fstatat(m_tinta, nume.c_str(), &f.inTinta, AT_SYMLINK_NOFOLLOW) == 0
+                ? 0
+                : errno;
+        gasite.push_back(std::move(f));
     }
 
     const int m_tinta;
@@ -150,7 +178,7 @@ private:
     std::condition_variable m_cv;
     std::deque<Sarcina> m_coada;
     int m_active = 0;
-    Numarare m_total;
+    std::vector<FisierCard> m_fisiere;
 };
 
 } // namespace

@@ -12,9 +12,10 @@ struct Numarare
 
 // Walks the card the way the import engine lists it: hidden names (a leading
 // dot) are neither counted nor entered, symbolic links are not followed and
-// only regular files count, so fisiere is the engine's "total". A card file is
-// already there when a regular file of the same name lies directly in tinta
-// with the same size and a modification time less than one second apart. With
-// tinta empty everything counts as to copy. What cannot be read is not
-// visited. Blocks on the file system: never on the main thread.
+// only regular files count, so fisiere is the engine's "total". Whether a card
+// file is already there is the engine's own rule (services/motor/prezenta.h):
+// deja is what the engine would find there, bytes what it would copy (a copy
+// it would only verify is neither). With tinta empty everything counts as to
+// copy. What cannot be read is not visited. Blocks on the file system: never
+// on the main thread.
 Numarare numaraCardul(const QString &card, const QString &tinta);

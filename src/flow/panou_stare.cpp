@@ -118,7 +118,8 @@ void Panou::aplicaStare(const StareImport &citita)
     case FelInel::Neatins:
         break;
     case FelInel::Start:
-        asezaInelStart(r.inelStartGata);
+        // A card too big for the drive keeps the grey START the layout drew.
+        asezaInelStart(startPoateRula(r.inelStartGata, verificaLoc()));
         break;
     case FelInel::Asteapta:
         if (inel->culoare() != alb(0.38))

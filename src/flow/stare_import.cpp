@@ -315,7 +315,10 @@ RezultatImport aplicaStareImport(const IntrareImport &in, MemorieImport &m)
         QString linie = total > 0
             ? intreg(done) + QStringLiteral(" / ") + intreg(total) + QStringLiteral(" cadre")
             : QStringLiteral("se citește cardul…");
-        if (stare == VERIFYING)
+        // A paused verification keeps its own words: its counts are the
+        // verification's, not the copy's.
+        if (stare == VERIFYING
+            || (stare == PAUSED && s.value(QStringLiteral("phase")) == VERIFYING))
             linie = QStringLiteral("Verificare") + PUNCT + intreg(done) + QStringLiteral(" / ")
                 + intreg(total) + QStringLiteral(" fișiere");
         linie += estimare;

@@ -131,7 +131,7 @@ CadreBlocuri cadreBlocuri(
     return c;
 }
 
-CadreSus cadreSus(ContinutSus c, double ghid)
+CadreSus cadreSus(ContinutSus c, double ghid, bool subtitlu)
 {
     CadreSus f;
     switch (c) {
@@ -157,8 +157,15 @@ CadreSus cadreSus(ContinutSus c, double ghid)
         f.stareMic2 = QRectF(28, f.stareMic->y() - 4 - 18, 544, 18);
         break;
     case ContinutSus::Setari:
-        f.stareMare = QRectF(28, 34, 544, 28);
-        f.stareMic = QRectF(28, 14, 544, 18);
+        if (subtitlu) {
+            // The welcome's sentence takes two lines: both lines move up into
+            // the block, the title with them, and no height changes.
+            f.stareMare = QRectF(28, 44, 544, 28);
+            f.stareMic = QRectF(28, 2, 544, 36);
+        } else {
+            f.stareMare = QRectF(28, 34, 544, 28);
+            f.stareMic = QRectF(28, 14, 544, 18);
+        }
         break;
     case ContinutSus::Repaus:
         f.inel = QRectF(248, 98, 104, 104);

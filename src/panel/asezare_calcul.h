@@ -93,7 +93,13 @@ struct CadreSus
     std::optional<QRectF> stareMare, stareMic, stareMic2, nota;
     std::optional<QRectF> bPauzaCont, bStopCont;
 };
-CadreSus cadreSus(ContinutSus c, double ghid);
+// subtitlu: the settings show the first run's two-line subtitle.
+CadreSus cadreSus(ContinutSus c, double ghid, bool subtitlu = false);
+// The settings of the first run carry that subtitle.
+inline bool cuSubtitlu(ContinutSus c, bool primaPornireGata)
+{
+    return c == ContinutSus::Setari && !primaPornireGata;
+}
 
 // The lower block, filled from its top edge down with a cursor.
 struct IntrareJos

@@ -301,6 +301,13 @@ public:
     // The folder field is about to be edited; always true.
     bool campIncepeEditarea();
     bool cardFizicPrezent() const;
+    // START can run: a destination folder is set and the free-space check
+    // does not block it. Both passes that draw the idle ring ask this, so
+    // whichever draws it last shows the same START.
+    static bool startPoateRula(bool folderSetat, const Loc &loc)
+    {
+        return folderSetat && !loc.blocat;
+    }
 
     // ------------------------------------------------------------------
     // The application shell's operations the panel calls (src/app)
@@ -650,4 +657,27 @@ public:
     void alegeMod(int index);
     void gataSetari();
     void scrieSuportului();
+    // ------------------------------------------------------------------
+    // Fade bands over a lower block that does not fit the display
+    // (src/panel/panou_benzi_jos.cpp)
+    // ------------------------------------------------------------------
+public:
+    // Band 0 under the upper block, shown while the lower block is scrolled;
+    // band 1 at the capsule's bottom edge, shown while more of it lies below.
+    QList<QWidget *> benziJos;
+    // Places and shows them for the blocks' frames and the scroll; made on
+    // first use, above the blocks, seeing nothing of the pointer.
+    void actualizeazaBenziJos();
+
+    // ------------------------------------------------------------------
+    // Delayed transition steps that yield to a newer opening or closing
+    // (src/panel/panou_tranzitii.cpp)
+    // ------------------------------------------------------------------
+private:
+    // Runs pas secunde from now, unless the panel opened or closed in
+    // between; then the transition is dropped instead (renuntaLaTranzitie).
+    void amanaPasTranzitie(double secunde, std::function<void()> pas);
+    // A transition given up half way: its flags cleared and its faded views
+    // back, with no motion, and one layout pass for what changed meanwhile.
+    void renuntaLaTranzitie();
 };

@@ -25,6 +25,19 @@
 
 namespace {
 
+// One line cut at its end, or up to n lines broken between words. The break
+// is read when the text is rendered, so a change renders the text again.
+void randuriStareMic(EtichetaSpatiata *e, int n)
+{
+    const bool inveleste = n > 1;
+    if (e->inveleste() == inveleste && e->maxLinii() == (inveleste ? n : 0))
+        return;
+    e->seteazaInveleste(inveleste);
+    e->seteazaMaxLinii(inveleste ? n : 0);
+    e->seteazaRupere(inveleste ? Rupere::Cuvinte : Rupere::TrunchiereSfarsit);
+    e->seteazaText(e->text());
+}
+
 // The wheel anywhere over the panel but the drive list (which keeps it)
 // scrolls a lower block that does not fit the display.
 class RotitaJos : public QObject
@@ -118,7 +131,9 @@ void Panou::asezaAcum()
     a.culoareInel = m_flux.finisat ? std::optional<QColor>() : std::optional<QColor>(VERDE());
 
     // Step 12: one of the five layouts.
-    const CadreSus f = cadreSus(i.continut, i.ghid);
+    const bool subtitlu = cuSubtitlu(i.continut, s.primaPornireGata);
+    randuriStareMic(stareMic, subtitlu ? 2 : 1);
+    const CadreSus f = cadreSus(i.continut, i.ghid, subtitlu);
     switch (i.continut) {
     case ContinutSus::Transfer:
         asezaTransfer(f);
@@ -174,6 +189,7 @@ void Panou::asezaBlocurile()
     puneCadru(blocJos, b.blocJos);
     // The logo follows a scrolled lower block, and returns once it fits.
     lipesteSemnul();
+    actualizeazaBenziJos();
 }
 
 void Panou::derulazaJos(double dy)

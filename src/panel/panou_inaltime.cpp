@@ -89,7 +89,7 @@ void Panou::coregrafieCard(
         else
             Strat::din(blocJos)->adaugaTranzitie(QStringLiteral("lista"), 0.6, easeInOut());
         // The target is read when the shrink starts.
-        amana(0.3, this,
+        amanaPasTranzitie(0.3,
             [this] { animeazaInaltime(menuH + latH, 1.0, true, [this] { incheieTranzitia(); }); });
         return;
     }

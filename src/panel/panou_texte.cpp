@@ -54,9 +54,10 @@ void Panou::asezaCard(
     // The ring's START look is the import flow's; its text colour starts white.
     a.inelLaFlux = true;
     puneCuloareTextInel(inel, Qt::white);
-    asezaInelStart(folderSetat && !loc.blocat);
+    const bool poatePorni = startPoateRula(folderSetat, loc);
+    asezaInelStart(poatePorni);
     puneCadru(btnInelStart, *f.inel);
-    a.inelStartAscuns = !folderSetat || m_flux.inPornire() || loc.blocat || cardLaZi;
+    a.inelStartAscuns = !poatePorni || m_flux.inPornire() || cardLaZi;
     m_flux.urmaresteTinta();
 
     puneCentrat(stareMare, *f.stareMare);

@@ -165,7 +165,7 @@ void Panou::scoateBlocCard()
     const UrmaText mareVechi = urma(stareMare);
     Grup(0.32, easeInOut()).alpha(blocCard, 0).alpha(stareMic2, 0).porneste();
     Grup(0.3, liniar()).alpha(stareMic, 0).porneste();
-    amana(0.34, this, [this, mareVechi] {
+    amanaPasTranzitie(0.34, [this, mareVechi] {
         urcaDupaScoatere(
             1.0,
             [this, mareVechi] {
@@ -187,7 +187,7 @@ void Panou::strangeLent()
     strangereLenta = false;
     Grup(0.32, easeInOut()).alpha(blocCard, 0).porneste();
     const double durata = lent ? 1.04 : 1.17;
-    amana(0.34, this, [this, durata] {
+    amanaPasTranzitie(0.34, [this, durata] {
         urcaDupaScoatere(
             durata, [this] { seteazaAlphaDe(blocJos, 1); },
             [this] {
@@ -195,4 +195,27 @@ void Panou::strangeLent()
                 aplicaStare(m_flux.stareCitita());
             });
     });
+}
+
+void Panou::amanaPasTranzitie(double secunde, std::function<void()> pas)
+{
+    // Run after a close, a rise step would grow the closed capsule again.
+    const quint64 gen = m_generatie;
+    amana(secunde, this, [this, gen, pas = std::move(pas)] {
+        if (gen == m_generatie)
+            pas();
+        else
+            renuntaLaTranzitie();
+    });
+}
+
+void Panou::renuntaLaTranzitie()
+{
+    inScoatere = false;
+    seteazaAncoraSus(false);
+    seteazaAlphaDe(stareMic, 1);
+    seteazaAlphaDe(stareMic2, 1);
+    seteazaAlphaDe(blocJos, 1);
+    seteazaAlphaDe(blocCard, 1);
+    aseaza();
 }

@@ -1,5 +1,7 @@
 #include "platform/coada_seriala.h"
 
+#include "platform/lucru_fundal.h"
+
 #include <future>
 
 #include <pthread.h>
@@ -55,9 +57,12 @@ CoadaSeriala::~CoadaSeriala()
 
 void CoadaSeriala::adauga(std::function<void()> lucru)
 {
+    // Counted from now: a task still waiting its turn runs later, maybe
+    // while the process ends.
+    auto jeton = LucruFundal::jeton();
     {
         std::lock_guard<std::mutex> l(m_lacat);
-        m_lucrari.push_back(std::move(lucru));
+        m_lucrari.push_back([jeton, lucru = std::move(lucru)] { lucru(); });
     }
     m_semnal.notify_one();
 }

@@ -1,5 +1,6 @@
 #include "platform/limita_timp.h"
 
+#include "platform/lucru_fundal.h"
 #include "platform/tabel_montari.h"
 
 #include <chrono>
@@ -30,7 +31,9 @@ bool ruleazaInLimita(const std::string &cheie, int limitaMs, std::function<void(
             return false;
     }
     auto a = std::make_shared<Asteptare>();
-    std::thread([a, cheie, lucru = std::move(lucru)] {
+    // Left behind when late, but still counted: it touches this file's data.
+    // The token is captured first, so it goes last, after what lucru holds.
+    std::thread([j = LucruFundal::jeton(), a, cheie, lucru = std::move(lucru)] {
         lucru();
         {
             std::lock_guard<std::mutex> l(g_lacat);

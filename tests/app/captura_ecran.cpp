@@ -9,11 +9,19 @@
 //                                              edges of the light pixels there
 //                                              (text on the black panel), or
 //                                              "nimic"
+//   captura-ecran FILE contur X Y W H R        also print how many pixels of
+//                                              the outline of a capsule at that
+//                                              rectangle, hanging from the top
+//                                              edge with bottom corners of
+//                                              radius R, are off (0: its exact
+//                                              shape, on the colour just left
+//                                              of its top)
 //   captura-ecran FILE text X Y W H SIZE TEXT  how far the light pixels there
 //                                              differ from TEXT drawn in the
 //                                              program's semibold font, in
 //                                              thousandths (0: the same glyphs)
 #include "controls/text_atribuit.h"
+#include "tools/captura.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -103,6 +111,19 @@ int main(int argc, char **argv)
         const QRect zona
             = QRect(atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6])) & ecran.rect();
         std::printf("%d\n", diferentaText(ecran, zona, atof(argv[7]), QString::fromUtf8(argv[8])));
+        return 0;
+    }
+    if (argc == 8 && QByteArray(argv[2]) == "contur") {
+        const QImage ecran
+            = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+                QImage::Format_RGB32);
+        if (!ecran.save(QString::fromLocal8Bit(argv[1]), "PNG"))
+            return 1;
+        const QRect r(atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]));
+        if (r.left() < 3 || !ecran.rect().contains(r.adjusted(-3, 0, 3, 3)))
+            return 2;
+        const QColor spate = ecran.pixelColor(r.left() - 3, r.top());
+        std::printf("%d\n", captura::contur(ecran, r, atoi(argv[7]), "contur", spate));
         return 0;
     }
     const bool cerneala = argc == 7 && QByteArray(argv[2]) == "cerneala";

@@ -96,7 +96,7 @@ int main(int argc, char **argv)
     if (i.depasire > 0 || i.taiere > 0)
         return esec("the panel does not fit this display; use a taller one");
     const CadreJos jos = cadreJos(intrareJos(i, s.setari, s.carduri, s.cardH, QSizeF()));
-    const CadreSus sus = cadreSus(i.continut, i.ghid);
+    const CadreSus sus = cadreSus(i.continut, i.ghid, cuSubtitlu(i.continut, s.primaPornireGata));
 
     // Design frames are y up from their block's bottom edge; the upper block
     // ends on screen at i.sus, the lower one below it at i.sus + i.jos.

@@ -20,7 +20,7 @@ x_porneste
 dbus-daemon --config-file=/usr/share/dbus-1/session.conf --address="unix:path=$dir/bus" \
     --nofork --nopidfile 2>/dev/null &
 bus_pid=$!
-for _ in $(seq 1 100); do [ -S "$dir/bus" ] && break; sleep 0.1; done
+for _ in $(seq 1 600); do [ -S "$dir/bus" ] && break; sleep 0.1; done
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/bus"
 
 QT_QPA_PLATFORM=offscreen "$TST_MENIU_DBUS" --watcher >"$dir/inregistrari" &

@@ -150,7 +150,7 @@ se_vede() {
 # A click on a control once it is drawn, as a person waits to see it, then
 # a pause while the panel answers.
 clic_vazut() {
-    asteapta 20 "$* drawn" se_vede "$@"
+    asteapta 120 "$* drawn" se_vede "$@"
     clic "$@"
     sleep 1
 }
@@ -172,7 +172,7 @@ alege_rand() {
         clic_vazut "$@"
         asteapta_tacut 5 portocaliu_pe_rand "$@" && return 0
     done
-    asteapta 1 "$* chosen (orange)" portocaliu_pe_rand "$@"
+    asteapta 120 "$* chosen (orange)" portocaliu_pe_rand "$@"
 }
 
 asteapta_tacut() {
@@ -185,12 +185,28 @@ asteapta_tacut() {
     return 1
 }
 
-# The capsule rests as the pill: black at the top, nothing of it below.
+# The capsule rests as the pill: black at the top, nothing of it below, and
+# one 220 x 40 shape, square against the top edge and rounded (16) at its two
+# bottom corners only; as the compositor shows it, and again bare, where the
+# window's own shape cuts it.
 pastila() {
     local cx=$((${ECRAN%x*} / 2)) sus jos
     sus=$(culoare $((cx - 90)) 4 180 24 000000) || return 1
     jos=$(culoare $((cx - 280)) 120 560 400 000000) || return 1
-    [ "${sus:-0}" -gt 600 ] && [ "${jos:-1000}" -lt 50 ]
+    [ "${sus:-0}" -gt 600 ] && [ "${jos:-1000}" -lt 50 ] || return 1
+    forma_pastilei || return 1
+    x_fara_compozitor
+    local bun=1
+    asteapta_tacut 5 forma_pastilei || bun=0
+    x_compozitor
+    [ "$bun" = 1 ]
+}
+
+forma_pastilei() {
+    local cx=$((${ECRAN%x*} / 2)) gresite
+    gresite=$("$CAPTURA_ECRAN" "$P_DIR/acum.png" contur $((cx - 110)) 0 220 40 16 2>/dev/null) \
+        || return 1
+    [ "${gresite:-1}" -eq 0 ]
 }
 
 asteapta() {

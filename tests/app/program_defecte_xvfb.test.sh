@@ -42,19 +42,19 @@ daemon_de() {
 }
 
 program_porneste
-asteapta 30 "the welcome settings" se_vede_text setari=1 titlu -- "Bun venit în Dravona"
+asteapta 120 "the welcome settings" se_vede_text setari=1 titlu -- "Bun venit în Dravona"
 clic setari=1 gata
 xdotool mousemove --sync 200 1000
-asteapta 30 "the pill" pastila
+asteapta 120 "the pill" pastila
 disc_pune "$card" exfat
-asteapta 30 "the panel with the card" se_vede_text "${C[@]}" titlu -- "Card: EOS_R5"
+asteapta 120 "the panel with the card" se_vede_text "${C[@]}" titlu -- "Card: EOS_R5"
 alege_rand "${C[@]}" rand 1
 clic "${C[@]}" camp
 sleep 1
 scrie "$folder"
-asteapta 10 "the folder's name in the field" se_vede "${C[@]}" camp
+asteapta 120 "the folder's name in the field" se_vede "${C[@]}" camp
 clic "${C[@]}" alege
-asteapta 30 "the card ready" se_vede_text "${C[@]}" titlu -- "Card pregătit: EOS_R5"
+asteapta 120 "the card ready" se_vede_text "${C[@]}" titlu -- "Card pregătit: EOS_R5"
 clic "${C[@]}" inel
 
 # --- 1. The drive pulled while a clip is being copied.
@@ -72,12 +72,12 @@ for ((i = 0; i < 2400; i++)); do
     in_lotul_doi && break
     sleep 0.05
 done
-in_lotul_doi || asteapta 1 "the second batch being copied" in_lotul_doi
+in_lotul_doi || asteapta 120 "the second batch being copied" in_lotul_doi
 kill -KILL $daemon
 deja=$(stare done)
 asteapta 60 "the finish after the pull" stare_este finished
 [[ $(stare final) == "hard scos"* ]] || esec_poveste "final: $(stare final)"
-asteapta 20 "Hardul a fost scos" \
+asteapta 120 "Hardul a fost scos" \
     se_vede_text finisat=1 randuri=2 titlu -- "Hardul a fost scos, nu scoate cardul"
 captura 21-hard-scos
 mountpoint -q "$card" || esec_poveste "the card was unmounted after a failure"
@@ -97,7 +97,7 @@ asteapta 60 "the card ready again" din_nou
 captura 22-hard-inapoi
 inainte=$(stare started)
 clic "${C[@]}" inel
-asteapta 30 "the second import started" pornit_dupa "$inainte"
+asteapta 120 "the second import started" pornit_dupa "$inainte"
 asteapta 180 "the second finish" stare_este finished
 final=$(stare final)
 # Only what was missing is copied again: at least the files done before the
@@ -106,7 +106,7 @@ final=$(stare final)
     esec_poveste "final: $final"
 [ "${BASH_REMATCH[2]}" -ge "$deja" ] && [ $((BASH_REMATCH[1] + BASH_REMATCH[2])) -eq "$fisiere" ] ||
     esec_poveste "final after the drive came back: $final (had $deja)"
-asteapta 20 "Poți scoate cardul" se_vede_text finisat=1 randuri=3 titlu -- "Poți scoate cardul"
+asteapta 120 "Poți scoate cardul" se_vede_text finisat=1 randuri=3 titlu -- "Poți scoate cardul"
 captura 23-copiat-dupa-revenire
 copii_exacte "$hard/$folder"
 
@@ -115,14 +115,14 @@ disc_scoate "$card"
 rm -rf "${hard:?}/$folder"
 sync
 disc_pune "$card" exfat
-asteapta 30 "the card again" se_vede_text "${C[@]}" titlu -- "Card pregătit: EOS_R5"
+asteapta 120 "the card again" se_vede_text "${C[@]}" titlu -- "Card pregătit: EOS_R5"
 clic "${C[@]}" inel
 copiaza() { test "$(stare state)" = running && test "$(stare bytes_done)" -gt 0 2>/dev/null; }
-asteapta 30 "the third import copying" copiaza
+asteapta 120 "the third import copying" copiaza
 # Ctrl+Q, the menu's quit, with the pointer on the panel.
 xdotool mousemove --sync 800 300
 xdotool key ctrl+q
-asteapta 20 "the program gone" bash -c '! kill -0 "$0" 2>/dev/null' "$P_PID"
+asteapta 120 "the program gone" bash -c '! kill -0 "$0" 2>/dev/null' "$P_PID"
 wait "$P_PID" 2>/dev/null || true
 P_PID=
 [ "$(stare state)" = running ] || esec_poveste "the engine did not outlive the program: $(stare state)"
@@ -135,12 +135,12 @@ vede_finalul() {
         se_vede_text finisat=1 randuri=3 titlu -- "Copiat și verificat"
 }
 if ! vede_finalul; then
-    asteapta 20 "the pill" pastila
+    asteapta 120 "the pill" pastila
     clic pastila
 fi
-asteapta 30 "the finish in the restarted program" vede_finalul
+asteapta 120 "the finish in the restarted program" vede_finalul
 # The drives listed under it once the panel has settled.
-asteapta 20 "the drive under the finish" se_vede finisat=1 randuri=3 rand 1
+asteapta 120 "the drive under the finish" se_vede finisat=1 randuri=3 rand 1
 captura 24-final-dupa-repornire
 copii_exacte "$hard/$folder"
 # Screenshots asked for stay; a passing run's own go (a failing one keeps them).

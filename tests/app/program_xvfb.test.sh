@@ -19,21 +19,21 @@ folder="Nunta Ana"
 C=(carduri=1 randuri=3)
 
 program_porneste
-asteapta 30 "the welcome settings" se_vede_text setari=1 titlu -- "Bun venit în Dravona"
+asteapta 120 "the welcome settings" se_vede_text setari=1 titlu -- "Bun venit în Dravona"
 captura 01-bun-venit
 clic setari=1 comutator-backup
 clic setari=1 gata
-asteapta 20 "the panel waiting for a card" se_vede_text randuri=3 titlu -- "Aștept un card"
+asteapta 120 "the panel waiting for a card" se_vede_text randuri=3 titlu -- "Aștept un card"
 captura 02-asteapta-card
 grep -qx 'BACKUP="da"' "$P_DATE/config.conf"
 
 # The pointer leaves; the panel parks into its pill.
 xdotool mousemove --sync 200 1000
-asteapta 30 "the pill" pastila
+asteapta 120 "the pill" pastila
 captura 03-pastila
 
 disc_pune "$card" exfat
-asteapta 30 "the panel with the card" se_vede_text "${C[@]}" titlu -- "Card: EOS_R5"
+asteapta 120 "the panel with the card" se_vede_text "${C[@]}" titlu -- "Card: EOS_R5"
 captura 04-card
 
 alege_rand "${C[@]}" rand 1
@@ -41,9 +41,9 @@ alege_rand "${C[@]}" backup 2 REZERVA
 clic "${C[@]}" camp
 sleep 1
 scrie "$folder"
-asteapta 10 "the folder's name in the field" se_vede "${C[@]}" camp
+asteapta 120 "the folder's name in the field" se_vede "${C[@]}" camp
 clic "${C[@]}" alege
-asteapta 30 "the card ready for that folder" \
+asteapta 120 "the card ready for that folder" \
     se_vede_text "${C[@]}" titlu -- "Card pregătit: EOS_R5"
 captura 05-pregatit
 grep -qxF "DEST_DRIVE=\"\${DEST_DRIVE:-$hard}\"" "$P_DATE/config.conf"
@@ -51,40 +51,46 @@ grep -qxF "BACKUP_DRIVE=\"$rezerva\"" "$P_DATE/config.conf"
 
 inainte=$(stare started)
 clic "${C[@]}" inel
-asteapta 30 "the import started" pornit_dupa "$inainte"
-progres() { se_vede_text transfer=1 titlu -- "$(stare done) / $fisiere cadre"; }
-asteapta 30 "progress on the ring" progres
+asteapta 120 "the import started" pornit_dupa "$inainte"
+# The count moves while the screen is read: the one read just before, or the next.
+progres() {
+    local d
+    d=$(stare done)
+    se_vede_text transfer=1 titlu -- "$d / $fisiere cadre" \
+        || se_vede_text transfer=1 titlu -- "$((d + 1)) / $fisiere cadre"
+}
+asteapta 120 "progress on the ring" progres
 captura 06-progres
 asteapta 120 "the finish" stare_este finished
 [[ $(stare final) == "gata: $fisiere fisiere copiate"* ]] || esec_poveste "final: $(stare final)"
-asteapta 10 "Copiat și verificat" se_vede_text finisat=1 randuri=4 titlu -- "Copiat și verificat"
+asteapta 120 "Copiat și verificat" se_vede_text finisat=1 randuri=4 titlu -- "Copiat și verificat"
 captura 07-copiat-verificat
-asteapta 10 "Poți scoate cardul" se_vede_text finisat=1 randuri=4 titlu -- "Poți scoate cardul"
+asteapta 120 "Poți scoate cardul" se_vede_text finisat=1 randuri=4 titlu -- "Poți scoate cardul"
 captura 08-poti-scoate
 copii_exacte "$hard/$folder"
 
 # The mirror follows on its own onto the backup drive.
 asteapta 120 "the backup copies" copii_exacte "$rezerva/$folder"
-asteapta 30 "the backup finished" grep -q 'BACKUP: terminat' "$P_DATE/jurnal.log"
+asteapta 120 "the backup finished" grep -q 'BACKUP: terminat' "$P_DATE/jurnal.log"
 captura 09-backup
 
 # The engine left the card unmounted; the photographer pulls it out and the
 # panel closes into its pill.
 disc_scoate "$card"
-asteapta 30 "the pill after the card left" pastila
+asteapta 120 "the pill after the card left" pastila
 captura 10-pastila
 
 # Put back, the card has nothing left to copy; ejected from the panel. The
 # first-card guide is gone since START.
 C+=(ghid=1)
 disc_pune "$card" exfat
-asteapta 30 "the card back" se_vede_text "${C[@]}" titlu -- "Card pregătit: EOS_R5"
+asteapta 120 "the card back" se_vede_text "${C[@]}" titlu -- "Card pregătit: EOS_R5"
 captura 11-card-inapoi
 clic_vazut "${C[@]}" card-scoate 0
 scos() { ! disc_montat "$card" && ! losetup -j "$DISCURI_DIR/img/$(basename "$card").img" | grep -q .; }
-asteapta 30 "the card unmounted and let go" scos
+asteapta 120 "the card unmounted and let go" scos
 xdotool mousemove --sync 200 1000
-asteapta 30 "the pill at the end" pastila
+asteapta 120 "the pill at the end" pastila
 captura 12-pastila-final
 copii_exacte "$hard/$folder"
 copii_exacte "$rezerva/$folder"

@@ -14,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -162,6 +163,7 @@ private Q_SLOTS:
     void verificareProgramata();
     void ciclulCurentInFocus();
     void asteaptaImportul();
+    void progresDeCatevaOriPeSecunda();
 };
 
 void TestServiciu::caleaFericita()
@@ -322,6 +324,20 @@ const QList<Ostil> &ostile()
         { "prea multi octeti", [](Scena &s) { s.cfg.limiteArhiva.octeti = 20; }, 7, nepermis },
         { "nu e tar.gz", [](Scena &s) { s.foloseste("nu e o arhiva"); }, 7, nepermis },
         { "flux 404", [](Scena &s) { s.fluxText = "-"; }, 7, flux },
+        // Never silent for the transfer timeout, yet far too slow: the
+        // overall limits end the check and the download.
+        { "flux picurat",
+            [](Scena &s) {
+                s.cfg.limitaFluxMs = 1000;
+                s.srv.picura("/flux.xml", 100);
+            },
+            7, flux },
+        { "arhiva picurata",
+            [](Scena &s) {
+                s.cfg.limitaDescarcareMs = 1000;
+                s.srv.picura("/a.tar.gz", 100);
+            },
+            7, desc },
         { "flux 500",
             [](Scena &s) {
                 s.srv.pune("/flux.xml", { 500, s.flux(), {}, -1, -1, false });
@@ -526,6 +542,35 @@ void TestServiciu::asteaptaImportul()
     scrie(STARE(), "state=done\n");
     QTRY_VERIFY_WITH_TIMEOUT(!sc.relansari.isEmpty(), 30000);
     QCOMPARE(sc.sofer.operatii.last(), 14);
+}
+
+void TestServiciu::progresDeCatevaOriPeSecunda()
+{
+    // An archive of 20 001 entries: each one reported would lay the window
+    // out 20 001 times on the main thread.
+    Scena sc;
+    auto l = prefixTest(43);
+    l.append({ "share/dravona/multe/", IntrareTest::Dosar, {}, 0755, {} });
+    for (int i = 0; i < 20000; ++i)
+        l.append(
+            { "share/dravona/multe/" + QByteArray::number(i), IntrareTest::Fisier, {}, 0644, {} });
+    sc.foloseste(arhivaTarGz(l));
+    sc.cfg.limiteArhiva.intrari = 30000;
+    sc.porneste();
+    QElapsedTimer ceas;
+    ceas.start();
+    sc.s->cautaAcum();
+    QTRY_VERIFY_WITH_TIMEOUT(!sc.relansari.isEmpty(), 300000);
+    // However long it took, at most a few reports a second (and the first).
+    const qint64 maxim = 2 + ceas.elapsed() / 200;
+    QVERIFY2(sc.sofer.nr(12) >= 1 && sc.sofer.nr(12) <= maxim,
+        qPrintable(QStringLiteral("%1 reports in %2 ms").arg(sc.sofer.nr(12)).arg(ceas.elapsed())));
+    QVERIFY(sc.sofer.nr(10) >= 1 && sc.sofer.nr(10) <= maxim);
+    quint64 suma = 0;
+    for (quint64 n : sc.sofer.bucati)
+        suma += n;
+    QCOMPARE(suma, sc.a.lungime);
+    QVERIFY(QFileInfo::exists(sc.P + QStringLiteral("/share/dravona/multe/19999")));
 }
 
 QTEST_GUILESS_MAIN(TestServiciu)

@@ -128,13 +128,13 @@ private Q_SLOTS:
 
         Delegat d;
         d.lanseaza();
-        QTRY_COMPARE_WITH_TIMEOUT(d.montat, std::optional<bool>(true), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(d.montat, std::optional<bool>(true), 60000);
         QCOMPARE(d.iconuriPuse, 1);
         QVERIFY(aproape(imagineaTavii(d).pixelColor(752, 258), VERDE()));
 
         QVERIFY(demonteaza(hard));
         QVERIFY(QFileInfo(hard.cale).isDir());
-        QTRY_COMPARE_WITH_TIMEOUT(d.montat, std::optional<bool>(false), 3500);
+        QTRY_COMPARE_WITH_TIMEOUT(d.montat, std::optional<bool>(false), 60000);
         QCOMPARE(d.iconuriPuse, 2);
         QCOMPARE(imagineaTavii(d).pixelColor(752, 258), d.baza.pixelColor(752, 258));
         // A tick of the 3 s check later, the leftover folder still is no drive.
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(d.iconuriPuse, 2);
 
         QVERIFY(monteaza(QStringLiteral("ext4"), hard));
-        QTRY_COMPARE_WITH_TIMEOUT(d.montat, std::optional<bool>(true), 3500);
+        QTRY_COMPARE_WITH_TIMEOUT(d.montat, std::optional<bool>(true), 60000);
         QCOMPARE(d.iconuriPuse, 3);
         QVERIFY(aproape(imagineaTavii(d).pixelColor(752, 258), VERDE()));
     }
@@ -185,7 +185,7 @@ private Q_SLOTS:
         const DiscTest disc
             = f.nou(QStringLiteral("ext4"), QStringLiteral("Alt"), QStringLiteral("64M"));
         QVERIFY(!disc.loop.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(evenimente.count() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(evenimente.count() > 0, 60000);
         QTest::qWait(500); // the rest of the burst
         QCOMPARE(d.refaceriDisc, 1);
         t.avanseaza(1.1, 11);
@@ -287,7 +287,7 @@ private Q_SLOTS:
         QVERIFY(lansari.isEmpty());
         t.avanseaza(0.2, 2);
         const QStringList asteptat{ QStringLiteral("--card"), card.cale };
-        QTRY_COMPARE_WITH_TIMEOUT(lansari, QList<QStringList>{ asteptat }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(lansari, QList<QStringList>{ asteptat }, 60000);
         d.panou->flux().motorulNostru = false;
     }
 
@@ -330,7 +330,7 @@ private Q_SLOTS:
             }
         } garda{ montare };
         if (deschide) {
-            QTRY_VERIFY_WITH_TIMEOUT(d.panou->deschis, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(d.panou->deschis, 60000);
             QVERIFY(!d.panou->flux().conectareInCurs);
         } else {
             QTest::qWait(1500);

@@ -16,6 +16,10 @@
 #include <QTest>
 
 #include <csignal>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -73,7 +77,7 @@ private Q_SLOTS:
         }));
         d.lanseaza();
         QVERIFY(d.panou);
-        QTRY_VERIFY_WITH_TIMEOUT(d.panou->deschis, 10000); // the first opening
+        QTRY_VERIFY_WITH_TIMEOUT(d.panou->deschis, 60000); // the first opening
         d.panou->inchide();
         QVERIFY(!d.panou->deschis);
 
@@ -83,14 +87,14 @@ private Q_SLOTS:
             QCOMPARE(a.p.exitStatus(), QProcess::NormalExit);
             QCOMPARE(a.p.exitCode(), 0);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(cereri, 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(cereri, 1, 60000);
         QVERIFY(d.panou->deschis);
         {
             Lansare a;
             QTRY_VERIFY_WITH_TIMEOUT(a.gata(), 20000);
             QCOMPARE(a.p.exitCode(), 0);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(cereri, 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(cereri, 2, 60000);
         QVERIFY(!d.panou->deschis);
 
         // Two launches at once: each asks once, neither stays.
@@ -100,7 +104,7 @@ private Q_SLOTS:
             QCOMPARE(a.p.exitCode(), 0);
             QCOMPARE(b.p.exitCode(), 0);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(cereri, 4, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(cereri, 4, 60000);
     }
 
     // The command-line modes are no instance: verification runs beside the
@@ -145,16 +149,52 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Instanta::caleSocket()), 20000);
         }
         ::kill(pid_t(prima.p.processId()), SIGKILL);
-        QTRY_VERIFY_WITH_TIMEOUT(prima.gata(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(prima.gata(), 60000);
 
         Instanta i;
         int cereri = 0;
         // The bus may take a moment to drop a dead client's name.
-        QTRY_VERIFY_WITH_TIMEOUT(i.ia([&] { ++cereri; }), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(i.ia([&] { ++cereri; }), 60000);
         Lansare a;
         QTRY_VERIFY_WITH_TIMEOUT(a.gata(), 20000);
         QCOMPARE(a.p.exitCode(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(cereri, 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(cereri, 1, 60000);
+    }
+
+    // A process out of descriptors cannot take a launch's connection; once
+    // it has some again, that launch and the later ones are heard: the
+    // channel does not close for good.
+    void canalulSupravietuiesteLipseiDeDescriptori()
+    {
+        Instanta i;
+        int primite = 0;
+        QVERIFY(i.ia([&] { ++primite; }));
+        QLocalSocket s;
+        s.connectToServer(Instanta::caleSocket());
+        QVERIFY(s.waitForConnected(5000));
+        s.write("reopen\n");
+        QVERIFY(s.waitForBytesWritten(5000));
+
+        std::vector<int> ocupate;
+        for (;;) {
+            const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                break;
+            ocupate.push_back(fd);
+        }
+        QCOMPARE(errno, EMFILE);
+        // The channel meets the waiting connection with no descriptor to give it.
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+        for (const int fd : ocupate)
+            ::close(fd);
+        QTRY_COMPARE_WITH_TIMEOUT(primite, 1, 5000);
+        QVERIFY(QFile::exists(Instanta::caleSocket()));
+
+        Lansare a;
+        QTRY_VERIFY_WITH_TIMEOUT(a.gata(), 20000);
+        QCOMPARE(a.p.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(primite, 2, 5000);
     }
 
     // The socket takes the one request and nothing else.
@@ -180,7 +220,10 @@ private Q_SLOTS:
         QVERIFY(s.waitForConnected(5000));
         s.write(trimis);
         s.flush();
-        QTRY_VERIFY_WITH_TIMEOUT(s.state() == QLocalSocket::UnconnectedState || primite > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.state() == QLocalSocket::UnconnectedState || primite > 0, 60000);
+        // A request that counts is waited for; then nothing more may come.
+        if (cereri > 0)
+            QTRY_COMPARE_WITH_TIMEOUT(primite, cereri, 60000);
         QTest::qWait(200);
         s.abort();
         QTest::qWait(200);

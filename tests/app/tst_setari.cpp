@@ -89,7 +89,7 @@ void TstSetari::randuri_data()
     QTest::addColumn<QString>("mod");
     QTest::addColumn<int>("pastilaAleasa");
 
-    const QString pastilaDa = "Pornită. Sub notch rămâne drAVONA; un clic deschide panoul.";
+    const QString pastilaDa = "Pornită. Sus rămâne drAVONA; un clic deschide panoul.";
     const QString pastilaNu = "Oprită. Panoul dispare de tot; îl deschizi din bara de sistem.";
     const QString verifNu = "Oprită. Fiecare fișier se verifică după mărime.";
     const QString verifDa = "Pornită. Fiecare fișier copiat se compară integral.";
@@ -180,9 +180,9 @@ void TstSetari::randuri()
 void TstSetari::titluriInOrdine()
 {
     Panou p;
-    const QStringList asteptat
-        = { "Acces la carduri și discuri", "Pornire odată cu calculatorul", "Pastila de sub notch",
-              "Când intră un card", "Verificare completă", "Copie de rezervă", "Suport" };
+    const QStringList asteptat = { "Acces la carduri și discuri", "Pornire odată cu calculatorul",
+        "Pastila de la marginea de sus", "Când intră un card", "Verificare completă",
+        "Copie de rezervă", "Suport" };
     QStringList titluri;
     for (EtichetaSpatiata *t : p.titluriSetari)
         titluri << t->text();

@@ -130,6 +130,7 @@ private Q_SLOTS:
     void trimitere_data();
     void trimitere();
     void compozitorRamasDeschis();
+    void xdgEmailNuInterpreteaza();
 
 private:
     Prinde m_prinde;
@@ -274,6 +275,25 @@ void TstSuportEmail::redactare_data()
     QTest::newRow("HOME=/") << "/"
                             << "/home/ana/x parola=1"
                             << "/home/ana/x parola=***";
+    QTest::newRow("access_token si api_key")
+        << "/home/ana"
+        << "GET /f?access_token=ya29.A0&api_key=K9 client_secret=s3 X-Api-Key=v"
+        << "GET /f?access_token=***&api_key=*** client_secret=*** X-Api-Key=***";
+    QTest::newRow("secret si passwd") << "/home/ana"
+                                      << "secret=abc passwd=hunter2,"
+                                      << "secret=*** passwd=***,";
+    QTest::newRow("json") << "/home/ana"
+                          << R"({"user": "ana", "password": "p\"a;s s", "api_key":"K"})"
+                          << R"({"user": "ana", "password": "***", "api_key":"***"})";
+    QTest::newRow("bearer") << "/home/ana"
+                            << "Authorization: Bearer eyJhbGciOi.x-y_z= trimis"
+                            << "Authorization: Bearer *** trimis";
+    QTest::newRow("gvfs user=") << "/home/ana"
+                                << "/run/user/0/gvfs/smb-share:server=nas,share=foto,user=ana/DCIM"
+                                << "/run/user/0/gvfs/smb-share:server=nas,share=foto,user=***/DCIM";
+    QTest::newRow("cuvinte fara valori") << "/home/ana"
+                                         << "user ana, token gol, monkeys=3"
+                                         << "user ana, token gol, monkeys=3";
     QTest::newRow("HOME gol") << ""
                               << "/home/ana/x"
                               << "/home/ana/x";
@@ -379,14 +399,19 @@ void TstSuportEmail::trimitere()
         QTRY_COMPARE_WITH_TIMEOUT(
             p.stSuport->text(), QString("E-mailul s-a deschis, cu jurnalul atașat."), 30000);
         QCOMPARE(u.argv(),
-            QStringList({ "--utf8", "--subject", SuportEmail::subiect(), "--body",
-                SuportEmail::corp(raport), "--attach", fisier, "suport@dravona.ro" }));
+            QStringList({ "--utf8",
+                SuportEmail::mesaj(SuportEmail::subiect(), SuportEmail::corp(raport), fisier) }));
+        const QUrl m(u.argv().value(1), QUrl::StrictMode);
+        QCOMPARE(m.path(), QString("suport@dravona.ro"));
+        QCOMPARE(valoare(m, "body").replace("\r\n", "\n"), SuportEmail::corp(raport));
+        QCOMPARE(valoare(m, "attach"), fisier);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("vechi"));
         QVERIFY(m_prinde.urluri.isEmpty());
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(
-        p.stSuport->text(), QString("Jurnalul e copiat. Lipește-l în e-mail, cu Ctrl+V."), 30000);
+    // With nowhere to compose, the user is told where to write.
+    QTRY_COMPARE_WITH_TIMEOUT(p.stSuport->text(),
+        QString("Jurnalul e copiat: trimite-l la suport@dravona.ro, cu Ctrl+V."), 30000);
     QCOMPARE(QGuiApplication::clipboard()->text(), raport + "\n\n" + coada);
     QCOMPARE(m_prinde.urluri.size(), 1);
     const QUrl url = m_prinde.urluri.first();
@@ -417,6 +442,50 @@ void TstSuportEmail::compozitorRamasDeschis()
     QVERIFY(pid > 0);
     QCOMPARE(::kill(pid, 0), 0);
     ::kill(pid, SIGTERM);
+}
+
+void TstSuportEmail::xdgEmailNuInterpreteaza()
+{
+    // Debian's own xdg-email, with a mail program that records what it is
+    // given: a folder named with a shell escape reaches the message whole.
+    QTemporaryDir dir;
+    const QByteArray pathVechi = qgetenv("PATH");
+    const QByteArray mailerVechi = qgetenv("MAILER");
+    auto unealta = [&dir](const char *nume, const QByteArray &script) {
+        const QString f = dir.filePath(nume);
+        scrieFisier(f, script);
+        QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    };
+    unealta("xdg-mime", "#!/bin/sh\nprintf 'alt-client.desktop'\n");
+    unealta("client", "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/adresa\"\n");
+    QVERIFY(QFile::link("/usr/bin/xdg-email", dir.filePath("xdg-email")));
+    qputenv("PATH", dir.path().toLocal8Bit() + ":/usr/bin:/bin");
+    qputenv("MAILER", dir.filePath("client").toLocal8Bit());
+    scrieFisier(CONF(),
+        "# Dravona\nDEST_DRIVE=\"/media/x/1TB\"\nDEST_FOLDER=\"Poze\\\\cNunta \\\\n%s $HOME\"\n");
+    {
+        Panou p;
+        p.scrieSuportului();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            p.stSuport->text(), QString("E-mailul s-a deschis, cu jurnalul atașat."), 30000);
+    }
+    qputenv("PATH", pathVechi);
+    if (mailerVechi.isNull())
+        qunsetenv("MAILER");
+    else
+        qputenv("MAILER", mailerVechi);
+
+    const QString raport = SuportEmail::raport();
+    QVERIFY2(raport.contains("Poze\\cNunta \\n%s $HOME"), qPrintable(raport));
+    QFile f(dir.filePath("adresa"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QUrl m(QString::fromUtf8(f.readAll()), QUrl::StrictMode);
+    QVERIFY(m.isValid());
+    QCOMPARE(m.path(), QString("suport@dravona.ro"));
+    QCOMPARE(valoare(m, "subject"), SuportEmail::subiect());
+    QCOMPARE(valoare(m, "body").replace("\r\n", "\n"), SuportEmail::corp(raport));
+    QCOMPARE(valoare(m, "attach"),
+        SuportEmail::dosarAtasament() + "/Dravona-jurnal-" + build() + ".txt");
 }
 
 QTEST_MAIN(TstSuportEmail)

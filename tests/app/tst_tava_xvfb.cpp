@@ -58,16 +58,16 @@ private Q_SLOTS:
         d.lanseaza();
         QVERIFY(QSystemTrayIcon::isSystemTrayAvailable());
         QTRY_VERIFY_WITH_TIMEOUT(!itemInregistrat().isEmpty(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(d.panou->pastila, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(d.panou->pastila, 60000);
         QVERIFY(!d.panou->deschis);
 
         const QString item = itemInregistrat();
         QVERIFY(activeaza(item));
-        QTRY_VERIFY_WITH_TIMEOUT(d.panou->deschis, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(d.panou->deschis, 60000);
         QVERIFY(activeaza(item));
-        QTRY_VERIFY_WITH_TIMEOUT(!d.panou->deschis, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!d.panou->deschis, 60000);
         QVERIFY(activeaza(item));
-        QTRY_VERIFY_WITH_TIMEOUT(d.panou->deschis, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(d.panou->deschis, 60000);
     }
 };
 

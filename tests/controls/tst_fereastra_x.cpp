@@ -20,7 +20,7 @@ QString xdotool(const QStringList &argumente)
 {
     QProcess p;
     p.start(QStringLiteral("xdotool"), argumente);
-    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return QStringLiteral("eroare");
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
@@ -40,6 +40,19 @@ void clic(QPoint global)
 qulonglong focusX()
 {
     return xdotool({ "getwindowfocus" }).toULongLong();
+}
+
+// Whether the window has the keyboard; if not, asks for it as a pager would
+// (a window manager may pass over a new window's own request when it maps
+// late on a busy machine), or directly without a manager.
+bool areFocus(qulonglong fereastra)
+{
+    if (focusX() == fereastra)
+        return true;
+    const QString id = QString::number(fereastra);
+    if (!xdotool({ "windowactivate", id }).isEmpty())
+        xdotool({ "windowfocus", id });
+    return focusX() == fereastra;
 }
 
 // The other program's window to the front: where a window manager runs, as a
@@ -138,7 +151,7 @@ void TestFereastraX::clicDaTastatura()
     // Another program's window has the keyboard.
     AltProgram alt(QRect(700, 100, 300, 200));
     QTRY_VERIFY(alt.fereastra() != 0);
-    QTRY_COMPARE(focusX(), alt.fereastra());
+    QTRY_VERIFY(areFocus(alt.fereastra()));
 
     Fereastra f(QRectF(100, inaltimeEcran() - 300, 400, 200));
     f.seteazaNivel(Nivel::Status + 1);

@@ -1,5 +1,6 @@
 #include "controls/formate.h"
 
+#include <QProcess>
 #include <QTest>
 #include <cmath>
 #include <limits>
@@ -12,6 +13,8 @@ private Q_SLOTS:
     void gigaZecimal();
     void giga_data();
     void giga();
+    void gigaMotor_data() { giga_data(); }
+    void gigaMotor();
     void durata_data();
     void durata();
 };
@@ -58,6 +61,23 @@ void TestFormate::giga()
     QFETCH(double, octeti);
     QFETCH(QString, text);
     QCOMPARE(gbD(octeti), text);
+}
+
+// The import engine's messages give sizes through the program: the same text
+// as the panel's, ties included.
+void TestFormate::gigaMotor()
+{
+    QFETCH(double, octeti);
+    QFETCH(QString, text);
+    if (octeti < 0)
+        return; // the engine never has a negative count
+    QProcess p;
+    p.start(qEnvironmentVariable("DRAVONA_EXE"),
+        { QStringLiteral("--copiere-motor"), QStringLiteral("marime"),
+            QString::number(qint64(octeti)) });
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), text + QChar(u'\0'));
 }
 
 void TestFormate::durata_data()

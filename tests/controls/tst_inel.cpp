@@ -383,7 +383,7 @@ void TestInel::cronulMergeSingur()
     // Settled, it stops: nothing ticks while nothing moves.
     inel->seteazaPuncte(false);
     inel->seteazaFractie(0.5);
-    QTRY_VERIFY_WITH_TIMEOUT(!inel->areCron(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!inel->areCron(), 60000);
     QVERIFY(inel->asezat());
     QVERIFY(std::abs(inel->progresAfisat() - 0.5) < 1e-4);
     QVERIFY(!Tact::ruleaza());

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void decupareRotunjita();
     void decuparePictata_data();
     void decuparePictata();
+    void decupareUrmeazaMarimea_data();
+    void decupareUrmeazaMarimea();
     void stratRedeseneazaDoarCeS_aSchimbat();
     void curbe_data();
     void curbe();
@@ -214,6 +216,51 @@ void TestStrat::decuparePictata()
     QVERIFY(!areDecupare(cutie) || !cutie->findChild<QWidget *>("_decupare")->isVisible());
     cutie->seteazaDecupeaza(false);
     QVERIFY(!areDecupare(cutie));
+}
+
+void TestStrat::decupareUrmeazaMarimea_data()
+{
+    QTest::addColumn<bool>("pePanza");
+    QTest::newRow("grab") << false;
+    QTest::newRow("shown") << true;
+}
+
+void TestStrat::decupareUrmeazaMarimea()
+{
+    // A view clipped with rounded bottom corners, grown and shrunk through
+    // its frame as the panel's capsule is: the rounded edge follows its
+    // bottom, and nothing is cut where the bottom used to be.
+    QFETCH(bool, pePanza);
+    const QColor fundal(0, 0, 255);
+    Vedere f(QRectF(0, 0, 140, 160));
+    f.setWindowFlag(Qt::FramelessWindowHint);
+    f.seteazaFundal(fundal);
+    auto *cutie = new Vedere(QRectF(10, 80, 120, 70), &f);
+    cutie->seteazaRaza(16);
+    cutie->seteazaColturi(Aspect::StangaJos | Aspect::DreaptaJos);
+    cutie->seteazaDecupeaza(true);
+    auto *plin = new Vedere(QRectF(0, 0, 120, 70), cutie);
+    Cadru::seteazaMasca(plin, Cadru::LatimeSiInaltime);
+    plin->seteazaFundal(QColor(Qt::white));
+    if (pePanza) {
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+    }
+    auto imagine = [&] { return pePanza ? peEcran(f) : f.grab().toImage(); };
+    for (const double h : { 30.0, 140.0, 50.0 }) {
+        Cadru::seteaza(cutie, QRectF(10, 150 - h, 120, h));
+        const QWidget *d = cutie->findChild<QWidget *>("_decupare");
+        QVERIFY(d);
+        QCOMPARE(d->geometry(), cutie->rect());
+        const int jos = 10 + int(h) - 1;
+        // Rounded at the new bottom only, square at the top, whole between.
+        auto forma = [&](const QImage &img) {
+            return img.pixelColor(10, jos) == fundal && img.pixelColor(129, jos) == fundal
+                && alb(img, 10, 10) && alb(img, 129, 10) && alb(img, 10, jos - 16)
+                && alb(img, 129, jos - 16) && alb(img, 40, jos);
+        };
+        QTRY_VERIFY2(forma(imagine()), qPrintable(QStringLiteral("height %1").arg(h)));
+    }
 }
 
 void TestStrat::stratRedeseneazaDoarCeS_aSchimbat()

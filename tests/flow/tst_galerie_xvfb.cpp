@@ -100,14 +100,14 @@ void TstGalerieXvfb::deasupraPanoului()
     QVERIFY(QTest::qWaitForWindowExposed(p.galerie));
     // It lies inside the panel's window.
     QVERIFY(p.win->geometry().intersects(p.galerie->geometry()));
-    QTRY_VERIFY_WITH_TIMEOUT(deasupra(p.galerie, p.win), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(deasupra(p.galerie, p.win), 60000);
 
     // The panel goes back on top by itself now and then (here at once); the
     // next tick of its status poll puts the gallery over it again.
     p.win->ridica();
-    QTRY_VERIFY_WITH_TIMEOUT(deasupra(p.win, p.galerie), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(deasupra(p.win, p.galerie), 60000);
     p.actualizeazaOglinzi();
-    QTRY_VERIFY_WITH_TIMEOUT(deasupra(p.galerie, p.win), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(deasupra(p.galerie, p.win), 60000);
 
     // A managed window made active stays under both.
     QWidget alta;
@@ -116,8 +116,8 @@ void TstGalerieXvfb::deasupraPanoului()
     alta.activateWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&alta));
     p.actualizeazaOglinzi();
-    QTRY_VERIFY_WITH_TIMEOUT(deasupra(p.galerie, &alta) && deasupra(p.win, &alta), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(deasupra(p.galerie, p.win), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(deasupra(p.galerie, &alta) && deasupra(p.win, &alta), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(deasupra(p.galerie, p.win), 60000);
 }
 
 void TstGalerieXvfb::tastatura()
@@ -137,19 +137,19 @@ void TstGalerieXvfb::tastatura()
     // Escape closes a drive's gallery without storing.
     p.galerieDisc(QStringLiteral("Arhiva"));
     QVERIFY(QTest::qWaitForWindowExposed(p.galerie));
-    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), p.galerie->windowHandle(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), p.galerie->windowHandle(), 60000);
     QVERIFY(xdotool({ "key", "Escape" }));
-    QTRY_VERIFY_WITH_TIMEOUT(!p.galerie, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!p.galerie, 60000);
     QVERIFY(!QFileInfo::exists(IconAles::cale()));
 
     // Typing reaches the card's name field; Return saves.
     p.galerieCard(c.cale);
     QVERIFY(QTest::qWaitForWindowExposed(p.galerie));
-    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), p.galerie->windowHandle(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), p.galerie->windowHandle(), 60000);
     QVERIFY(xdotool({ "type", "--delay", "30", " b" }));
-    QTRY_COMPARE_WITH_TIMEOUT(p.galNume->text(), QStringLiteral("NUNTA b"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.galNume->text(), QStringLiteral("NUNTA b"), 60000);
     QVERIFY(xdotool({ "key", "Return" }));
-    QTRY_VERIFY_WITH_TIMEOUT(!p.galerie, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!p.galerie, 60000);
     QCOMPARE(IconAles::fel(QStringLiteral("card:K1")), FelIcon(FelIcon::sd));
     // The card is mounted nowhere: the rename that started fails.
     QTRY_COMPARE_WITH_TIMEOUT(

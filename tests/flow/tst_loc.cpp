@@ -1,8 +1,11 @@
 // Whether the destination is there and whether a card fits, on real ext4
 // drives: the refusal text, the backup warning, a mount folder left behind,
 // a destination folder on another file system than its drive's root.
+#include "controls/buton.h"
 #include "controls/eticheta.h"
 #include "controls/formate.h"
+#include "controls/inel.h"
+#include "controls/paleta.h"
 #include "panel/panou.h"
 #include "panel/texte_stare.h"
 #include "services/backup/backup.h"
@@ -163,6 +166,51 @@ private Q_SLOTS:
                                            : QString();
         QCOMPARE(loc.text, text);
         QVERIFY(QDir(ramas.cale).isEmpty());
+    }
+
+    // A card too big for the drive: START cannot run, and the idle ring says
+    // so in grey on the dim ring after the layout pass and after every status
+    // pass that follows it; one that fits is ready, white on green.
+    void inelStart_data()
+    {
+        QTest::addColumn<qint64>("peste"); // bytes beyond what fits
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("arc");
+        QColor stins(Qt::white);
+        stins.setAlphaF(0.38f);
+        QTest::newRow("nu incape") << qint64(1) << GRI() << stins;
+        QTest::newRow("incape") << qint64(0) << QColor(Qt::white) << VERDE();
+    }
+
+    void inelStart()
+    {
+        QFETCH(qint64, peste);
+        QFETCH(QColor, text);
+        QFETCH(QColor, arc);
+        QVERIFY(Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata")));
+        QVERIFY(Conf::set(QStringLiteral("BACKUP"), QStringLiteral("nu")));
+        QVERIFY(Conf::scrie(mic.cale, QStringLiteral("Poze")));
+        Panou p;
+        const Card c = cardDeTest();
+        p.flux().carduri = { c };
+        p.flux().cardAles = c.cale;
+        p.flux().fisierePeCard.insert(c.cale, 7);
+        const qint64 bytes = liberLa(mic.cale) - Backup::rezerva + peste;
+        p.flux().dejaInTinta.insert(
+            c.cale, { 3, 4, bytes, tintaCompusa(mic.cale, QStringLiteral("Poze")) });
+        QCOMPARE(p.verificaLoc().blocat, peste > 0);
+
+        p.asezaAcum();
+        QCOMPARE(p.inel->text(), QStringLiteral("START"));
+        QCOMPARE(p.inel->culoareText(), text);
+        QCOMPARE(p.inel->culoare(), arc);
+        QCOMPARE(p.btnInelStart->isHidden(), peste > 0);
+        for (int i = 0; i < 3; ++i) {
+            p.aplicaStare({});
+            QCOMPARE(p.inel->text(), QStringLiteral("START"));
+            QCOMPARE(p.inel->culoareText(), text);
+            QCOMPARE(p.inel->culoare(), arc);
+        }
     }
 
     // The reachability answer: a missing drive setting at once, a mounted

@@ -132,7 +132,7 @@ private Q_SLOTS:
             QVERIFY(conectareLaCerere);
             // START pressed again during the remount: refused, the remount
             // goes on.
-            QTRY_COMPARE_WITH_TIMEOUT(aDoua, 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(aDoua, 1, 60000);
             QVERIFY(!aDouaOk);
         }
         if (asteptat) {

@@ -9,6 +9,7 @@
 #include "services/date/conf.h"
 #include "services/date/date.h"
 #include "services/date/stare.h"
+#include "services/motor/prezenta.h"
 #include "tools/fixtura_discuri.h"
 
 #include <QApplication>
@@ -24,9 +25,17 @@ namespace {
 
 constexpr qint64 T0 = 1700000000; // whole seconds: exFAT keeps 10 ms steps
 
-// "path:bytes[:ns after T0]"
-bool scrie(const QString &radacina, const QString &descriere)
+// "path:bytes[:ns after T0]"; a leading "!" also names the file in the
+// folder's ledger of copies not yet verified.
+bool scrie(const QString &radacina, QString descriere)
 {
+    if (descriere.startsWith(u'!')) {
+        descriere.remove(0, 1);
+        QFile registru(radacina + u'/' + QString::fromUtf8(prezenta::kRegistru));
+        if (!registru.open(QIODevice::WriteOnly | QIODevice::Append)
+            || registru.write(QFile::encodeName(descriere.section(u':', 0, 0)) + '\0') < 0)
+            return false;
+    }
     const QStringList p = descriere.split(u':');
     const QString cale = radacina + u'/' + p[0];
     if (!QDir().mkpath(QFileInfo(cale).path()))
@@ -94,9 +103,24 @@ private Q_SLOTS:
             << qint64(0);
         QTest::newRow("copie intr-un subfolder al tintei")
             << L({ "a.JPG:100" }) << L({ "sub/a.JPG:100" }) << false << 1 << 0 << qint64(100);
-        QTest::newRow("acelasi nume in doua foldere")
+        // One copy on the drive is the copy of one card file only: the
+        // engine puts the second one under a__2.JPG.
+        QTest::newRow("acelasi nume in doua foldere, o copie")
             << L({ "DCIM/100/a.JPG:100", "DCIM/101/a.JPG:100", "DCIM/101/b.JPG:7" })
-            << L({ "a.JPG:100" }) << false << 3 << 2 << qint64(7);
+            << L({ "a.JPG:100" }) << false << 3 << 1 << qint64(107);
+        QTest::newRow("acelasi nume in doua foldere, doua copii")
+            << L({ "DCIM/100/a.JPG:100", "DCIM/101/a.JPG:100" })
+            << L({ "a.JPG:100", "a__2.JPG:100" }) << false << 2 << 2 << qint64(0);
+        QTest::newRow("nume ciocnite, marimi diferite")
+            << L({ "100CANON/IMG_0001.JPG:10", "101CANON/IMG_0001.JPG:20" })
+            << L({ "IMG_0001.JPG:10", "IMG_0001__2.JPG:20" }) << false << 2 << 2 << qint64(0);
+        QTest::newRow("doar majusculele difera")
+            << L({ "DCIM/100/a.JPG:100", "DCIM/101/A.jpg:100" }) << L({ "a.JPG:100" }) << false << 2
+            << 1 << qint64(100);
+        // A copy never verified is work left, though nothing is copied for it.
+        QTest::newRow("copie neverificata")
+            << L({ "a.JPG:100", "b.JPG:50" }) << L({ "!a.JPG:100", "b.JPG:50" }) << false << 2 << 1
+            << qint64(0);
         QTest::newRow("ascunse") << L(
             { ".a.JPG:100", ".Trashes/501/b.JPG:50", "DCIM/.thumbs/c.JPG:20", "d.JPG:3" })
                                  << L({}) << false << 1 << 0 << qint64(3);
@@ -169,6 +193,100 @@ private Q_SLOTS:
         // And after the import every file counts as there.
         const Numarare dupa = numaraCardul(card.cale, drive.cale + QStringLiteral("/Import"));
         QCOMPARE(dupa.deja, n.fisiere);
+    }
+
+    // The panel's count is the engine's outcome: on cards whose names clash,
+    // what the count calls there the engine finds there, what it calls to
+    // copy the engine copies, and afterwards everything counts as there.
+    void caMotorulCuNumeCiocnite_data()
+    {
+        QTest::addColumn<QStringList>("peCard");
+        QTest::addColumn<QStringList>("inTinta");
+        const auto L = [](std::initializer_list<const char *> l) {
+            QStringList r;
+            for (const char *s : l)
+                r << QString::fromUtf8(s);
+            return r;
+        };
+        QTest::newRow("doua copii")
+            << L({ "DCIM/100CANON/IMG_0001.JPG:10", "DCIM/101CANON/IMG_0001.JPG:20" })
+            << L({ "IMG_0001.JPG:10", "IMG_0001__2.JPG:20" });
+        QTest::newRow("gemeni, o copie") << L({ "DCIM/100CANON/IMG_0001.CR2:30",
+            "DCIM/101CANON/IMG_0001.CR2:30", "DCIM/102CANON/IMG_0001.CR2:30" })
+                                         << L({ "IMG_0001.CR2:30" });
+        QTest::newRow("sony, nimic pe hard")
+            << L({ "PRIVATE/M4ROOT/CLIP/C0001.MP4:40", "DCIM/100MSDCF/C0001.MP4:41",
+                   "DCIM/100MSDCF/DSC00001.JPG:5", "DCIM/101MSDCF/DSC00001.JPG:5" })
+            << L({});
+        QTest::newRow("majuscule")
+            << L({ "DCIM/100/img.jpg:12", "DCIM/101/IMG.JPG:12" }) << L({ "IMG.JPG:12" });
+    }
+
+    void caMotorulCuNumeCiocnite()
+    {
+        QFETCH(QStringList, peCard);
+        QFETCH(QStringList, inTinta);
+        const QString rand = QStringLiteral("m%1").arg(++randuri);
+        const QString c = card.cale + u'/' + rand;
+        const QString t = drive.cale + u'/' + rand;
+        QVERIFY(QDir().mkpath(c) && QDir().mkpath(t));
+        for (const QString &s : peCard)
+            QVERIFY(scrie(c, s));
+        for (const QString &s : inTinta)
+            QVERIFY(scrie(t, s));
+
+        const Numarare n = numaraCardul(c, t);
+        QCOMPARE(n.fisiere, peCard.size());
+        QVERIFY(Conf::scrie(drive.cale, rand));
+        QVERIFY(Conf::set(QStringLiteral("AUTO_EJECT"), QStringLiteral("0")));
+        QVERIFY(Conf::set(QStringLiteral("VERIFICARE"), QStringLiteral("nu")));
+        const QString final = importa(c);
+        QCOMPARE(final,
+            QStringLiteral("gata: %1 fisiere copiate, %2 erau deja pe hard")
+                .arg(n.fisiere - n.deja)
+                .arg(n.deja));
+        const Numarare dupa = numaraCardul(c, t);
+        QCOMPARE(dupa.deja, n.fisiere);
+        QCOMPARE(dupa.bytes, qint64(0));
+        QCOMPARE(importa(c),
+            QStringLiteral("gata: 0 fisiere copiate, %1 erau deja pe hard").arg(n.fisiere));
+    }
+
+    // An import stopped while it verifies leaves work on the card: the panel
+    // counts none of its copies as there (nor as bytes to copy) until a run
+    // has verified them.
+    void neverificateDupaOprire()
+    {
+        const QString c = card.cale + QStringLiteral("/oprit");
+        const QString folder = QStringLiteral("Oprit");
+        const QString t = drive.cale + u'/' + folder;
+        for (const char *f :
+            { "DCIM/100/A.JPG:1000", "DCIM/100/B.JPG:2000", "DCIM/101/A.JPG:1000" })
+            QVERIFY(scrie(c, QString::fromUtf8(f)));
+        // The program the engine calls back, stopping the verification
+        // before its first pair.
+        const QString bin = fix.dir() + QStringLiteral("/dravona-oprit");
+        QFile w(bin);
+        QVERIFY(w.open(QIODevice::WriteOnly));
+        w.write(QStringLiteral("#!/bin/bash\n"
+                               "[ \"$1\" = --verifica ] && printf stop >\"%1/import.comanda\"\n"
+                               "exec \"%2\" \"$@\"\n")
+                    .arg(DATE(), qEnvironmentVariable("DRAVONA_EXE"))
+                    .toUtf8());
+        w.close();
+        QVERIFY(w.setPermissions(w.permissions() | QFileDevice::ExeOwner));
+        QVERIFY(Conf::scrie(drive.cale, folder));
+        QVERIFY(Conf::set(QStringLiteral("AUTO_EJECT"), QStringLiteral("0")));
+        QVERIFY(Conf::set(QStringLiteral("VERIFICARE"), QStringLiteral("da")));
+
+        QVERIFY(importa(c, bin).startsWith(QLatin1String("oprit")));
+        const Numarare n = numaraCardul(c, t);
+        QCOMPARE(n.fisiere, 3);
+        QCOMPARE(n.deja, 0);
+        QCOMPARE(n.bytes, qint64(0));
+        QCOMPARE(importa(c),
+            QStringLiteral("gata: 0 fisiere copiate si verificate, 3 erau deja pe hard"));
+        QCOMPARE(numaraCardul(c, t).deja, 3);
     }
 
     // The panel's count and its watch: the first count carries the -1 mark;
@@ -263,6 +381,26 @@ private Q_SLOTS:
     }
 
 private:
+    // Runs the engine on the card at c to its end; its "final". bin: the
+    // program it calls back, the real one unless given.
+    static QString importa(const QString &c, const QString &bin = QString())
+    {
+        QProcess motor;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DRAVONA_DATE"), DATE());
+        env.insert(QStringLiteral("DRAVONA_BIN"),
+            bin.isEmpty() ? qEnvironmentVariable("DRAVONA_EXE") : bin);
+        motor.setProcessEnvironment(env);
+        motor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        motor.start(QStringLiteral("/bin/bash"),
+            { qEnvironmentVariable("DRAVONA_SHARE") + QStringLiteral("/card-import.sh"),
+                QStringLiteral("--card"), c });
+        if (!motor.waitForFinished(120000))
+            return QStringLiteral("(the engine did not end)");
+        return citesteStare(DATE() + QStringLiteral("/import.stare"))
+            .value(QStringLiteral("final"));
+    }
+
     // The panel with one card, selected, at c.
     static void cuCardul(Panou &p, const QString &c)
     {

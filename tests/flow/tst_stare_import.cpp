@@ -99,6 +99,18 @@ private Q_SLOTS:
             << lucru("verifying") << QString() << 1.0 << -1.0 << true << true << P << "48%"
             << "Verificare  ·  592 / 1234 fișiere  ·  04:21"
             << "" << QColor() << false;
+        // The verification's counts under "paused" read as a verification,
+        // never as a copy that went back.
+        QTest::newRow("verification paused")
+            << lucru("paused") + "phase=verifying\n"
+            << QString() << 1.0 << -1.0 << true << true << P << "48%"
+            << "ÎN PAUZĂ  ·  Verificare  ·  592 / 1234 fișiere  ·  04:21"
+            << "" << QColor() << false;
+        QTest::newRow("verification stopping")
+            << lucru("stopping") + "phase=verifying\n"
+            << QString() << 1.0 << -1.0 << true << true << P << "48%"
+            << "se oprește după fișierul curent…"
+            << "" << QColor() << false;
         QTest::newRow("files only") << "state=running\ndone=5\ntotal=20" << QString() << 1.0 << -1.0
                                     << true << true << P << "25%"
                                     << "5 / 20 cadre"

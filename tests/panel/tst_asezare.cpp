@@ -336,6 +336,9 @@ void TstAsezare::setari()
     }
     p.asezaAcum();
     QCOMPARE(p.latH, 88.0 + jos);
+    // It fits: no fade band over its edges.
+    QCOMPARE(alphaDe(p.benziJos[0]), 0.0);
+    QCOMPARE(alphaDe(p.benziJos[1]), 0.0);
     QVERIFY(!p.blocSetari->isHidden());
     QCOMPARE(Cadru::cadru(p.blocSetari), QRectF(0, 110, 600, 727));
     QCOMPARE(Cadru::cadru(p.blocJos).height(), jos);
@@ -350,8 +353,26 @@ void TstAsezare::setari()
     QCOMPARE(Cadru::cadru(p.contGata), QRectF(442, 22, 130, 36));
     QVERIFY(Dublura::apeluri().actualizeazaSetari > 0);
     QCOMPARE(p.stareMare->text(), prima ? QString("Bun venit în Dravona") : QString("Setări"));
-    QCOMPARE(Cadru::cadru(p.stareMic), QRectF(28, 14, 544, 18));
     QVERIFY(p.inel->isHidden());
+    if (!prima) {
+        QCOMPARE(Cadru::cadru(p.stareMic), QRectF(28, 14, 544, 18));
+        return;
+    }
+    // The welcome's whole sentence shows, on two lines that fit the label,
+    // the title above it.
+    QCOMPARE(Cadru::cadru(p.stareMic), QRectF(28, 2, 544, 36));
+    QCOMPARE(Cadru::cadru(p.stareMare), QRectF(28, 44, 544, 28));
+    const TextAtribuit &t = p.stareMic->atribuit();
+    const QStringList linii = t.linii(544 - 4, p.stareMic->inveleste(), p.stareMic->maxLinii());
+    QCOMPARE(linii.size(), 2);
+    QCOMPARE(linii.join(' ').simplified(), p.stareMic->text().simplified());
+    QVERIFY(p.stareMic->text().endsWith(QString("Ghidul complet e în meniul Ajutor.")));
+    QVERIFY(2 * t.inaltimeLinie() <= 36);
+    // Leaving the first run turns it back into one line cut at its end.
+    Conf::set("PRIMA_PORNIRE", "gata");
+    p.asezaAcum();
+    QVERIFY(!p.stareMic->inveleste());
+    QCOMPARE(p.stareMic->atribuit().rupere, Rupere::TrunchiereSfarsit);
 }
 
 void TstAsezare::ecranScund()
@@ -366,6 +387,18 @@ void TstAsezare::ecranScund()
     QCOMPARE(p.inaltimi.depasire, 207.0);
     const QRectF sus = Cadru::cadru(p.blocSus);
     QCOMPARE(Cadru::cadru(p.blocJos), QRectF(0, sus.y() - 863, 600, 863));
+    // The cut bottom edge fades, showing that more of the block ("Gata") lies
+    // below; nothing is scrolled yet, so the edge under the upper block is plain.
+    QCOMPARE(p.benziJos.size(), 2);
+    QCOMPARE(Cadru::cadru(p.benziJos[1]), QRectF(0, 0, 600, 44));
+    QCOMPARE(Cadru::cadru(p.benziJos[0]), QRectF(0, sus.y() - 44, 600, 44));
+    QCOMPARE(alphaDe(p.benziJos[1]), 1.0);
+    QCOMPARE(alphaDe(p.benziJos[0]), 0.0);
+    QVERIFY(p.benziJos[1]->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QCOMPARE(p.benziJos[1]->parentWidget(), p.continut);
+    QVERIFY(
+        p.continut->children().indexOf(p.benziJos[1]) > p.continut->children().indexOf(p.blocJos));
+    QVERIFY(Cadru::cadru(p.blocJos).y() < 0);
     // The wheel over the panel scrolls it to its end and no further.
     QWheelEvent roata(QPointF(300, 300), QPointF(300, 300), QPoint(), QPoint(0, -120 * 40),
         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -374,6 +407,9 @@ void TstAsezare::ecranScund()
     QCOMPARE(p.derulareJos, 207.0);
     QCOMPARE(Cadru::cadru(p.blocJos).y(), 0.0);
     QCOMPARE(Cadru::cadru(p.semn).y(), 56.0);
+    // Scrolled to its end: nothing more below, the fade now under the upper block.
+    QCOMPARE(alphaDe(p.benziJos[0]), 1.0);
+    QCOMPARE(alphaDe(p.benziJos[1]), 0.0);
     // A pass keeps the scroll; the capsule never runs past the display.
     p.asezaAcum();
     QCOMPARE(Cadru::cadru(p.blocJos).y(), 0.0);

@@ -358,13 +358,15 @@ void TstPanou::ordineaVederilor()
     // The logo above the content, so the open panel's lower block leaves it visible.
     QCOMPARE(copii(p->capsula), QList<QWidget *>({ p->continut, p->semn }));
     const QList<QWidget *> c = copii(p->continut);
-    QCOMPARE(c.size(), 3);
+    QCOMPARE(c.size(), 5);
     QCOMPARE(c[0], p->blocJos);
     QCOMPARE(c[1], p->blocSus);
     auto *escape = qobject_cast<Buton *>(c[2]);
     QVERIFY(escape);
     QCOMPARE(escape->geometry().size(), QSize(0, 0));
     QVERIFY(escape->text().isEmpty());
+    // The fade bands of a lower block too tall for the display, over both blocks.
+    QCOMPARE(c.mid(3), p->benziJos);
 
     QCOMPARE(copii(p->blocSus),
         QList<QWidget *>({ p->icHard, p->icTinta, p->inel, p->numeHard, p->numeFolder, p->startCont,

@@ -1,6 +1,7 @@
 // Reads a capture of a 1280 x 800 screen made by the scene tool and checks
 // what shows: the black capsule hanging from the top centre with the logo
-// in it, its rounded bottom corners, and the backdrop everywhere else.
+// in it, one shape square against the top edge with only its two bottom
+// corners rounded, and the backdrop everywhere else.
 #include "tools/captura.h"
 
 #include <QColor>
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
         // No bar: 220 wide and 40 below the top edge, centred.
         const QRect r(640 - 110, 0, 220, 40);
         capsula(img, r);
+        contur(img, r, 16, "pastila");
         departe(img);
         semn(img, r);
     } else {
@@ -62,6 +64,7 @@ int main(int argc, char **argv)
         // top edge; the logo low at the left.
         const QRect r(640 - 300, 0, 600, 597);
         capsula(img, r);
+        contur(img, r, 16, "capsula deschisa");
         departe(img);
         semn(img, QRect(r.left() + 40, r.bottom() - 90, 160, 60));
     }

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void ultimulApelCastiga();
     void inDeschidereSeStingeDupaUltima();
     void inchidereInTimpulInaltimii();
+    void inchidereInTimpulScoaterii_data();
+    void inchidereInTimpulScoaterii();
 
     void regulaParcarii_data();
     void regulaParcarii();
@@ -596,6 +598,78 @@ void TstTranzitii::inchidereInTimpulInaltimii()
     t->avanseaza(2.0, 200);
     QCOMPARE(p->capsula->geometry(), QRect(230, 0, 220, 100));
     QVERIFY(p->pastila);
+}
+
+void TstTranzitii::inchidereInTimpulScoaterii_data()
+{
+    // Which removal runs, when the panel closes after it began, and whether
+    // it opens again right after.
+    QTest::addColumn<int>("scoatere"); // 0 card block, 1 slow collapse, 2 card exit
+    QTest::addColumn<double>("inchideLa");
+    QTest::addColumn<double>("redeschideLa");
+    QTest::newRow("card block, close at 0.05 s") << 0 << 0.05 << -1.0;
+    QTest::newRow("card block, close at 0.33 s") << 0 << 0.33 << -1.0;
+    QTest::newRow("slow collapse, close at 0.2 s") << 1 << 0.2 << -1.0;
+    QTest::newRow("card exit, close at 0.2 s") << 2 << 0.2 << -1.0;
+    QTest::newRow("card block, close at 0.1 s, reopen at 0.2 s") << 0 << 0.1 << 0.2;
+    QTest::newRow("slow collapse, close at 0.1 s, reopen at 0.3 s") << 1 << 0.1 << 0.3;
+}
+
+// A close within the removals' 0.34 s: their delayed rise step (or the card
+// exit's shrink) must not grow the closed capsule again, and the panel is
+// back at rest, its next layout passes not dropped.
+void TstTranzitii::inchidereInTimpulScoaterii()
+{
+    QFETCH(int, scoatere);
+    QFETCH(double, inchideLa);
+    QFETCH(double, redeschideLa);
+    deschisSiAsezat();
+    if (scoatere == 0) {
+        p->stareSus = 1;
+        p->aseaza();
+        QVERIFY(p->inScoatere);
+    } else if (scoatere == 1) {
+        p->flux().finisat = true;
+        p->cardTocmaiAscuns = true;
+        Cadru::seteaza(p->capsula, QRectF(40, 0, 600, H + 300));
+        Cadru::seteaza(p->continut, Cadru::limite(p->capsula));
+        p->aseaza();
+        QVERIFY(p->inScoatere);
+    } else {
+        const Panou::TexteVechi vechi{ p->urma(p->stareMare), p->urma(p->stareMic),
+            p->urma(p->stareMic2) };
+        p->coregrafieCard(false, H, vechi, Strat::poza(p->blocJos));
+    }
+    t->avanseaza(inchideLa, int(inchideLa * 100) + 1);
+    p->inchide();
+    if (redeschideLa > 0) {
+        t->avanseaza(redeschideLa - inchideLa, 10);
+        p->deschide();
+    }
+    // Past every step, in steps of 10 ms.
+    t->avanseaza(3.0, 300);
+    QVERIFY(!p->inScoatere);
+    QVERIFY(!p->cronInaltime);
+    QVERIFY(!p->ancoraSus());
+    if (redeschideLa > 0) {
+        QVERIFY(p->deschis);
+        const double h = p->menuH + p->inaltimi.latH;
+        QCOMPARE(p->capsula->geometry(), QRect(40, 0, 600, qRound(h)));
+        QCOMPARE(alphaDe(p->continut), 1.0);
+    } else {
+        QVERIFY(!p->deschis);
+        QVERIFY(p->pastila);
+        QCOMPARE(p->capsula->geometry(), QRect(230, 0, 220, 100));
+    }
+    QCOMPARE(p->win->mask().boundingRect(), p->capsula->geometry());
+    QCOMPARE(alphaDe(p->stareMic), 1.0);
+    QCOMPARE(alphaDe(p->stareMic2), 1.0);
+    QCOMPARE(alphaDe(p->blocJos), 1.0);
+    QCOMPARE(alphaDe(p->blocCard), 1.0);
+    // Later changes reach the layout again.
+    const int treceri = p->treceri;
+    p->aseaza();
+    QCOMPARE(p->treceri, treceri + 1);
 }
 
 void TstTranzitii::regulaParcarii_data()

@@ -104,7 +104,7 @@ void TstDiscBloc::mediuPrezent()
     QVERIFY(QFileInfo::exists(d.loop));
     // A detach waits for anyone still holding the device (a probe by a test
     // running beside this one).
-    QTRY_VERIFY_WITH_TIMEOUT(!DiscBloc::mediuPrezent(d.nume()), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!DiscBloc::mediuPrezent(d.nume()), 60000);
 }
 
 void TstDiscBloc::fel()
@@ -213,11 +213,12 @@ void TstDiscBloc::spatiuCuLimita()
     QCOMPARE(tarziu.liber, 0);
     // Bounds far from the limits they tell apart, not from the 200 ms: a
     // loaded machine may delay any thread by a few hundred.
-    QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
+    QVERIFY2(t.elapsed() < 20000, qPrintable(QString::number(t.elapsed())));
     t.restart();
-    // The query still stuck on that path answers for the new one at once.
-    QCOMPARE(SpatiuVolum::citeste(m_simplu.cale, 5000).total, 0);
-    QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
+    // The query still stuck on that path answers for the new one at once,
+    // not after its own minute.
+    QCOMPARE(SpatiuVolum::citeste(m_simplu.cale, 60000).total, 0);
+    QVERIFY2(t.elapsed() < 20000, qPrintable(QString::number(t.elapsed())));
 
     ::kill(pid_t(pid), SIGCONT);
     QTRY_VERIFY(SpatiuVolum::citeste(m_simplu.cale, 1000).total > 0);

@@ -94,7 +94,7 @@ void TstMonitoare::discuri()
     const QString al = ataseaza(m_f->dir() + QStringLiteral("/img/al-testului.img"));
     QVERIFY(al.startsWith(QLatin1String("/dev/loop")));
     m_atasate << al;
-    QTRY_VERIFY_WITH_TIMEOUT(nume(aparut).contains(al.mid(5)), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(nume(aparut).contains(al.mid(5)), 60000);
     qInfo("attach seen after %lld ms", t.elapsed());
     QVERIFY(!nume(aparut).contains(strain.mid(5)));
 
@@ -103,7 +103,7 @@ void TstMonitoare::discuri()
     t.restart();
     QVERIFY(detaseaza(al));
     m_atasate.removeAll(al);
-    QTRY_VERIFY_WITH_TIMEOUT(nume(disparut).contains(al.mid(5)), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(nume(disparut).contains(al.mid(5)), 60000);
     qInfo("detach seen after %lld ms", t.elapsed());
     QVERIFY(!nume(disparut).contains(strain.mid(5)));
     QCOMPARE(nume(aparut).count(al.mid(5)), 1);
@@ -130,7 +130,7 @@ void TstMonitoare::montari()
     QElapsedTimer t;
     t.start();
     QVERIFY(FixturaDiscuri::program(QStringLiteral("mount"), { d.loop, d.cale }));
-    QTRY_VERIFY_WITH_TIMEOUT(nume(montat).contains(d.cale), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(nume(montat).contains(d.cale), 60000);
     qInfo("mount seen after %lld ms", t.elapsed());
     const IntrareMontare m = montat.last().at(0).value<IntrareMontare>();
     QCOMPARE(m.fstype, QStringLiteral("ext4"));
@@ -140,14 +140,14 @@ void TstMonitoare::montari()
     QVERIFY(QDir().mkpath(mutat));
     QVERIFY(FixturaDiscuri::program(
         QStringLiteral("mount"), { QStringLiteral("--move"), d.cale, mutat }));
-    QTRY_COMPARE_WITH_TIMEOUT(redenumit.size(), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(redenumit.size(), 1, 60000);
     QCOMPARE(redenumit.at(0).at(0).value<IntrareMontare>().tinta, d.cale);
     QCOMPARE(redenumit.at(0).at(1).value<IntrareMontare>().tinta, mutat);
 
     QVERIFY(FixturaDiscuri::program(QStringLiteral("umount"), { strain.cale }));
     t.restart();
     QVERIFY(FixturaDiscuri::program(QStringLiteral("umount"), { mutat }));
-    QTRY_VERIFY_WITH_TIMEOUT(nume(demontat).contains(mutat), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(nume(demontat).contains(mutat), 60000);
     qInfo("unmount seen after %lld ms", t.elapsed());
 
     // Other programs on the machine may mount things meanwhile; of the

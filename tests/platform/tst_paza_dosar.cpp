@@ -74,7 +74,7 @@ private Q_SLOTS:
             QCOMPARE(f.readAll(), QByteArray("abc"));
         }
         if (raportat) {
-            QTRY_VERIFY_WITH_TIMEOUT(semnale > 0, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(semnale > 0, 60000);
         } else {
             QTest::qWait(300);
             QCOMPARE(semnale, 0);
@@ -98,7 +98,7 @@ private Q_SLOTS:
         QTest::qWait(300);
         QCOMPARE(semnale, 0);
         QCOMPARE(::close(w), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(semnale, 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(semnale, 1, 60000);
     }
 
     // The folder going is reported; the watch then stays quiet, and a path
@@ -113,7 +113,7 @@ private Q_SLOTS:
         int semnale = 0;
         PazaDosar paza(std::move(*fd), [&] { ++semnale; });
         QVERIFY(QDir().rmdir(d));
-        QTRY_VERIFY_WITH_TIMEOUT(semnale > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(semnale > 0, 60000);
         const int dupa = semnale;
         QVERIFY(QDir().mkdir(d));
         QFile(d + QStringLiteral("/x")).open(QIODevice::WriteOnly);

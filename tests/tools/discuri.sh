@@ -69,7 +69,7 @@ disc_nou() {
         dev=${loop}p2
         # The loop driver may not scan partitions by itself here (max_part=0).
         [ -b "$dev" ] || partx -a "$loop" 2>/dev/null
-        for _ in 1 2 3 4 5 6 7 8 9 10; do [ -b "$dev" ] && break; sleep 0.1; done
+        for _ in $(seq 1 600); do [ -b "$dev" ] && break; sleep 0.1; done
         mkfs.vfat -n EFI "${loop}p1" >/dev/null 2>&1
     else
         loop=$(losetup -f --show "$img") || return 1

@@ -103,3 +103,17 @@ SCRIPT
     chmod +x "$MOTOR_BIN"
     export MOTOR_BIN
 }
+
+# Kills a card's FUSE daemon while the engine's worker holds the card file
+# NAME open (in the middle of its copy), then waits for the engine (MPID).
+card_scos_in() { # NAME DAEMON_PID
+    local w= i
+    for ((i = 0; i < 6000; i++)); do
+        [ -n "$w" ] || w=$(pgrep -P "$MPID" -f -- '--copiere-motor$' | head -n 1)
+        [ -n "$w" ] && ls -l "/proc/$w/fd" 2>/dev/null | grep -qF "/$1" && break
+        sleep 0.01
+    done
+    ((i < 6000)) || esec "the worker never opened $1"
+    kill -KILL "$2"
+    wait "$MPID" || true
+}

@@ -11,6 +11,9 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 class ServerFlux : public QObject
 {
@@ -43,6 +46,9 @@ public:
         return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(cale);
     }
     void pune(const QByteArray &cale, Raspuns r) { m_rute.insert(cale, std::move(r)); }
+    // The body of that path goes out one byte every ms milliseconds: a
+    // server that is never silent long enough for a transfer timeout.
+    void picura(const QByteArray &cale, int ms) { m_picurare.insert(cale, ms); }
     QList<QByteArray> cereri;
 
 private:
@@ -68,6 +74,23 @@ private:
                 + "\r\n";
             for (const auto &h : r.antete)
                 a += h.first + ": " + h.second + "\r\n";
+            if (const int ms = m_picurare.value(cale, 0); ms > 0) {
+                c->write(a + "\r\n");
+                auto *t = new QTimer(c);
+                auto rest = std::make_shared<QByteArray>(corp);
+                connect(t, &QTimer::timeout, c, [c, t, rest] {
+                    if (rest->isEmpty()) {
+                        t->stop();
+                        c->disconnectFromHost();
+                        return;
+                    }
+                    c->write(rest->left(1));
+                    rest->remove(0, 1);
+                });
+                t->start(ms);
+                buf->clear();
+                return;
+            }
             c->write(a + "\r\n" + corp);
             if (!r.tine)
                 c->disconnectFromHost();
@@ -78,4 +101,5 @@ private:
 
     QTcpServer m_s;
     QHash<QByteArray, Raspuns> m_rute;
+    QHash<QByteArray, int> m_picurare;
 };

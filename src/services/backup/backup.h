@@ -137,8 +137,12 @@ private:
 
     // Layout and file operations (native paths, byte for byte).
     static QList<Fisier> fisiere(const QByteArray &radacina);
-    static std::optional<QByteArray> destinatie(
-        const QByteArray &dosar, const QByteArray &rel, qint64 marime);
+    // The first free name for a file, or none when one of the names already
+    // holds the same file: the same size and, with verification on, the same
+    // SHA-256; without it, the same modification time (else the same bytes).
+    static std::optional<QByteArray> destinatie(const QByteArray &dosar, const QByteArray &rel,
+        qint64 marime, const QByteArray &sursa, bool verifica);
+    static bool acelasiFisier(const QByteArray &sursa, const QByteArray &copie, bool verifica);
     static bool montat(const QByteArray &cale);
     static bool peDisc(const QByteArray &cale, const QByteArray &radacina);
     static std::optional<qint64> marime(const QByteArray &cale);
@@ -150,6 +154,21 @@ private:
     // opened on the drive before the job's first write, so its syncfs also
     // reports write-back errors recorded since then.
     static int faDurabil(const Descriptor &disc, const QSet<QByteArray> &dosare);
+    // What tells one file system at the backup path from another mounted
+    // there after it (same label, same path): device, root inode, file
+    // system id, the root's birth time and, where the kernel has it, the
+    // mount's unique id. None when the path cannot be read.
+    struct Identitate
+    {
+        quint64 dev = 0;
+        quint64 ino = 0;
+        quint64 fsid = 0;
+        qint64 nascut = 0;
+        quint32 nascutNs = 0;
+        quint64 montare = 0;
+        bool operator==(const Identitate &) const = default;
+    };
+    static std::optional<Identitate> identitate(const QByteArray &radacina);
 
     Stare m_stare;
     CoadaSeriala m_coada;

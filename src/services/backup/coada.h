@@ -26,8 +26,11 @@ public:
     static QString caleLacat();
 
     // The entries in file order, duplicates kept. Lines that are not
-    // DRIVE<tab>FOLDER are skipped; entries whose folder is empty, absolute or
-    // has a "." or ".." component are dropped with a log line.
+    // DRIVE<tab>FOLDER are skipped; entries whose drive is not absolute, is
+    // "/" or has a "." or ".." component, and entries whose folder is empty,
+    // absolute or has a "." or ".." component, are dropped with a log line.
+    // A line that is not UTF-8 is skipped here and, at the next rewrite,
+    // moved to "backup.coada.stricat".
     static QList<IntrareCoada> intrari();
     // Replaces the whole queue (deletes the file when the list is empty).
     static void scrie(const QList<IntrareCoada> &intrari);

@@ -4,6 +4,7 @@
 #include "services/backup/backup.h"
 
 #include "platform/tabel_montari.h"
+#include "services/motor/verificare_amprenta.h"
 
 #include <QFile>
 
@@ -17,6 +18,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace {
@@ -149,8 +151,8 @@ QList<Backup::Fisier> Backup::fisiere(const QByteArray &radacina)
     return sortate;
 }
 
-std::optional<QByteArray> Backup::destinatie(
-    const QByteArray &dosar, const QByteArray &rel, qint64 m)
+std::optional<QByteArray> Backup::destinatie(const QByteArray &dosar, const QByteArray &rel,
+    qint64 m, const QByteArray &sursa, bool verifica)
 {
     const QByteArray t = dosar + '/' + rel;
     const QByteArray dir = parinte(t);
@@ -169,9 +171,36 @@ std::optional<QByteArray> Backup::destinatie(
         const std::optional<qint64> are = marime(c);
         if (!are)
             return c;
-        if (*are == m)
+        // Two imports whose folders end alike share one backup folder: a
+        // file of the same size there may well be another photo.
+        if (*are == m && acelasiFisier(sursa, c, verifica))
             return std::nullopt;
     }
+}
+
+bool Backup::acelasiFisier(const QByteArray &sursa, const QByteArray &copie, bool verifica)
+{
+    struct stat a;
+    struct stat b;
+    if (::stat(sursa.constData(), &a) != 0 || ::lstat(copie.constData(), &b) != 0
+        || !S_ISREG(b.st_mode) || a.st_size != b.st_size)
+        return false;
+    if (verifica) {
+        // The verifier's digests, both files at once, each on its own threads.
+        static thread_local Amprentator ta;
+        static thread_local Amprentator tb;
+        ta.incepe(std::string(sursa.constData(), size_t(sursa.size())));
+        tb.incepe(std::string(copie.constData(), size_t(copie.size())));
+        const std::optional<std::string> ha = ta.rezultat();
+        const std::optional<std::string> hb = tb.rezultat();
+        return ha && hb && *ha == *hb;
+    }
+    // Every copy takes its source's modification time. A time that differs
+    // (a file system that keeps coarser times, or none) is settled by the
+    // bytes, so an identical file is never copied twice.
+    if (a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec)
+        return true;
+    return identice(sursa, copie);
 }
 
 namespace {
@@ -317,7 +346,8 @@ bool Backup::creeazaDosare(const QByteArray &cale)
     for (qsizetype i = 1; i <= c.size(); ++i) {
         if (i == c.size() || c[i] == '/') {
             const QByteArray p = c.left(i);
-            if (::mkdir(p.constData(), 0777) != 0 && errno != EEXIST)
+            // As the import makes its folders: nobody else may write in them.
+            if (::mkdir(p.constData(), 0755) != 0 && errno != EEXIST)
                 return false;
         }
     }
@@ -339,4 +369,33 @@ int Backup::faDurabil(const Descriptor &disc, const QSet<QByteArray> &dosare)
     if (!disc)
         return EIO;
     return ::syncfs(disc.fd()) == 0 ? 0 : errno;
+}
+
+#ifndef STATX_MNT_ID_UNIQUE
+#define STATX_MNT_ID_UNIQUE 0x00004000U
+#endif
+
+std::optional<Backup::Identitate> Backup::identitate(const QByteArray &radacina)
+{
+    struct statx sx;
+    if (::statx(AT_FDCWD, radacina.constData(), AT_STATX_SYNC_AS_STAT,
+            STATX_INO | STATX_BTIME | STATX_MNT_ID_UNIQUE, &sx)
+        != 0)
+        return std::nullopt;
+    struct statfs sf;
+    if (::statfs(radacina.constData(), &sf) != 0)
+        return std::nullopt;
+    Identitate r;
+    r.dev = (quint64(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+    r.ino = sx.stx_ino;
+    std::memcpy(&r.fsid, &sf.f_fsid, std::min(sizeof r.fsid, sizeof sf.f_fsid));
+    // Two images made alike differ at least in the moment their root was made.
+    if (sx.stx_mask & STATX_BTIME) {
+        r.nascut = sx.stx_btime.tv_sec;
+        r.nascutNs = sx.stx_btime.tv_nsec;
+    }
+    // A mount id that is never given out again, where the kernel has one.
+    if (sx.stx_mask & STATX_MNT_ID_UNIQUE)
+        r.montare = sx.stx_mnt_id;
+    return r;
 }

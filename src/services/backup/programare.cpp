@@ -1,6 +1,8 @@
 // Backup engine: the instance, scheduling of runs and publication of progress.
 #include "services/backup/backup.h"
 
+#include "platform/lucru_fundal.h"
+
 #include <QCoreApplication>
 #include <QObject>
 #include <QThread>
@@ -57,10 +59,20 @@ void Backup::porneste()
         return;
     m_programat = true;
     m_coada.adauga([this] {
+        // The program's end asks the run to stop as a release does.
+        LucruFundal::Jeton j([this] {
+            {
+                std::lock_guard l(m_lacat);
+            }
+            m_trezire.notify_all();
+        });
         // Cleared on the main thread, where it is read; the main thread never
         // waits for the worker, so this cannot deadlock.
         QMetaObject::invokeMethod(
             m_principal, [this] { m_programat = false; }, Qt::BlockingQueuedConnection);
+        // The call is dropped, not run, when the program ends meanwhile.
+        if (LucruFundal::seIncheie())
+            return;
         proceseaza();
     });
 }

@@ -1,6 +1,8 @@
 // Backup engine: one run, from the queue and the configuration to the log lines.
 #include "services/backup/backup.h"
 
+#include "platform/lucru_fundal.h"
+
 #include "platform/tabel_montari.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
@@ -111,14 +113,14 @@ bool Backup::importInCurs() const
 bool Backup::cerutOprire()
 {
     std::lock_guard l(m_lacat);
-    return m_oprire;
+    return m_oprire || LucruFundal::seIncheie();
 }
 
 bool Backup::asteaptaOprire(double secunde)
 {
     std::unique_lock l(m_lacat);
-    return m_trezire.wait_for(
-        l, std::chrono::duration<double>(secunde), [this] { return m_oprire; });
+    return m_trezire.wait_for(l, std::chrono::duration<double>(secunde),
+        [this] { return m_oprire || LucruFundal::seIncheie(); });
 }
 
 void Backup::inchideRularea()
@@ -146,7 +148,7 @@ std::optional<Backup::Eroare> Backup::copiaza(const QByteArray &sursa, const QBy
     // Exclusive and not through a symlink: whatever sits at the partial name
     // now was not there a moment ago, and nothing outside gets written.
     Descriptor dst(
-        ::open(partial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        ::open(partial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!dst)
         return Eroare{ Eroare::Dravona, 4 };
 
@@ -184,14 +186,17 @@ std::optional<Backup::Eroare> Backup::copiaza(const QByteArray &sursa, const QBy
         scrisPanaAcum += n;
     }
 
-    // No creation date: Linux cannot set one. Only the permission bits: a
+    // No creation date: Linux cannot set one. The permissions are the
+    // import's own: the owner reads and writes, others at most read, and
+    // nothing runs. A FAT or exFAT source reports the mount's mode (often
+    // 0777), which would let any local user rewrite the second copy; a
     // setuid copy made by whoever runs the mirror is nothing to hand on.
     // FUSE file systems may refuse both (ENOSYS); the copy stands without them.
     struct stat st;
     if (::fstat(src.fd(), &st) == 0) {
         const struct timespec t[2] = { { 0, UTIME_OMIT }, st.st_mtim };
         ::futimens(dst.fd(), t);
-        ::fchmod(dst.fd(), st.st_mode & 0777);
+        ::fchmod(dst.fd(), (st.st_mode & 0644) | 0600);
     }
     scris = std::move(dst);
     return std::nullopt;
@@ -270,6 +275,10 @@ void Backup::proceseaza()
 
     // Planning: which files of which queued folders are not on the drive yet.
     const bool montatLaPlan = !B.isEmpty() && montat(B);
+    // The drive the run plans for; another one mounted at the same path
+    // later (unplugged, another with the same label plugged in) ends it.
+    const std::optional<Identitate> idB = montatLaPlan ? identitate(B) : std::nullopt;
+    const auto acelasiDisc = [&] { return idB && identitate(B) == idB; };
     QList<Lucrare> lucrari;
     for (const IntrareCoada &e : coada) {
         if (!textB.isEmpty() && e.drive == textB) {
@@ -277,12 +286,25 @@ void Backup::proceseaza()
             continue;
         }
         Lucrare l{ e.drive, e.folder, QFile::encodeName(e.drive + u'/' + e.folder), {}, {} };
-        if (!exista(l.src))
+        // Only an import that lies on a mounted drive is mirrored; one whose
+        // drive is away (or that a link leads off it) waits in the queue.
+        const QByteArray drive = QFile::encodeName(e.drive);
+        if (!exista(l.src) || !montat(drive) || !peDisc(l.src, drive))
             continue;
+        // The backup drive under another spelling of its path: the import went
+        // straight onto it, as above.
+        if (idB && identitate(drive) == idB) {
+            scoate(e.drive, e.folder);
+            continue;
+        }
         l.dst = B + '/' + QFile::encodeName(QDir::cleanPath(e.folder).section(u'/', -1));
         l.fis = fisiere(l.src);
-        if (montatLaPlan) {
-            l.fis.removeIf([&](const Fisier &f) { return !destinatie(l.dst, f.rel, f.marime); });
+        // A backup folder that is a link off the drive proves nothing present:
+        // the job keeps its files and fails on them below.
+        if (montatLaPlan && peDisc(l.dst, B)) {
+            l.fis.removeIf([&](const Fisier &f) {
+                return !destinatie(l.dst, f.rel, f.marime, l.src + '/' + f.rel, verifica);
+            });
         }
         lucrari.append(l);
     }
@@ -309,8 +331,21 @@ void Backup::proceseaza()
         return;
     }
     if (P == 0) {
-        for (const Lucrare &l : lucrari)
-            scoate(l.drive, l.folder);
+        // Everything is there, but an earlier run may have written some of it
+        // and never got to flush it before a crash: an entry leaves the queue
+        // only once the drive says its contents are on the disk.
+        const Descriptor disc(::open(B.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        // Found on a drive that has gone since: the next run looks again.
+        const int e = lucrari.isEmpty() ? 0 : !acelasiDisc() ? ENODEV : faDurabil(disc, {});
+        if (e) {
+            for (const Lucrare &l : lucrari) {
+                jurnal(QStringLiteral("ESUAT ") + l.folder + QStringLiteral(": ")
+                    + Eroare{ Eroare::Posix, e }.text());
+            }
+        } else {
+            for (const Lucrare &l : lucrari)
+                scoate(l.drive, l.folder);
+        }
         publica(Stare{});
         return;
     }
@@ -392,10 +427,21 @@ void Backup::proceseaza()
     };
 
     for (const Lucrare &l : lucrari) {
-        if (!montat(B) || !peDisc(l.dst, B)) {
+        if (!montat(B) || !acelasiDisc()) {
             sfarsit(false,
                 QStringLiteral("discul de backup nu mai e conectat") + raman() + laReconectare);
             return;
+        }
+        if (!peDisc(l.dst, B)) {
+            // The drive is there; the folder on it is a link that leads off it.
+            jurnal(QStringLiteral("ESUAT ") + l.folder + QStringLiteral(": ")
+                + QFile::decodeName(l.dst)
+                + QStringLiteral(" duce în afara discului de backup (legătură simbolică)"));
+            for (const Fisier &f : l.fis) {
+                ++s.esuate;
+                procesat(f);
+            }
+            continue;
         }
         // Opened before the job writes anything: the closing syncfs then also
         // reports a write-back error that happened in between.
@@ -468,7 +514,7 @@ void Backup::proceseaza()
                     false, QStringLiteral("oprit la cerere (demontare)") + raman() + laReconectare);
                 return;
             }
-            if (!montat(B)) {
+            if (!montat(B) || !acelasiDisc()) {
                 sfarsit(false,
                     QStringLiteral("discul de backup a fost scos") + raman() + laReconectare);
                 return;
@@ -493,7 +539,8 @@ void Backup::proceseaza()
             }
             m_plinAnuntat = false;
 
-            std::optional<QByteArray> tinta = destinatie(l.dst, f.rel, f.marime);
+            const QByteArray sursa = l.src + '/' + f.rel;
+            std::optional<QByteArray> tinta = destinatie(l.dst, f.rel, f.marime, sursa, verifica);
             // A name still waiting in the window counts as taken, with its
             // size, as it will once renamed.
             if (tinta && std::any_of(inCurs.cbegin(), inCurs.cend(), [&](const InCurs &a) {
@@ -501,7 +548,7 @@ void Backup::proceseaza()
                 })) {
                 if (confirmaTot())
                     return;
-                tinta = destinatie(l.dst, f.rel, f.marime);
+                tinta = destinatie(l.dst, f.rel, f.marime, sursa, verifica);
             }
             if (!tinta) {
                 procesat(f);
@@ -542,6 +589,13 @@ void Backup::proceseaza()
             return;
         if (esecuri > 0)
             continue;
+        // The job's copies went to the drive the run began on, or the folder
+        // stays queued.
+        if (!montat(B) || !acelasiDisc()) {
+            sfarsit(
+                false, QStringLiteral("discul de backup a fost scos") + raman() + laReconectare);
+            return;
+        }
         if (const int e = faDurabil(disc, dosare)) {
             // The copies are flushed but their names may not be: they count
             // as failed, and the folder stays queued.
@@ -554,6 +608,10 @@ void Backup::proceseaza()
         jurnal(QStringLiteral("gata: ") + l.folder);
     }
 
+    if (!montat(B) || !acelasiDisc()) {
+        sfarsit(false, QStringLiteral("discul de backup a fost scos") + raman() + laReconectare);
+        return;
+    }
     Stare f = s;
     f.lucreaza = false;
     publica(f);

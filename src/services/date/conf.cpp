@@ -77,7 +77,7 @@ bool potriveste(const QString &linie, const QString &cheie)
 bool liniiDeCitit(const QString &fisier, QStringList *linii)
 {
     bool ok = false;
-    const QString text = citesteUtf8(fisier, &ok);
+    const QString text = citesteUtf8(fisier, &ok, kMaxFisierMic);
     if (!ok)
         return false;
     *linii = text.split(u'\n', Qt::SkipEmptyParts);
@@ -151,7 +151,7 @@ enum class Rescriere { citit, nou, blocat };
 Rescriere liniiDeRescris(QStringList *linii)
 {
     bool ok = false;
-    const QString text = citesteUtf8(CONF(), &ok);
+    const QString text = citesteUtf8(CONF(), &ok, kMaxFisierMic);
     if (!ok) {
         if (!pastreazaStricat(CONF()))
             return Rescriere::blocat;

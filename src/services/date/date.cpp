@@ -1,5 +1,6 @@
 #include "services/date/date.h"
 
+#include "platform/descriptor.h"
 #include "platform/pachet.h"
 #include "platform/utilizator.h"
 #include "services/date/fisier_atomic.h"
@@ -115,6 +116,13 @@ const QString &SCRIPT()
 void asiguraDate()
 {
     creeazaPrivat(DATE());
+    // A folder made by an older version, by hand or restored from a backup
+    // may let others read the imports' paths or plant files among ours.
+    const Descriptor d(
+        ::open(QFile::encodeName(DATE()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat st;
+    if (d && ::fstat(d.fd(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077))
+        ::fchmod(d.fd(), 0700);
 }
 
 void pregatesteDate()
@@ -157,8 +165,8 @@ void pregatesteDate()
         const QByteArray linie
             = (QStringLiteral("Date preluate din ~/.claude in ") + Jurnal::curata(DATE()) + u'\n')
                   .toUtf8();
-        const int fd
-            = ::open(QFile::encodeName(LOGFILE()).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        const int fd = ::open(QFile::encodeName(LOGFILE()).constData(),
+            O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd >= 0) {
             [[maybe_unused]] const ssize_t n = ::write(fd, linie.constData(), linie.size());
             ::close(fd);

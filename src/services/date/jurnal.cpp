@@ -4,22 +4,39 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-void adauga(const QString &mesaj, int flaguri)
+void adaugaLinie(const QString &fisier, const QByteArray &linie, int flaguri)
 {
-    const QByteArray linie = Jurnal::linie(mesaj).toUtf8();
-    const int fd = ::open(
-        QFile::encodeName(LOGFILE()).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | flaguri, 0644);
-    if (fd < 0)
+    // Never through a link, and never held up by a FIFO planted at the name:
+    // the line goes into the log itself or nowhere.
+    const int fd = ::open(QFile::encodeName(fisier).constData(),
+        O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | flaguri, 0644);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            qWarning("%s is a symbolic link; not written: %s", qUtf8Printable(fisier),
+                linie.trimmed().constData());
         return;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
+    }
     // One write per line: O_APPEND keeps it whole next to the engine's lines.
     [[maybe_unused]] const ssize_t n = ::write(fd, linie.constData(), linie.size());
     ::close(fd);
+}
+
+void adauga(const QString &mesaj, int flaguri)
+{
+    adaugaLinie(LOGFILE(), Jurnal::linie(mesaj).toUtf8(), flaguri);
 }
 
 } // namespace
@@ -51,24 +68,47 @@ QString Jurnal::linie(const QString &mesaj, std::time_t cand)
 
 QString Jurnal::curata(const QString &mesaj)
 {
-    QString r;
+    return QString::fromUtf8(curataOcteti(mesaj.toUtf8()));
+}
+
+QByteArray Jurnal::curataOcteti(QByteArrayView mesaj)
+{
+    QByteArray r;
     r.reserve(mesaj.size());
-    for (const QChar c : mesaj) {
-        const char16_t u = c.unicode();
-        const bool control = u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029;
-        if (!control) {
-            r.append(c);
-        } else if (u == '\n') {
-            r.append(QLatin1String("\\n"));
-        } else if (u == '\r') {
-            r.append(QLatin1String("\\r"));
-        } else if (u == '\t') {
-            r.append(QLatin1String("\\t"));
+    const auto octet = [&mesaj](qsizetype i) { return i < mesaj.size() ? uchar(mesaj[i]) : 0; };
+    for (qsizetype i = 0; i < mesaj.size(); ++i) {
+        const uchar c = octet(i);
+        char esc[16];
+        if (c == '\n') {
+            r.append("\\n");
+        } else if (c == '\r') {
+            r.append("\\r");
+        } else if (c == '\t') {
+            r.append("\\t");
+        } else if (c < 0x20 || c == 0x7f) {
+            std::snprintf(esc, sizeof esc, "\\x%02x", unsigned(c));
+            r.append(esc);
+        } else if (c == 0xc2 && octet(i + 1) >= 0x80 && octet(i + 1) <= 0x9f) {
+            // U+0080 to U+009F, the C1 controls.
+            std::snprintf(esc, sizeof esc, "\\x%02x", unsigned(octet(i + 1)));
+            r.append(esc);
+            ++i;
+        } else if (c == 0xe2 && octet(i + 1) == 0x80
+            && (octet(i + 2) == 0xa8 || octet(i + 2) == 0xa9)) {
+            // The line and paragraph separators.
+            r.append(octet(i + 2) == 0xa8 ? "\\u2028" : "\\u2029");
+            i += 2;
         } else {
-            char esc[16];
-            std::snprintf(esc, sizeof esc, u < 0x100 ? "\\x%02x" : "\\u%04x", unsigned(u));
-            r.append(QLatin1String(esc));
+            r.append(char(c));
         }
     }
     return r;
+}
+
+void Jurnal::scrieIn(const QString &fisier, QByteArrayView mesaj)
+{
+    // The stamp of an empty message, then the bytes, cleaned.
+    const QByteArray linie = Jurnal::linie(QString(), std::time(nullptr)).toUtf8().chopped(1)
+        + curataOcteti(mesaj) + '\n';
+    adaugaLinie(fisier, linie, O_CREAT);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <ctime>
@@ -24,4 +26,12 @@ public:
     // separator) written as a visible escape, so a file name cannot end a log
     // line early or forge one.
     static QString curata(const QString &mesaj);
+    // The same rule on the bytes of a UTF-8 text, which need not be valid
+    // (the engine's card file names): bytes that are no control character
+    // pass unchanged.
+    static QByteArray curataOcteti(QByteArrayView mesaj);
+
+    // Appends one line of those bytes, cleaned, to the log at fisier (the
+    // engine's log lines, through the program's rule); creates the log.
+    static void scrieIn(const QString &fisier, QByteArrayView mesaj);
 };

@@ -8,17 +8,21 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The object of strings in the file; none when the file is missing, or is
 // not such an object.
 std::optional<QHash<QString, QString>> obiectDin(const QString &cale)
 {
-    QFile f(cale);
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<std::string> octeti
+        = citesteFisierDate(QFile::encodeName(cale).constData());
+    if (!octeti)
         return std::nullopt;
     QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
+    const QJsonDocument doc = QJsonDocument::fromJson(
+        QByteArray::fromRawData(octeti->data(), qsizetype(octeti->size())), &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     QHash<QString, QString> r;
@@ -43,7 +47,9 @@ QHash<QString, QString> citesteObiect(const QString &cale)
 // not lost silently); when it cannot be kept, it is not replaced.
 void scrieObiect(const QString &cale, const QHash<QString, QString> &valori)
 {
-    if (QFileInfo::exists(cale) && !obiectDin(cale) && !pastreazaStricat(cale))
+    struct stat st;
+    if (::lstat(QFile::encodeName(cale).constData(), &st) == 0 && !obiectDin(cale)
+        && !pastreazaStricat(cale))
         return;
     QJsonObject o;
     for (auto it = valori.begin(); it != valori.end(); ++it)

@@ -13,7 +13,7 @@ QHash<QString, QString> citesteStare(const QString &cale)
 {
     QHash<QString, QString> r;
     bool ok = false;
-    const QString text = citesteUtf8(cale, &ok);
+    const QString text = citesteUtf8(cale, &ok, kMaxFisierMic);
     if (!ok)
         return r;
     const auto linii = QStringView(text).split(u'\n', Qt::SkipEmptyParts);

@@ -1,5 +1,9 @@
 #include "services/motor/motor_cereri.h"
 
+#include "services/date/jurnal.h"
+
+#include <QFile>
+
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -143,13 +147,22 @@ void Cereri::citeste()
     for (;;) {
         if (!in.camp(&c.op))
             break;
-        const int campuri = c.op == "W" || c.op == "L" || c.op == "T"  ? 2
-            : c.op == "D" || c.op == "X" || c.op == "A" || c.op == "K" ? 1
-                                                                       : -1;
-        if (campuri < 0 || (campuri >= 1 && !in.camp(&c.a)) || (campuri >= 2 && !in.camp(&c.b)))
+        const int campuri = c.op == "T"                 ? 3
+            : c.op == "W" || c.op == "L" || c.op == "J" ? 2
+            : c.op == "D" || c.op == "X" || c.op == "A" || c.op == "K" || c.op == "C" || c.op == "Y"
+            ? 1
+            : c.op == "R" || c.op == "Z" ? 0
+                                         : -1;
+        if (campuri < 0 || (campuri >= 1 && !in.camp(&c.a)) || (campuri >= 2 && !in.camp(&c.b))
+            || (campuri >= 3 && !in.camp(&c.c)))
             break; // a request we do not know, or cut short
         if (c.op == "W") {
             m_scriitor->pune(c.a, c.b); // failures ignored, unanswered
+            continue;
+        }
+        if (c.op == "J") {
+            // In the order sent, beside the status writes; unanswered.
+            Jurnal::scrieIn(QFile::decodeName(c.a.c_str()), c.b);
             continue;
         }
         std::lock_guard<std::mutex> l(m_lacat);

@@ -48,7 +48,7 @@ private:
 
 struct Cerere
 {
-    std::string op, a, b;
+    std::string op, a, b, c;
 };
 
 // Requests from standard input; "W" goes straight to the Scriitor.

@@ -1,10 +1,22 @@
 #include "services/motor/motor_copiere.h"
 
 #include "platform/descriptor.h"
+#include "platform/operatii_volum.h"
+#include "platform/sub_radacina.h"
 #include "platform/tabel_montari.h"
+#include "services/backup/backup.h"
 #include "services/date/conf.h"
+#include "services/date/date.h"
+#include "services/date/jurnal.h"
+#include "services/volume/carduri.h"
+#include "services/volume/dosar_sigur.h"
+#include "services/volume/info_volum.h"
+#include "services/volume/marime_text.h"
 
 #include "services/motor/motor_cereri.h"
+#include "services/motor/prezenta.h"
+
+#include <QCoreApplication>
 #include <QFile>
 
 #include <atomic>
@@ -28,6 +40,7 @@
 #include <sys/vfs.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -145,42 +158,40 @@ private:
     std::thread m_fir;
 };
 
-// Bytes always left free on the destination (decimal, as the backup keeps).
-constexpr long long kRezerva = 200000000;
+// Bytes always left free on the destination: the panel's and the backup's
+// reserve.
+constexpr long long kRezerva = Backup::rezerva;
 
-// base__2.ext, base__3.ext...; the extension is what follows the last dot.
-std::string candidat(const std::string &baza, int n)
+using prezenta::candidat;
+using prezenta::Fel;
+using prezenta::Gasit;
+
+// A name the destination cannot hold: too long, or a character its file
+// system refuses (FAT: ":" and the like), as a lookup of it answers.
+bool numeNepermis(int err)
 {
-    if (n == 1)
-        return baza;
-    const size_t punct = baza.rfind('.');
-    if (punct == std::string::npos || punct == 0)
-        return baza + "__" + nr(n);
-    return baza.substr(0, punct) + "__" + nr(n) + baza.substr(punct);
+    return err == ENAMETOOLONG || err == EINVAL || err == EILSEQ;
 }
 
-enum class Loc { Liber, Potrivit, Ocupat, Eroare };
+// The same, as a rename of our own partial file to it answers: FUSE drivers
+// refuse such a name with EPERM (fusefat) or ENOENT (exFAT) as well, which
+// can mean nothing else while the partial file is still there.
+bool numeNepermisLaRedenumire(int dir, const std::string &partial, int err)
+{
+    if (numeNepermis(err))
+        return true;
+    struct stat st;
+    return (err == EPERM || err == ENOENT)
+        && ::fstatat(dir, partial.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
 
-// Files proven bad that could not be deleted: never present.
-using Respinse = std::set<std::pair<dev_t, ino_t>>;
-
-// The rule by which the panel counts a card file as already there.
-Loc cerceteaza(int dir, const std::string &nume, off_t marime, const timespec &mtime,
-    const Respinse &respinse, int *err)
+// The card's own end of a file, where the kernel does not say which side
+// failed: a card whose FUSE daemon died or that was pulled fails even a
+// stat of the open file.
+bool cazut(int fd)
 {
     struct stat st;
-    if (::fstatat(dir, nume.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT)
-            return Loc::Liber;
-        *err = errno;
-        return Loc::Eroare;
-    }
-    if (respinse.count({ st.st_dev, st.st_ino }))
-        return Loc::Ocupat;
-    if (S_ISREG(st.st_mode) && st.st_size == marime
-        && std::fabs(secunde(st.st_mtim) - secunde(mtime)) < 1.0)
-        return Loc::Potrivit;
-    return Loc::Ocupat;
+    return ::fstat(fd, &st) != 0;
 }
 
 // Local block file systems whose syncfs writes and flushes everything.
@@ -201,6 +212,8 @@ struct Copie
 {
     std::string idx;
     std::string baza; // the card file's name
+    std::string nume; // the free name it was given (candidat(baza, n))
+    int n = 0;
     std::string partial;
     std::shared_ptr<Descriptor> fd;
     off_t marime = 0;
@@ -212,16 +225,27 @@ class Lucrator
 public:
     ~Lucrator() { renunta(); }
 
-    void tinta(const std::string &dir, const std::string &comanda)
+    // The destination folder, made and opened beneath the drive without
+    // following a link: a folder (or one above it) that is a link leaving
+    // the drive is refused, never written through.
+    void tinta(const std::string &drive, const std::string &folder, const std::string &comanda)
     {
         renunta();
-        m_caleDir = dir;
+        m_drive = QFile::decodeName(drive.c_str());
+        m_parti = QFile::decodeName(folder.c_str()).split(u'/');
+        m_caleDir = (drive == "/" ? std::string() : drive) + "/" + folder;
         m_comanda = comanda;
+        m_dir = Descriptor();
+        if (!DosarSigur::stocatSigur(QFile::decodeName(folder.c_str()))) {
+            raspunde({ "ERR", nr(EINVAL) });
+            return;
+        }
         // Opened before the first write of the import: its syncfs then
         // reports every write-back error of our files.
-        m_dir = Descriptor(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!m_dir || ::fstat(m_dir.fd(), &m_stDir) != 0) {
-            raspunde({ "ERR", nr(errno) });
+        errno = 0;
+        if (!DosarSigur::deschide(m_drive, m_parti, true, &m_dir).isEmpty()
+            || ::fstat(m_dir.fd(), &m_stDir) != 0) {
+            raspunde({ "ERR", nr(errno != 0 ? errno : ELOOP) });
             m_dir = Descriptor();
             return;
         }
@@ -229,7 +253,43 @@ public:
         {
         };
         m_syncfsAjunge = ::fstatfs(m_dir.fd(), &sf) == 0 && syncfsAjunge(sf.f_type);
+        m_registru.clear();
+        for (std::string &n : prezenta::numeleRegistrului(m_dir.fd()))
+            m_registru.insert(std::move(n));
+        m_registruSchimbat = false;
         raspunde({ "OK" });
+    }
+
+    // The card's root: every card file is opened beneath it.
+    void card(const std::string &radacina)
+    {
+        m_caleCard = radacina;
+        while (m_caleCard.size() > 1 && m_caleCard.back() == '/')
+            m_caleCard.pop_back();
+        m_card = Descriptor(
+            ::open(m_caleCard.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+    }
+
+    // The copies of this list will be verified: each is named in the
+    // folder's ledger, durably, before it gets its name, and leaves it once
+    // verified (confirma, then scrieRegistrul).
+    void deVerificat() { m_inRegistru = true; }
+
+    void confirma(const std::string &nume)
+    {
+        const std::lock_guard<std::mutex> l(m_mxRegistru);
+        m_registruSchimbat = m_registru.erase(nume) > 0 || m_registruSchimbat;
+    }
+
+    int scrieRegistrul()
+    {
+        const std::lock_guard<std::mutex> l(m_mxRegistru);
+        if (!m_dir || !m_registruSchimbat)
+            return 0;
+        const int e = prezenta::rescrieRegistrul(m_dir.fd(), m_registru);
+        if (e == 0)
+            m_registruSchimbat = false;
+        return e;
     }
 
     void adauga(std::string sursa) { m_surse.push_back(std::move(sursa)); }
@@ -252,6 +312,7 @@ public:
         m_octetiGata = m_octetiZbor = m_curent = 0;
         pas();
         g_inLista = true;
+        m_potrivire = potrivireNoua();
         const bool incape = verificaLocul(surse);
         for (size_t i = 0;
              incape && i < surse.size() && !motorlucru::oprit && !motorlucru::intrareInchisa; ++i) {
@@ -283,6 +344,9 @@ public:
         if (!motorlucru::oprit)
             incheie();
         asteaptaLot();
+        // Fresh copies checked by size replaced names the ledger still held.
+        if (!m_inRegistru)
+            scrieRegistrul();
         if (!motorlucru::oprit) {
             scrieRezultate();
             progres(true);
@@ -295,20 +359,25 @@ public:
     // fit with the reserve left over, measured as the panel and the backup
     // measure (blocks available to an unprivileged user). An automatic start
     // must not fill a drive while the panel's own count still runs. When they
-    // do not fit, "LOC need free" goes out and nothing is copied.
+    // do not fit, "LOC need free reserve" goes out and nothing is copied.
     bool verificaLocul(const std::vector<std::string> &surse)
     {
         if (!m_dir)
             return true; // every file reports the missing destination
         long long nevoie = 0;
+        // The same search copiaza makes, on a pass of its own.
+        const std::unique_ptr<prezenta::Potrivire> p = potrivireNoua();
         for (const std::string &sursa : surse) {
             if (motorlucru::oprit)
                 return true;
             pas();
             struct stat st;
-            if (::lstat(sursa.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            std::string rel;
+            const Descriptor fd(deschideSursa(sursa, O_PATH, &rel));
+            if (!fd || ::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode))
                 continue; // reported as it comes
-            if (!vaFiPrezent(sursa, st))
+            const Fel f = p->cauta(numeDeBaza(sursa), st.st_size, st.st_mtim).fel;
+            if (f == Fel::Lipsa || f == Fel::Eroare)
                 nevoie += st.st_size;
         }
         struct statvfs sv
@@ -319,24 +388,41 @@ public:
             : 0;
         if (nevoie == 0 || liber >= nevoie + kRezerva)
             return true;
-        raspunde({ "LOC", nr(nevoie), nr(liber) });
+        raspunde({ "LOC", nr(nevoie), nr(liber), nr(kRezerva) });
         return false;
     }
 
-    // The search copiaza makes for a name already holding this file.
-    bool vaFiPrezent(const std::string &sursa, const struct stat &st)
+    std::unique_ptr<prezenta::Potrivire> potrivireNoua() const
     {
-        const size_t bara = sursa.rfind('/');
-        const std::string baza = bara == std::string::npos ? sursa : sursa.substr(bara + 1);
-        for (int n = 1;; ++n) {
-            int err = 0;
-            const Loc l = cerceteaza(
-                m_dir.fd(), candidat(baza, n), st.st_size, st.st_mtim, m_respinse, &err);
-            if (l == Loc::Potrivit)
-                return true;
-            if (l != Loc::Ocupat)
-                return false;
+        std::unordered_set<std::string> nev;
+        for (const std::string &n : m_registru)
+            nev.insert(prezenta::cheie(n));
+        return std::make_unique<prezenta::Potrivire>(m_dir.fd(), m_respinse, std::move(nev));
+    }
+
+    static std::string numeDeBaza(const std::string &cale)
+    {
+        const size_t bara = cale.rfind('/');
+        return bara == std::string::npos ? cale : cale.substr(bara + 1);
+    }
+
+    // A card file, opened beneath the card's root without following any
+    // link and without waiting (a FIFO or a device would block a plain
+    // open); -1 with errno. rel: its path below the root.
+    int deschideSursa(const std::string &sursa, int flags, std::string *rel) const
+    {
+        if (!m_card) {
+            errno = m_caleCard.empty() ? EBADF : ENOENT;
+            return -1;
         }
+        const std::string prefix = m_caleCard == "/" ? "/" : m_caleCard + "/";
+        if (sursa.size() <= prefix.size() || sursa.compare(0, prefix.size(), prefix) != 0) {
+            errno = EXDEV;
+            return -1;
+        }
+        *rel = sursa.substr(prefix.size());
+        // O_PATH takes no other open flags.
+        return deschideSub(m_card.fd(), *rel, (flags & O_PATH) ? flags : flags | O_NONBLOCK);
     }
 
     void copiaza(const std::string &idx, const std::string &sursa)
@@ -345,39 +431,43 @@ public:
             raspunde({ "ERR", idx, nr(EBADF), "destinatie" });
             return;
         }
-        Descriptor src(::open(sursa.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        std::string rel;
+        Descriptor src(deschideSursa(sursa, O_RDONLY, &rel));
         if (!src) {
             raspunde({ "ERR", idx, nr(errno), "sursa" });
             return;
         }
         struct stat st;
         const int errStat = ::fstat(src.fd(), &st) == 0 ? 0 : errno;
+        // Only a regular file is copied: a FIFO or a device in its place
+        // fails alone, the rest of the card goes on.
         if (errStat != 0 || !S_ISREG(st.st_mode)) {
             raspunde({ "ERR", idx, nr(errStat != 0 ? errStat : EINVAL), "sursa" });
             return;
         }
+        ::fcntl(src.fd(), F_SETFL, ::fcntl(src.fd(), F_GETFL) & ~O_NONBLOCK);
         Copie c;
         c.idx = idx;
-        const size_t bara = sursa.rfind('/');
-        c.baza = bara == std::string::npos ? sursa : sursa.substr(bara + 1);
+        c.baza = numeDeBaza(sursa);
         c.marime = st.st_size;
         c.mtime = st.st_mtim;
 
-        for (int n = 1;; ++n) {
-            int err = 0;
-            const std::string nume = candidat(c.baza, n);
-            const Loc l = cerceteaza(m_dir.fd(), nume, c.marime, c.mtime, m_respinse, &err);
-            if (l == Loc::Potrivit) {
-                prezent(idx, nume, c.marime);
-                return;
-            }
-            if (l == Loc::Eroare) {
-                raspunde({ "ERR", idx, nr(err), "destinatie" });
-                return;
-            }
-            if (l == Loc::Liber)
-                break;
+        const Gasit g = m_potrivire->cauta(c.baza, c.marime, c.mtime);
+        switch (g.fel) {
+        case Fel::Prezent:
+            prezent(idx, g.nume, c.marime, "P");
+            return;
+        case Fel::Neverificat:
+            prezent(idx, g.nume, c.marime, "U", timp(c.mtime));
+            return;
+        case Fel::Eroare:
+            raspunde({ "ERR", idx, nr(g.err), numeNepermis(g.err) ? "nume" : "destinatie" });
+            return;
+        case Fel::Lipsa:
+            break;
         }
+        c.nume = g.nume;
+        c.n = g.n;
 
         c.partial = ".dravona-" + nr(::getpid()) + "-" + nr(++m_secv) + ".dravona-partial";
         const auto deschide = [&] {
@@ -464,6 +554,14 @@ public:
             errFs = EIO;
         if (errFs == 0)
             errFs = aceeasiTinta();
+        // The names about to be given go into the ledger first: a copy never
+        // stands under its name, not even after a crash, without it.
+        if (errFs == 0) {
+            std::vector<std::string> nume;
+            for (const Copie &c : m_deIncheiat)
+                nume.push_back(c.nume);
+            errFs = inRegistru(nume);
+        }
         std::vector<std::pair<Copie, int>> puse;
         for (Copie &c : m_deIncheiat) {
             pas();
@@ -482,38 +580,48 @@ public:
                 raspunde({ "ERR", c.idx, nr(err), "destinatie" });
                 continue;
             }
-            // Rename first and look only on a clash: the name is free for
-            // nearly every file.
+            // The name cauta kept for it is free for nearly every file; on a
+            // clash (someone wrote there meanwhile) the search goes on.
+            Gasit g;
+            g.fel = Fel::Lipsa;
+            g.nume = c.nume;
+            g.n = c.n;
             int pus = 0;
-            for (int n = 1, incercari = 0; err == 0 && pus == 0 && incercari < 100000;
-                 ++incercari) {
-                const std::string nume = candidat(c.baza, n);
+            for (int incercari = 0; err == 0 && pus == 0 && incercari < 100000; ++incercari) {
+                if (g.fel == Fel::Prezent || g.fel == Fel::Neverificat) {
+                    ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
+                    m_octetiZbor -= c.marime;
+                    if (g.fel == Fel::Prezent)
+                        prezent(c.idx, g.nume, c.marime, "P");
+                    else
+                        prezent(c.idx, g.nume, c.marime, "U", timp(c.mtime));
+                    break;
+                }
+                if (g.fel == Fel::Eroare) {
+                    err = g.err;
+                    break;
+                }
+                if (g.n != c.n && (err = inRegistru({ g.nume })) != 0)
+                    break;
                 const int r = redenumesteFaraInlocuire(
-                    m_dir.fd(), c.partial.c_str(), m_dir.fd(), nume.c_str());
+                    m_dir.fd(), c.partial.c_str(), m_dir.fd(), g.nume.c_str());
                 if (r == 0) {
-                    pus = n;
+                    pus = g.n;
                     break;
                 }
                 if (r != EEXIST) {
                     err = r;
                     break;
                 }
-                const Loc l = cerceteaza(m_dir.fd(), nume, c.marime, c.mtime, m_respinse, &err);
-                if (l == Loc::Potrivit) {
-                    ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
-                    m_octetiZbor -= c.marime;
-                    prezent(c.idx, nume, c.marime);
-                    break;
-                }
-                if (l == Loc::Ocupat)
-                    ++n; // Liber: gone meanwhile, try the same name again
+                g = m_potrivire->urmatorul(c.baza, c.marime, c.mtime, g.n);
             }
             if (pus != 0) {
                 puse.emplace_back(c, pus);
             } else if (err != 0) {
+                const bool nume = numeNepermisLaRedenumire(m_dir.fd(), c.partial, err);
                 ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
                 m_octetiZbor -= c.marime;
-                raspunde({ "ERR", c.idx, nr(err), "destinatie" });
+                raspunde({ "ERR", c.idx, nr(err), nume ? "nume" : "destinatie" });
             }
         }
         m_deIncheiat.clear();
@@ -523,6 +631,8 @@ public:
             for (const auto &[c, n] : puse) {
                 m_octetiZbor -= c.marime;
                 if (errDir == 0) {
+                    if (!m_inRegistru)
+                        confirma(candidat(c.baza, n)); // a fresh copy, checked by size
                     ++m_gata;
                     m_octetiGata += c.marime;
                     rezultat(c.idx, "G", candidat(c.baza, n), timp(c.mtime));
@@ -553,16 +663,25 @@ public:
     // caller keeps its path and gives it back with X on every later run.
     void sterge(const std::string &cale)
     {
-        if (::unlink(cale.c_str()) == 0) {
+        // A copy in the destination folder goes through the folder's own
+        // descriptor: a link put in the folder's place meanwhile cannot
+        // send the delete elsewhere.
+        const std::string prefix = m_caleDir + "/";
+        const bool inDosar = m_dir && cale.size() > prefix.size() && cale.starts_with(prefix)
+            && cale.find('/', prefix.size()) == std::string::npos;
+        const int dir = inDosar ? m_dir.fd() : AT_FDCWD;
+        const std::string nume = inDosar ? cale.substr(prefix.size()) : cale;
+        if (::unlinkat(dir, nume.c_str(), 0) == 0) {
+            confirma(numeDeBaza(cale)); // nothing left to verify there
             raspunde({ "OK" });
             return;
         }
         const int e = errno;
-        const size_t bara = cale.rfind('/');
-        const std::string dosar = bara == std::string::npos ? "." : cale.substr(0, bara + 1);
+        const size_t bara = nume.rfind('/');
+        const std::string dosar = bara == std::string::npos ? "" : nume.substr(0, bara + 1);
         const std::string deoparte = ".dravona-respins-" + nr(::getpid()) + "-" + nr(++m_secv);
-        const std::string tinta = dosar + deoparte;
-        if (redenumesteFaraInlocuire(AT_FDCWD, cale.c_str(), AT_FDCWD, tinta.c_str()) == 0)
+        const std::string tinta = (dosar.empty() && !inDosar ? "./" : dosar) + deoparte;
+        if (redenumesteFaraInlocuire(dir, nume.c_str(), dir, tinta.c_str()) == 0)
             raspunde({ "DEPARTE", nr(e), deoparte });
         else
             raspunde({ "ERR", nr(e) });
@@ -581,11 +700,15 @@ public:
             nr(m_octetiZbor + m_curent) });
     }
 
-    void prezent(const std::string &idx, const std::string &nume, off_t marime)
+    // fel: "P" there, "U" there but never verified (the script verifies it).
+    // An unverified copy carries the card file's time as it was matched, so
+    // that its verification can tell a bad copy from a card file changed since.
+    void prezent(const std::string &idx, const std::string &nume, off_t marime, const char *fel,
+        const std::string &mtime = {})
     {
         ++m_prezente;
         m_octetiGata += marime;
-        rezultat(idx, "P", nume, "");
+        rezultat(idx, fel, nume, mtime);
         progres(false);
     }
 
@@ -626,6 +749,19 @@ public:
     }
 
 private:
+    // Names going into the ledger of unverified copies (only when this
+    // list's copies will be verified). 0 or an errno.
+    int inRegistru(const std::vector<std::string> &nume)
+    {
+        if (!m_inRegistru || nume.empty())
+            return 0;
+        const std::lock_guard<std::mutex> l(m_mxRegistru);
+        const int e = prezenta::adaugaInRegistru(m_dir.fd(), nume);
+        if (e == 0)
+            m_registru.insert(nume.begin(), nume.end());
+        return e;
+    }
+
     // Polls the command file while it says "pauza"; the word that ended it.
     std::string asteaptaPauza()
     {
@@ -666,12 +802,19 @@ private:
                 if (n < 0) {
                     if (errno == EINTR)
                         continue;
-                    // copy_file_range does not say which side failed.
+                    // copy_file_range does not say which side failed: the
+                    // side that no longer answers is asked first, so a
+                    // pulled card is not taken for a pulled drive.
                     *err = errno;
-                    *loc = errno == ENOSPC || errno == EDQUOT || errno == EROFS || errno == ENOTCONN
-                            || errno == ENODEV
-                        ? "destinatie"
-                        : "sursa";
+                    if (cazut(src))
+                        *loc = "sursa";
+                    else if (cazut(dst) || cazut(m_dir.fd()) || aceeasiTinta() != 0)
+                        *loc = "destinatie";
+                    else
+                        *loc = errno == ENOSPC || errno == EDQUOT || errno == EROFS
+                                || errno == EFBIG || errno == ENOTCONN || errno == ENODEV
+                            ? "destinatie"
+                            : "sursa";
                     return total;
                 }
             } else {
@@ -719,10 +862,13 @@ private:
     // is still the one we opened.
     int aceeasiTinta() const
     {
-        struct stat acum;
-        if (::stat(m_caleDir.c_str(), &acum) != 0)
-            return errno;
-        return acum.st_dev == m_stDir.st_dev && acum.st_ino == m_stDir.st_ino ? 0 : ENODEV;
+        Descriptor acum;
+        struct stat st;
+        errno = 0;
+        if (!DosarSigur::deschide(m_drive, m_parti, false, &acum).isEmpty()
+            || ::fstat(acum.fd(), &st) != 0)
+            return errno != 0 ? errno : ENODEV;
+        return st.st_dev == m_stDir.st_dev && st.st_ino == m_stDir.st_ino ? 0 : ENODEV;
     }
 
     // The command file's word, trimmed; "" when it cannot be read.
@@ -747,11 +893,20 @@ private:
     }
 
     Descriptor m_dir;
-    Respinse m_respinse;
+    Descriptor m_card;
+    std::string m_caleCard;
+    prezenta::Respinse m_respinse;
+    std::unique_ptr<prezenta::Potrivire> m_potrivire;
+    bool m_inRegistru = false;
+    std::mutex m_mxRegistru;
+    std::set<std::string> m_registru; // as written in the ledger
+    bool m_registruSchimbat = false;
     dev_t m_devFaraKernel = dev_t(-1);
     std::string m_comanda;
     bool m_syncfsAjunge = false;
     std::string m_caleDir;
+    QString m_drive;
+    QStringList m_parti;
     struct stat m_stDir
     {
     };
@@ -831,6 +986,108 @@ int montari()
     return c.trimite();
 }
 
+// The destination folder checked by the program's one rule and made beneath
+// the drive: the kind of refusal ("" when the folder is there, "nepermis" for
+// a folder the rule refuses, "necreat" when it cannot be made or opened) and
+// the reason in the panel's words.
+int dosar(const char *drive, const char *folder)
+{
+    const QString f = QFile::decodeName(folder);
+    Campuri c;
+    if (!DosarSigur::stocatSigur(f)) {
+        c.pune(std::string_view("nepermis"));
+        c.pune(DosarSigur::verifica(f).motiv);
+        return c.trimite();
+    }
+    const QString motiv = DosarSigur::deschide(QFile::decodeName(drive), f.split(u'/'), true);
+    c.pune(std::string_view(motiv.isEmpty() ? "" : "necreat"));
+    c.pune(motiv);
+    return c.trimite();
+}
+
+// The card to import, by the card list's own rules: the one at cale, or
+// with no cale the first card the list shows. Its path, "1" when it is a
+// mount's root (else "0"), kernel partition name and title. Only the mount at
+// cale is looked at when one is given: another card that hangs must not hold
+// this import up. Nothing when no cale is given and there is no card.
+int cardul(const char *cale)
+{
+    Campuri c;
+    const auto pune
+        = [&c](const QString &cale, bool montat, const QString &dev, const QString &eticheta) {
+              c.pune(cale);
+              c.pune(std::string_view(montat ? "1" : "0"));
+              c.pune(dev);
+              c.pune(numeCard(eticheta, cale));
+              return c.trimite();
+          };
+    if (!cale) {
+        const QList<Card> carduri = carduriMontate();
+        if (carduri.isEmpty())
+            return c.trimite();
+        return pune(carduri.first().cale, true, carduri.first().dev, carduri.first().nume);
+    }
+    const QString cerut = TabelMontari::curata(QFile::decodeName(cale));
+    const QList<IntrareMontare> tabel = TabelMontari::citeste();
+    for (auto m = tabel.crbegin(); m != tabel.crend(); ++m) {
+        if (TabelMontari::curata(m->tinta) == cerut) {
+            const IdentitateVolum id = identitateVolum(*m);
+            return pune(cerut, true, id.info.dev, id.eticheta);
+        }
+    }
+    return pune(cerut, false, QString(), QString());
+}
+
+// The card unmounted the way the panel unmounts a volume (udisks when it is
+// on the bus, else the programs): "" when it is gone, else the reason.
+int demonteaza(int argc, char **argv, const char *cale)
+{
+    // udisks is asked over D-Bus, which wants an application object.
+    const QCoreApplication app(argc, argv);
+    const RezultatOperatie r = OperatiiVolum::demonteazaAcum(QFile::decodeName(cale));
+    Campuri c;
+    c.pune(r.ok                    ? QString()
+            : !r.detaliu.isEmpty() ? r.detaliu
+                                   : QStringLiteral("nu s-a putut demonta"));
+    return c.trimite() == 0 && r.ok ? 0 : 1;
+}
+
+// The data directory as the program finds it, then the names of the files
+// in it that the engine shares with the program: configuration, log, status,
+// message, command, backup queue and its lock.
+int fisiereDate()
+{
+    Campuri c;
+    c.pune(DATE());
+    for (const QString &f : { CONF(), LOGFILE(), STARE(), MESAJ(), COMANDA(), CoadaBackup::cale(),
+             CoadaBackup::caleLacat() })
+        c.pune(f.mid(f.lastIndexOf(u'/') + 1));
+    return c.trimite();
+}
+
+// Texts for the status and message files, cleaned by the log's rule, so one
+// name cannot forge a line of them.
+int curate(int argc, char **argv)
+{
+    Campuri c;
+    for (int i = 0; i < argc; ++i)
+        c.pune(Jurnal::curataOcteti(QByteArrayView(argv[i])).toStdString());
+    return c.trimite();
+}
+
+// Byte counts as the panel shows them ("1,1 GB"), one field each; a count
+// that is no whole number reads as 0.
+int marimi(int argc, char **argv)
+{
+    Campuri c;
+    for (int i = 0; i < argc; ++i) {
+        char *sfarsit = nullptr;
+        const long long n = std::strtoll(argv[i], &sfarsit, 10);
+        c.pune(textMarime(sfarsit != argv[i] && *sfarsit == '\0' && n > 0 ? double(n) : 0.0));
+    }
+    return c.trimite();
+}
+
 void rezultat(int err)
 {
     if (err == 0)
@@ -849,6 +1106,22 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
         return configurare(argv[3]);
     if (argc >= 3 && std::strcmp(argv[2], "montari") == 0)
         return montari();
+    if (argc >= 3 && std::strcmp(argv[2], "card") == 0)
+        return cardul(argc >= 4 ? argv[3] : nullptr);
+    if (argc >= 4 && std::strcmp(argv[2], "demonteaza") == 0)
+        return demonteaza(argc, argv, argv[3]);
+    if (argc >= 3 && std::strcmp(argv[2], "date") == 0)
+        return fisiereDate();
+    if (argc >= 5 && std::strcmp(argv[2], "jurnal") == 0) {
+        Jurnal::scrieIn(QFile::decodeName(argv[3]), QByteArrayView(argv[4]));
+        return 0;
+    }
+    if (argc >= 3 && std::strcmp(argv[2], "curata") == 0)
+        return curate(argc - 3, argv + 3);
+    if (argc >= 3 && std::strcmp(argv[2], "marime") == 0)
+        return marimi(argc - 3, argv + 3);
+    if (argc >= 5 && std::strcmp(argv[2], "dosar") == 0)
+        return dosar(argv[3], argv[4]);
 
     struct sigaction sa
     {
@@ -875,7 +1148,7 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
     motorlucru::Cerere c;
     while (!motorlucru::oprit && cereri.urmatoarea(&c)) {
         if (c.op == "T") {
-            lucru.tinta(c.a, c.b);
+            lucru.tinta(c.a, c.b, c.c);
         } else if (c.op == "A") {
             lucru.adauga(std::move(c.a));
         } else if (c.op == "K") {
@@ -884,6 +1157,14 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
             lucru.sterge(c.a);
         } else if (c.op == "X") {
             lucru.respinge(c.a);
+        } else if (c.op == "C") {
+            lucru.card(c.a);
+        } else if (c.op == "R") {
+            lucru.deVerificat();
+        } else if (c.op == "Y") {
+            lucru.confirma(c.a);
+        } else if (c.op == "Z") {
+            rezultat(lucru.scrieRegistrul());
         } else if (c.op == "L") {
             rezultat(::symlink(c.a.c_str(), c.b.c_str()) == 0 ? 0 : errno);
         }

@@ -10,10 +10,20 @@
 // 64-byte records of space-separated words ending in a line feed (bash reads
 // one in a single read).
 //
-//   T dir comanda         destination folder and the import's command file
-//                                                               -> OK | ERR errno
+//   T drive folder comanda  destination drive, folder under it (its stored
+//                         form) and the import's command file; the folder is
+//                         made and opened beneath the drive, never through a
+//                         link                                  -> OK | ERR errno
 //   X path                a copy proven bad that could not be deleted: never
 //                         count it as present (no reply)
+//   C card                the card's root: every card file is opened beneath
+//                         it, no link followed, without blocking (no reply)
+//   R                     this list's copies will be verified: each is put in
+//                         the folder's ledger of unverified copies before it
+//                         is named (no reply)
+//   Y name                the copy under name was verified: out of the ledger
+//                         at the next Z (no reply)
+//   Z                     write the ledger                -> OK | ERR errno
 //   A src                 add a card file to the list (no reply)
 //   K rezultate           copy the list into the folder, in order and in
 //                         batches; file idx is its 0-based place in the list.
@@ -22,8 +32,10 @@
 //                                      every batch's end and each second of a
 //                                      long file
 //                           V          alive (each second while it moves)
-//                           ERR idx errno loc   the file failed ("sursa" or
-//                                      "destinatie"); nothing of it is left
+//                           ERR idx errno loc   the file failed ("sursa": the
+//                                      card, "destinatie": the drive, "nume":
+//                                      a name the drive cannot hold); nothing
+//                                      of it is left
 //                           PAUZA, CONTINUA, STOP: the command file said
 //                                      "pauza" or "stop" before a file; the
 //                                      batch so far is made durable first
@@ -31,17 +43,20 @@
 //                                      reached the results file
 //                         A file counts as done once its data and its name are
 //                         on the drive; then "idx\0G\0name\0mtime\0" (copied)
-//                         or "idx\0P\0name\0\0" (already there) goes to the
+//                         or "idx\0P\0name\0\0" (already there) or
+//                         "idx\0U\0name\0\0" (there, but a copy never
+//                         verified: the script verifies it) goes to the
 //                         results file, the name being the card file's own or
 //                         base__n.ext for the n-th of clashing names.
 //   W path text           write a small file atomically (no reply)
+//   J log text            append a line to the log, cleaned by the program's
+//                         rule (no reply)
 //   D path                delete a bad copy -> OK | DEPARTE errno name (renamed
 //                         aside in its folder) | ERR errno
 //   L target path         make a symbolic link                    -> OK | ERR errno
 //
-// A file already in the folder under its name, or under one of the names
-// base__2.ext, base__3.ext... given to clashing files, with the same size and a
-// modification time less than 1.0 s apart, is PREZENT and is not copied again.
+// Whether a file is already in the folder is decided by the rule the panel
+// counts by (services/motor/prezenta.h); such a file is not copied again.
 // End of input or a termination signal removes every partial file left (a
 // batch already being made durable is finished first).
 //
@@ -50,6 +65,24 @@
 //   --copiere-motor conf FILE   drive, folder, VERIFICARE, AUTO_EJECT as Conf
 //                               reads FILE (drive default /media/USER/1TB)
 //   --copiere-motor montari     target, type, source of every mount, decoded
+//   --copiere-motor card [PATH]
+//                               the card at PATH, else the first card, as the
+//                               card list finds it: path, "1" for a mount
+//                               root, partition name, title; nothing when no
+//                               PATH is given and there is no card
+//   --copiere-motor demonteaza MOUNT
+//                               unmounts a card as the panel does: "" when
+//                               done, else the reason
+//   --copiere-motor date        the data directory, then the names of config,
+//                               log, status, message, command, backup queue
+//                               and queue lock files in it
+//   --copiere-motor jurnal LOG TEXT   the same, while no worker runs
+//   --copiere-motor curata TEXT...    each text cleaned by the log's rule
+//   --copiere-motor marime N...  each byte count as the panel writes it
+//   --copiere-motor dosar DRIVE FOLDER
+//                               the destination folder by the panel's rule,
+//                               made beneath the drive as the panel makes it:
+//                               "" / "nepermis" / "necreat", then the reason
 class MotorCopiere
 {
 public:

@@ -34,8 +34,8 @@ private:
 };
 
 // SHA-256 of whole files read past the page cache. Reading and hashing run on
-// two threads over the two halves of one buffer, so the synchronous O_DIRECT
-// reads do not stall the hash.
+// two threads over the two halves of one buffer, so the reads (synchronous
+// ones with O_DIRECT) do not stall the hash.
 class Amprentator
 {
 public:

@@ -27,6 +27,11 @@ Suport felCard(const QString &media, const QString &fs, double total, bool dcim)
     return total <= 2100000000.0 ? Suport::cf : Suport::sd;
 }
 
+QString numeCard(const QString &eticheta, const QString &cale)
+{
+    return !eticheta.isEmpty() ? eticheta : QFileInfo(cale).fileName();
+}
+
 QList<Card> carduriMontate()
 {
     QList<Card> rez;
@@ -61,7 +66,7 @@ QList<Card> carduriMontate()
         // tells a 256 GB card from a 2 GB one.
         const double t = s.total > 0 ? double(s.total) : double(id.marime);
         Card c;
-        c.nume = !id.eticheta.isEmpty() ? id.eticheta : QFileInfo(cale).fileName();
+        c.nume = numeCard(id.eticheta, cale);
         c.cale = cale;
         c.liber = s.liber;
         c.total = s.total;

@@ -16,6 +16,10 @@
 // only.
 QList<Card> carduriMontate();
 
+// A card's name as the list shows it: the file system's label, else the
+// mount folder's name.
+QString numeCard(const QString &eticheta, const QString &cale);
+
 // Medium from the media text and capacity, first matching rule wins; dcim
 // false means the card qualified through an alternative camera folder.
 Suport felCard(const QString &media, const QString &fs, double total, bool dcim);

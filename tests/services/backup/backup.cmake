@@ -14,3 +14,5 @@ dravona_qtest(tst_backup_confirmare SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_ba
     LIBS dravona_services TIMEOUT 300 LABELS discuri
     ENV DRAVONA_DISC_FARA_FSYNC=$<TARGET_FILE:disc_fara_fsync>)
 add_dependencies(tst_backup_confirmare disc_fara_fsync)
+dravona_qtest(tst_backup_ostil SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_backup_ostil.cpp
+    LIBS dravona_services TIMEOUT 300 LABELS discuri)

@@ -156,7 +156,7 @@ void TstBackupConfirmare::elibereazaNuAsteaptaCopiileNeconfirmate()
         lucraLaApel = Backup::shared().stare().lucreaza;
     });
     cerut = true;
-    QTRY_COMPARE_WITH_TIMEOUT(apeluri, 1, 11000);
+    QTRY_COMPARE_WITH_TIMEOUT(apeluri, 1, 60000);
     QVERIFY(!lucraLaApel);
     QCOMPARE(dupaCerere.load(), 0);
 

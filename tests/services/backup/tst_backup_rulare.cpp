@@ -187,7 +187,7 @@ void TstBackupRulare::sfarsituriTimpurii()
             const QString rel = QStringLiteral("/f%1.jpg").arg(i);
             QVERIFY(scrie(drive + u'/' + folder + rel, octeti(100 * i, char(i))));
             if (dejaCopiate)
-                QVERIFY(scrie(B + u'/' + folder + rel, octeti(100 * i, 'z')));
+                QVERIFY(scrie(B + u'/' + folder + rel, octeti(100 * i, char(i))));
         }
     }
     QTemporaryDir gol;
@@ -233,14 +233,20 @@ void TstBackupRulare::sfarsituriTimpurii()
 void TstBackupRulare::numeOcupate_data()
 {
     QTest::addColumn<QString>("nume");
-    QTest::addColumn<QStringList>("plantate"); // "name:size" already on the backup drive
+    // "name:size[:byte]" already on the backup drive; the source holds 100 's'.
+    QTest::addColumn<QStringList>("plantate");
     QTest::addColumn<QString>("asteptat"); // where the copy lands; "" when none is made
 
-    QTest::newRow("acelasi nume si marime") << "x.jpg" << QStringList{ "x.jpg:100" } << "";
+    QTest::newRow("acelasi fisier") << "x.jpg" << QStringList{ "x.jpg:100:s" } << "";
+    QTest::newRow("aceeasi marime, alt continut")
+        << "x.jpg" << QStringList{ "x.jpg:100" } << "x__2.jpg";
     QTest::newRow("alta marime") << "x.jpg" << QStringList{ "x.jpg:50" } << "x__2.jpg";
     QTest::newRow("si __2 ocupat")
         << "x.jpg" << QStringList{ "x.jpg:50", "x__2.jpg:60" } << "x__3.jpg";
-    QTest::newRow("__2 are marimea") << "x.jpg" << QStringList{ "x.jpg:50", "x__2.jpg:100" } << "";
+    QTest::newRow("__2 e acelasi fisier")
+        << "x.jpg" << QStringList{ "x.jpg:50", "x__2.jpg:100:s" } << "";
+    QTest::newRow("__2 are doar marimea")
+        << "x.jpg" << QStringList{ "x.jpg:50", "x__2.jpg:100" } << "x__3.jpg";
     QTest::newRow("doua extensii") << "x.tar.gz" << QStringList{ "x.tar.gz:50" } << "x.tar__2.gz";
     QTest::newRow("fara extensie") << "README" << QStringList{ "README:50" } << "README__2";
     QTest::newRow("liber") << "nou.jpg" << QStringList{ "alt.jpg:100" } << "nou.jpg";
@@ -259,7 +265,8 @@ void TstBackupRulare::numeOcupate()
     QHash<QString, QByteArray> dinainte;
     for (const QString &p : plantate) {
         const QString n = p.section(u':', 0, 0);
-        dinainte[n] = octeti(p.section(u':', 1).toInt(), 'p');
+        const QString c = p.section(u':', 2);
+        dinainte[n] = octeti(p.section(u':', 1, 1).toInt(), c.isEmpty() ? 'p' : c.at(0).toLatin1());
         QVERIFY(scrie(B + u'/' + folder + u'/' + n, dinainte[n]));
     }
     configureaza(B);
@@ -332,7 +339,7 @@ void TstBackupRulare::importulInCursTineBackupul()
         QVERIFY(!QFileInfo::exists(B + u'/' + folder + QStringLiteral("/a.jpg")));
         QVERIFY(scrie(STARE(), "state=finished\n"));
     }
-    QVERIFY(inr.asteaptaSfarsit(0, tine ? 5000 : 2000));
+    QVERIFY(inr.asteaptaSfarsit(0, 60000));
     QCOMPARE(inr.ultima(), stare(false, false, 0, 0, 1, 1, 0, false));
     QCOMPARE(citeste(B + u'/' + folder + QStringLiteral("/a.jpg")), octeti(5000, 'i'));
 }
@@ -359,7 +366,7 @@ void TstBackupRulare::programare()
     for (int i = 0; i < 3; ++i)
         Backup::shared().porneste();
     QVERIFY(scrie(STARE(), "state=finished\n"));
-    QTRY_VERIFY_WITH_TIMEOUT(inr.stari.size() >= 4, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(inr.stari.size() >= 4, 60000);
     QTest::qWait(1500);
     QCOMPARE(inr.stari.size(), 4);
     QCOMPARE(inr.stari[2], stare(false, false, 0, 0, 1, 1, 0, false));

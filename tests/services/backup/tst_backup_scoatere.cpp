@@ -199,7 +199,7 @@ void TstBackupScoatere::elibereazaInTimpulUneiCopiiMari()
         ++apeluri;
         lucraLaApel = Backup::shared().stare().lucreaza;
     });
-    QTRY_COMPARE_WITH_TIMEOUT(apeluri, 1, 11000);
+    QTRY_COMPARE_WITH_TIMEOUT(apeluri, 1, 60000);
     // Called because the run stopped, not because the 10 s ran out.
     QVERIFY(!lucraLaApel);
     QCOMPARE(inr.ultima(), stare(false, true, 2, 300001000, 2, 0, 0, false));

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void scoate_data();
     void scoate();
     void scrieGoalaStergeFisierul();
+    void drivuriNesigure();
+    void randulStricatEPastrat();
     void asteaptaLacatulMotorului();
     void cursaCuMotorul();
 };
@@ -53,8 +55,10 @@ void TstCoadaBackup::intrari_data()
     QTest::newRow("tab in folder")
         << QByteArray("/m/a\tf\tg\n") << QStringList{ "/m/a\tf\tg" } << 0;
     QTest::newRow("fara linie finala, spatii pastrate")
-        << QByteArray(" /m/a \t f ") << QStringList{ " /m/a \t f " } << 0;
-    QTest::newRow("nu e UTF-8") << QByteArray("/m/a\tf\n/m/\xff\tg\n") << QStringList() << 0;
+        << QByteArray("/m/a \t f ") << QStringList{ "/m/a \t f " } << 0;
+    // One line that is not UTF-8 hides only itself.
+    QTest::newRow("nu e UTF-8") << QByteArray("/m/a\tf\n/m/\xff\tg\n/m/b\th\n")
+                                << QStringList{ "/m/a\tf", "/m/b\th" } << 0;
     QTest::newRow("foldere nesigure") << QByteArray(
         "/m/a\t/etc\n/m/a\t..\n/m/a\tx/../../y\n/m/a\t./x\n/m/a\tx/.\n/m/a\tok/..a/b.\n")
                                       << QStringList{ "/m/a\tok/..a/b." } << 5;
@@ -113,6 +117,39 @@ void TstCoadaBackup::scrieGoalaStergeFisierul()
         QFileDevice::Permissions());
     CoadaBackup::scrie({});
     QVERIFY(!test::exista(CoadaBackup::cale()));
+}
+
+// The drive part names a mounted drive's root: never "/", never a path that
+// climbs, never a relative one.
+void TstCoadaBackup::drivuriNesigure()
+{
+    test::scrie(CoadaBackup::cale(),
+        "/\tPoze\n//\tPoze\n/media/../etc\tPoze\n/media/eu/./T7\tPoze\nmedia/eu/T7\tPoze\n"
+        "/media/eu/..T7\tPoze\n");
+    QCOMPARE(text(CoadaBackup::intrari()), QStringList{ "/media/eu/..T7\tPoze" });
+    const QByteArray jurnal = test::citeste(LOGFILE());
+    QCOMPARE(jurnal.count("  BACKUP: intrare respinsa din coada: "), 5);
+    QVERIFY(jurnal.contains("  BACKUP: intrare respinsa din coada: / -> Poze\n"));
+}
+
+// A line that is not UTF-8 leaves the queue only into "backup.coada.stricat";
+// the entries around it stay, and a later removal keeps them.
+void TstCoadaBackup::randulStricatEPastrat()
+{
+    test::scrie(CoadaBackup::cale(), "/m/a\tf\n/m/\xff\tg\n/m/b\th\n");
+    test::scrie(CoadaBackup::cale() + QStringLiteral(".stricat"), "mai vechi\n");
+    CoadaBackup::scoate(QStringLiteral("/m/x"), QStringLiteral("nimic"));
+    QCOMPARE(test::citeste(CoadaBackup::cale()), QByteArray("/m/a\tf\n/m/b\th\n"));
+    QCOMPARE(test::citeste(CoadaBackup::cale() + QStringLiteral(".stricat")),
+        QByteArray("mai vechi\n/m/\xff\tg\n"));
+    CoadaBackup::scoate(QStringLiteral("/m/a"), QStringLiteral("f"));
+    QCOMPARE(test::citeste(CoadaBackup::cale()), QByteArray("/m/b\th\n"));
+    CoadaBackup::scoate(QStringLiteral("/m/b"), QStringLiteral("h"));
+    QVERIFY(!test::exista(CoadaBackup::cale()));
+    QCOMPARE(test::citeste(CoadaBackup::cale() + QStringLiteral(".stricat")),
+        QByteArray("mai vechi\n/m/\xff\tg\n"));
+    QVERIFY(test::citeste(LOGFILE()).contains(
+        "BACKUP: rânduri necitibile din coadă (1), păstrate în "));
 }
 
 // While the engine holds the lock, a rewrite waits for it.

@@ -2,6 +2,7 @@
 
 #include "services/date/jurnal.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -17,6 +18,9 @@ private Q_SLOTS:
     void formaLiniei();
     void caractereDeControl_data();
     void caractereDeControl();
+    void motorulScrieLaFel_data() { caractereDeControl_data(); }
+    void motorulScrieLaFel();
+    void octetiNeUtf8();
     void scrieCreeazaSiAdauga();
     void scrieDacaExistaNuCreeaza();
 };
@@ -86,6 +90,38 @@ void TstJurnal::caractereDeControl()
     const QByteArray tot = test::citeste(LOGFILE());
     QCOMPARE(tot.count('\n'), 1);
     QVERIFY(tot.endsWith("  " + scris.toUtf8() + '\n'));
+}
+
+// The import engine's lines go through the program: one rule for both.
+void TstJurnal::motorulScrieLaFel()
+{
+    QFETCH(QString, mesaj);
+    QFETCH(QString, scris);
+    if (mesaj.contains(QChar(0)))
+        return; // no NUL passes a command line
+    const QString log = DATE() + QStringLiteral("/motor.log");
+    QFile::remove(log);
+    QProcess p;
+    p.start(qEnvironmentVariable("DRAVONA_EXE"),
+        { QStringLiteral("--copiere-motor"), QStringLiteral("jurnal"), log, mesaj });
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitCode(), 0);
+    const QByteArray tot = test::citeste(log);
+    QCOMPARE(tot.count('\n'), 1);
+    QCOMPARE(tot.mid(19), "  " + scris.toUtf8() + '\n');
+
+    p.start(qEnvironmentVariable("DRAVONA_EXE"),
+        { QStringLiteral("--copiere-motor"), QStringLiteral("curata"), mesaj });
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.readAllStandardOutput(), scris.toUtf8() + '\0');
+}
+
+// Card file names need not be UTF-8: such bytes pass as they are, the
+// controls among them still made visible.
+void TstJurnal::octetiNeUtf8()
+{
+    QCOMPARE(Jurnal::curataOcteti("A\xff\x85\xc2\x85\xe2\x80\xa8\n."),
+        QByteArray("A\xff\x85\\x85\\u2028\\n."));
 }
 
 void TstJurnal::scrieCreeazaSiAdauga()

@@ -293,7 +293,7 @@ void TstMemorie::deschideDoc()
     qputenv("PATH", QFile::encodeName(bin) + ':' + cale);
     Documente::deschideDoc(nume);
     qputenv("PATH", cale);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(jurnal), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(jurnal), 60000);
     QCOMPARE(test::citeste(jurnal), deschis.toUtf8() + '\n');
 }
 

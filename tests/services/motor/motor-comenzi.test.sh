@@ -23,16 +23,30 @@ asteapta paused
 [ "$(cheie done)" = 0 ] || esec "paused after $(cheie done) files, not before the first"
 [ -z "$(ls -A "$drive/Import")" ] || esec "copied while paused"
 t0=$(stat -c %.3Y "$D/import.stare")
-sleep 3
-t1=$(stat -c %.3Y "$D/import.stare")
+# The paused engine rewrites its status on its own: waited for, up to a minute.
+for _ in $(seq 1 600); do
+    t1=$(stat -c %.3Y "$D/import.stare")
+    awk -v a="$t0" -v b="$t1" 'BEGIN { exit !(b > a) }' && break
+    sleep 0.1
+done
 awk -v a="$t0" -v b="$t1" 'BEGIN { exit !(b > a) }' || esec "status not refreshed while paused"
 
-inainte=$(cd "$D" && for f in *; do printf '%s %s\n' "$f" "$(md5sum <"$f")"; done)
+# The data directory's files and their digests. The paused engine keeps
+# rewriting its status through a temporary name beside it: that one is its
+# own, not the second engine's.
+instantaneu() {
+    (cd "$D" && for f in *; do
+        if [[ $f != *.tmp-* && -f $f ]]; then
+            printf '%s %s\n' "$f" "$(md5sum <"$f")"
+        fi
+    done)
+}
+inainte=$(instantaneu)
 RC=0
 DRAVONA_DATE=$D DRAVONA_BIN=$DRAVONA_EXE /bin/bash "$MOTOR" --card "$card" || RC=$?
 [ "$RC" != 0 ] || esec "a second engine ran"
 sleep 2.5   # long enough for the first engine's own status refresh
-dupa=$(cd "$D" && for f in *; do printf '%s %s\n' "$f" "$(md5sum <"$f")"; done)
+dupa=$(instantaneu)
 [ "$inainte" = "$dupa" ] || esec "the second engine touched the data directory:
 $inainte
 ---

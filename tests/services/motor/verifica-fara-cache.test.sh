@@ -1,11 +1,22 @@
 #!/bin/bash
 # A copy that went bad on the drive after it was written must fail the check,
-# although the page cache still holds the good bytes. The drive is ext4 on a
-# loop device with direct I/O; its bytes are changed in the image underneath,
-# which the file system above cannot know.
+# although the page cache still holds the good bytes: both when those pages
+# can be dropped and when another program holds one of them (mapped and
+# locked), so that the kernel keeps it whatever the check asks. The drive is
+# ext4 on a loop device with direct I/O; its bytes are changed in the image
+# underneath, which the file system above cannot know.
 set -euo pipefail
 source "$DRAVONA_TOOLS/discuri.sh"
 discuri_init
+# The holder of the pages keeps the drive busy: it goes before the cleanup.
+opreste_tinerea() {
+    if [ -n "${TINE_PID:-}" ]; then
+        kill "$TINE_PID" 2>/dev/null || true
+        wait "$TINE_PID" 2>/dev/null || true
+        TINE_PID=
+    fi
+}
+trap 'opreste_tinerea; discuri_curata' EXIT
 
 esec() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -44,4 +55,35 @@ out=$("$DRAVONA_EXE" --verifica "$lista")
 # And the damage is real: once the file's pages are dropped, cmp sees it too.
 dd if="$copie" iflag=nocache count=0 status=none
 if cmp -s "$sursa" "$copie"; then esec "the image change did not reach the file"; fi
+
+# A second copy, one page of it held in the cache by another program: a page
+# in the middle, so that a check of the file's first pages would miss it.
+tinut="$mnt/tinut"
+cp "$sursa" "$tinut"
+sync
+printf '%s\t%s\n' "$sursa" "$tinut" >"$lista"
+pagina=$(getconf PAGESIZE)
+la=$((2 * 1024 * 1024))
+bloc=$(debugfs -R "bmap /tinut $((la / bs))" "$loop" 2>/dev/null | tr -d '[:space:]')
+[[ $bloc =~ ^[0-9]+$ && $bloc -gt 0 ]] || esec "no block for the held copy: '$bloc'"
+coproc TINE { exec "$DRAVONA_TOOLS_BIN/tine-in-cache" "$tinut" "$la" "$pagina"; }
+tinut_gata=
+read -r -u "${TINE[0]}" tinut_gata || true
+[ "$tinut_gata" = tinut ] || esec "the page was not held"
+
+out=$("$DRAVONA_EXE" --verifica "$lista")
+[ "$out" = "OK	3145728" ] || esec "good copy with a held page: got '$out'"
+
+printf 'STRICAT-PE-DISC!' | dd of="$img" bs=1 seek=$((bloc * bs + 100)) conv=notrunc,fsync status=none
+# The file's other pages are gone; a cached read still gets the held one...
+dd if="$tinut" iflag=nocache count=0 status=none
+cmp -s "$sursa" "$tinut" || esec "the held page did not keep the old bytes; the test shows nothing"
+
+# ...the verification reads the drive beneath it.
+out=$("$DRAVONA_EXE" --verifica "$lista")
+[ "$out" = "DIF	$tinut" ] || esec "damaged copy with a held page: got '$out'"
+
+opreste_tinerea
+dd if="$tinut" iflag=nocache count=0 status=none
+if cmp -s "$sursa" "$tinut"; then esec "the image change did not reach the held copy"; fi
 echo "ok"

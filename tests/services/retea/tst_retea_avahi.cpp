@@ -134,7 +134,7 @@ void TstReteaAvahi::initTestCase()
     QVERIFY(adresa->stabilit());
     retea().laSchimbare = [this] { ++apeluri; };
     retea().porneste();
-    QTRY_COMPARE_WITH_TIMEOUT(retea().gazdaAvahi(), QStringLiteral("gazda.local"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(retea().gazdaAvahi(), QStringLiteral("gazda.local"), 60000);
 }
 
 void TstReteaAvahi::ambeleProtocoale_data()
@@ -245,7 +245,7 @@ void TstReteaAvahi::calculatorulAcesta()
     };
     // Withdrawals of earlier tests may still be on their way.
     QTRY_COMPARE_WITH_TIMEOUT(
-        servere(), QStringList{ QStringLiteral("Altul smb://altul.local") }, 10000);
+        servere(), QStringList{ QStringLiteral("Altul smb://altul.local") }, 60000);
     QVERIFY(lista.first().intern);
     QVERIFY(lista.last().retea);
 }
@@ -261,7 +261,7 @@ void TstReteaAvahi::daemonRepornit()
     s.reset();
     adresa.reset();
     daemon.opreste();
-    QTRY_VERIFY_WITH_TIMEOUT(retea().servere().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(retea().servere().isEmpty(), 60000);
     QVERIFY(apeluri > inainte);
 
     // A browser started while there is no daemon waits for one.

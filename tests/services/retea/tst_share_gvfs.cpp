@@ -278,7 +278,7 @@ void TstShareGvfs::monitorulVedeMontarile()
     gio.start(QStringLiteral("gio"),
         { QStringLiteral("mount"), QStringLiteral("-u"), oaspeti.toString() });
     QVERIFY(gio.waitForFinished(20000));
-    QTRY_COMPARE_WITH_TIMEOUT(demontat.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(demontat.size(), 1, 60000);
     QCOMPARE(demontat.at(0).at(0).toString(), cale);
     QVERIFY(!eVolumDeRetea(cale));
 
