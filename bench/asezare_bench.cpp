@@ -176,9 +176,9 @@ int main(int argc, char **argv)
     Panou p;
     Picturi pic;
     app.installEventFilter(&pic);
-    p.carduri = { card("EOS_R5"), card("EOS_R6") };
-    p.cardAles = p.carduri.first().cale;
-    p.inLucru = p.motorLucreaza = p.transferVizibil = true;
+    p.flux().carduri = { card("EOS_R5"), card("EOS_R6") };
+    p.flux().cardAles = p.flux().carduri.first().cale;
+    p.flux().inLucru = p.flux().motorLucreaza = p.transferVizibil = true;
     p.inel->seteazaFractie(0.48);
     p.inel->seteazaText(QStringLiteral("48%"));
     p.stareMare->seteazaText(QStringLiteral("592 / 1234 cadre"));
@@ -212,10 +212,10 @@ int main(int argc, char **argv)
     p.restrans = true;
     p.asezaAcum();
     rand("compact transfer, nothing changed", masoara(p, pic, n, [](int) {}));
-    p.restrans = p.inLucru = p.motorLucreaza = p.transferVizibil = false;
+    p.restrans = p.flux().inLucru = p.flux().motorLucreaza = p.transferVizibil = false;
     p.asezaAcum();
     rand("card waiting, nothing changed", masoara(p, pic, n / 10, [](int) {}));
-    p.carduri.clear();
+    p.flux().carduri.clear();
     p.asezaAcum();
     rand("idle, nothing changed", masoara(p, pic, n / 10, [](int) {}));
     p.setari = true;

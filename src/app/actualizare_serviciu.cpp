@@ -3,7 +3,7 @@
 #include "platform/lucru_fundal.h"
 
 #include "controls/ceas.h"
-#include "panel/cron.h"
+#include "controls/cron.h"
 #include "services/actualizare/prefix.h"
 #include "services/date/fisier_atomic.h"
 #include "services/date/jurnal.h"

@@ -152,7 +152,7 @@ void Delegat::lanseaza()
 
     m_cronStare = cronRepetat(this, 500, [this] {
         if (panou->deschis)
-            panou->aplicaStare(panou->stareCitita());
+            panou->aplicaStare(panou->flux().stareCitita());
         // Hidden, the mirror pills stay hidden too.
         if (!ascuns)
             panou->actualizeazaOglinzi();
@@ -219,7 +219,7 @@ void Delegat::actualizeaza()
                 puneIcon(prezent);
         });
     if (panou && panou->deschis)
-        panou->aplicaStare(panou->stareCitita());
+        panou->aplicaStare(panou->flux().stareCitita());
 }
 
 void Delegat::redeschide()
@@ -251,7 +251,7 @@ void Delegat::laMontare(Montare fel, const QString &cale)
 {
     if (!panou)
         return;
-    panou->numaraDinNou();
+    panou->flux().numaraDinNou();
     actualizeaza();
     if (panou->deschis)
         panou->reincarca();
@@ -265,9 +265,9 @@ void Delegat::laMontare(Montare fel, const QString &cale)
         return;
 
     // A share the user asked to connect has come.
-    if (panou->conectareInCurs && Ceas::curent().acum() - *panou->conectareInCurs < secundeConectare
+    if (panou->flux().conectareRecenta(Ceas::curent().acum(), secundeConectare)
         && eVolumDeRetea(volum)) {
-        panou->conectareInCurs.reset();
+        panou->flux().conectareSosita();
         if (panou->deschis)
             panou->reincarca();
         else
@@ -299,7 +299,7 @@ void Delegat::cardSosit(const QString &cale)
     } else {
         panou->deschide();
     }
-    panou->cardAles = cale;
+    panou->flux().cardSosit(cale);
     panou->aplicaTintaCardului();
     panou->actualizeazaCarduri(true);
     QPointer<Delegat> slab(this);
@@ -321,7 +321,7 @@ void Delegat::pornireAutomata(bool gata, const QString &cale)
     // Neither step checks the card again: START makes its own checks.
     if (mod == QLatin1String("automat")) {
         amana(1.5, this, [this] {
-            if (panou->inLucru)
+            if (panou->flux().inLucru)
                 return;
             if (flux.apasaStart)
                 flux.apasaStart(*panou);
@@ -330,7 +330,7 @@ void Delegat::pornireAutomata(bool gata, const QString &cale)
         });
     } else if (mod == QLatin1String("5s")) {
         amana(1.5, this, [this, cale] {
-            if (panou->inLucru)
+            if (panou->flux().inLucru)
                 return;
             if (flux.pornesteNumaratoarea)
                 flux.pornesteNumaratoarea(*panou, cale);

@@ -71,9 +71,7 @@ void Delegat::setariDinMeniu()
         return;
     if (!panou->deschis)
         panou->deschide();
-    panou->setari = true;
-    panou->opresteNumaratoarea();
-    panou->aseaza();
+    panou->deschideSetari();
 }
 
 void Delegat::deschideDocument(const QString &nume)

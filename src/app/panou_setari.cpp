@@ -19,13 +19,6 @@
 
 namespace {
 
-QColor alb(double a)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(a));
-    return c;
-}
-
 // The legal line: text runs inserted one by one, the phrases of documents
 // that exist as links; nothing in it is ever read as markup.
 QTextBrowser *liniaLegala()

@@ -93,8 +93,8 @@ bool Panou::verificareActiva() const
 QStringList Panou::candidatiBackup() const
 {
     QStringList r;
-    for (const Volum &v : volume)
-        if (v.montat && !v.intern && v.cale != ales)
+    for (const Volum &v : m_flux.volume)
+        if (v.montat && !v.intern && v.cale != m_flux.ales)
             r << v.cale;
     return r;
 }
@@ -102,11 +102,11 @@ QStringList Panou::candidatiBackup() const
 QStringList Panou::caiAcces() const
 {
     QStringList r;
-    for (const Card &c : carduri)
+    for (const Card &c : m_flux.carduri)
         r << c.cale;
     // A network share is left out: its folder is the server's to grant, and
     // a server gone quiet would hold the disk queue.
-    for (const Volum &v : volume)
+    for (const Volum &v : m_flux.volume)
         if (v.montat && !v.intern && !v.share && !v.retea)
             r << v.cale;
     return r;

@@ -1,6 +1,7 @@
 #include "controls/icon_mat.h"
 
 #include "controls/cadru.h"
+#include "controls/paleta.h"
 #include "controls/text_atribuit.h"
 
 #include <QFontMetricsF>
@@ -9,15 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-QColor alb(double a)
-{
-    return QColor::fromRgbF(1, 1, 1, float(a));
-}
-
-} // namespace
 
 IconMat::IconMat(QWidget *parent)
     : QWidget(parent)

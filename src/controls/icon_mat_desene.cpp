@@ -1,5 +1,6 @@
 // The catalogue of pictures, one per kind, in design units.
 #include "controls/icon_mat.h"
+#include "controls/paleta.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -7,11 +8,6 @@
 #include <cmath>
 
 namespace {
-
-QColor alb(double a)
-{
-    return QColor::fromRgbF(1, 1, 1, float(a));
-}
 
 QColor negru(double a)
 {

@@ -3,6 +3,12 @@
 #include <QColor>
 
 // The colours every window shares.
+
+// White at opacity a: the panel's text, strokes and glass on black.
+inline QColor alb(double a)
+{
+    return QColor::fromRgbF(1, 1, 1, float(a));
+}
 inline const QColor &ORANGE()
 {
     static const QColor c = QColor::fromRgbF(0.953f, 0.565f, 0.125f, 1.0f);

@@ -16,10 +16,6 @@ std::optional<bool> &sticlaImpusa()
     return v;
 }
 
-QColor alb(double a)
-{
-    return QColor::fromRgbF(1, 1, 1, float(a));
-}
 QColor negru(double a)
 {
     return QColor::fromRgbF(0, 0, 0, float(a));

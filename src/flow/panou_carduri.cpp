@@ -26,13 +26,6 @@
 
 namespace {
 
-QColor alb(double a)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(a));
-    return c;
-}
-
 QString gbText(qint64 octeti)
 {
     return QString::asprintf("%.0f GB", double(octeti) / 1e9);
@@ -49,40 +42,24 @@ QList<QString> cai(const QList<Card> &l)
 
 } // namespace
 
-std::optional<Card> Panou::cardSelectat() const
-{
-    for (const Card &c : carduri)
-        if (c.cale == cardAles)
-            return c;
-    return std::nullopt;
-}
-
-std::optional<Card> Panou::cardDupaTitlu(const QHash<QString, QString> &stare) const
-{
-    const QString titlu = stare.value(QStringLiteral("title"));
-    for (const Card &c : carduri)
-        if (c.nume == titlu)
-            return c;
-    return std::nullopt;
-}
-
 void Panou::actualizeazaCarduri(bool forteaza)
 {
-    if (scanCarduri) {
-        rescanCarduri = true;
-        rescanForteaza = rescanForteaza || forteaza;
+    if (m_flux.scanCarduri) {
+        m_flux.rescanCarduri = true;
+        m_flux.rescanForteaza = m_flux.rescanForteaza || forteaza;
         return;
     }
-    scanCarduri = true;
-    std::function<QList<Card>()> lucru
-        = scaneazaCarduri ? scaneazaCarduri : std::function<QList<Card>()>(&carduriMontate);
+    m_flux.scanCarduri = true;
+    std::function<QList<Card>()> lucru = m_flux.scaneazaCarduri
+        ? m_flux.scaneazaCarduri
+        : std::function<QList<Card>()>(&carduriMontate);
     peCoadaDiscuri<QList<Card>>(this, std::move(lucru), [this, forteaza](QList<Card> nou) {
-        scanCarduri = false;
+        m_flux.scanCarduri = false;
         aplicaCarduri(nou, forteaza);
-        if (rescanCarduri) {
-            const bool f = rescanForteaza;
-            rescanCarduri = false;
-            rescanForteaza = false;
+        if (m_flux.rescanCarduri) {
+            const bool f = m_flux.rescanForteaza;
+            m_flux.rescanCarduri = false;
+            m_flux.rescanForteaza = false;
             actualizeazaCarduri(f);
         }
     });
@@ -90,9 +67,9 @@ void Panou::actualizeazaCarduri(bool forteaza)
 
 void Panou::aplicaCarduri(const QList<Card> &nou, bool forteaza)
 {
-    const bool schimbat = cai(nou) != cai(carduri);
+    const bool schimbat = cai(nou) != cai(m_flux.carduri);
     if (schimbat) {
-        if (nou.isEmpty() && finisat && !carduri.isEmpty() && deschis) {
+        if (nou.isEmpty() && m_flux.finisat && !m_flux.carduri.isEmpty() && deschis) {
             // The finished card stays listed until its announcement was shown.
             if (!strangeAcum) {
                 if (!amanStrangere) {
@@ -108,39 +85,39 @@ void Panou::aplicaCarduri(const QList<Card> &nou, bool forteaza)
         return;
 
     const QList<QString> raman = cai(nou);
-    for (const Card &c : std::as_const(carduri))
+    for (const Card &c : std::as_const(m_flux.carduri))
         if (!raman.contains(c.cale))
-            fisierePeCard.remove(c.cale);
-    carduri = nou;
+            m_flux.fisierePeCard.remove(c.cale);
+    m_flux.carduri = nou;
 
-    if (cardAles.isEmpty() || !cardSelectat()) {
-        cardAles = carduri.isEmpty() ? QString() : carduri.first().cale;
+    if (m_flux.cardAles.isEmpty() || !m_flux.cardSelectat()) {
+        m_flux.cardAles = m_flux.carduri.isEmpty() ? QString() : m_flux.carduri.first().cale;
         aplicaTintaCardului();
     }
 
     if (schimbat) {
-        if (carduri.isEmpty() && finisat)
+        if (m_flux.carduri.isEmpty() && m_flux.finisat)
             programeazaAsteptarea();
         else
-            finisat = false;
+            m_flux.finisat = false;
     }
-    if (finisat) {
-        for (const Card &c : std::as_const(carduri))
-            if (c.nume == finisatInfo.card) {
-                finisat = false;
+    if (m_flux.finisat) {
+        for (const Card &c : std::as_const(m_flux.carduri))
+            if (c.nume == m_flux.finisatInfo.card) {
+                m_flux.finisat = false;
                 break;
             }
     }
 
     const bool eraAscuns = blocCard->isHidden();
-    blocCard->setHidden(carduri.isEmpty() || (restrans && transferVizibil));
+    blocCard->setHidden(m_flux.carduri.isEmpty() || (restrans && transferVizibil));
     cardTocmaiAscuns = !eraAscuns && blocCard->isHidden();
 
     for (QWidget *r : std::as_const(randuriCard))
         delete r;
     randuriCard.clear();
-    for (int i = 0; i < carduri.size(); ++i) {
-        QWidget *r = randCard(carduri.at(i), i, int(carduri.size()));
+    for (int i = 0; i < m_flux.carduri.size(); ++i) {
+        QWidget *r = randCard(m_flux.carduri.at(i), i, int(m_flux.carduri.size()));
         Cadru::adauga(blocCard, r);
         randuriCard << r;
     }
@@ -151,7 +128,7 @@ void Panou::aplicaCarduri(const QList<Card> &nou, bool forteaza)
 
 void Panou::cand()
 {
-    if (finisat && !gataAnuntat) {
+    if (m_flux.finisat && !gataAnuntat) {
         cronStrangere = amana(0.05, this, [this] { cand(); });
         return;
     }
@@ -184,7 +161,7 @@ QWidget *Panou::randCard(const Card &card, int i, int n)
     connect(arata, &QAbstractButton::clicked, this, [this, id] { deschideInFinder(id); });
     Cadru::adauga(rand, arata);
 
-    const bool selectat = card.cale == cardAles;
+    const bool selectat = card.cale == m_flux.cardAles;
     auto *nume = eticheta(card.nume, 16, Greutate::Semibold, selectat ? ORANGE() : Qt::white);
     nume->setObjectName(QStringLiteral("nume"));
     Cadru::seteaza(nume, QRectF(108, 36, 282, 24));
@@ -267,8 +244,8 @@ void Panou::alegeCard(const QString &cale)
 {
     opresteNumaratoarea();
     if (!cale.isEmpty())
-        cardAles = cale;
-    finisat = false;
+        m_flux.cardAles = cale;
+    m_flux.finisat = false;
     aplicaTintaCardului();
     actualizeazaCarduri(true);
     aseaza();
@@ -284,34 +261,12 @@ void Panou::deschideInFinder(const QString &cale)
     Deschizator::arataDosar(cale);
 }
 
-bool Panou::cardInImport(const QString &cale) const
-{
-    if (!inLucru && !motorLucreaza && !inPornire())
-        return false;
-    // The run's card: its device first (two cards may share a name), then its title.
-    const QHash<QString, QString> s = citesteStare(STARE());
-    const QString dev = s.value(QStringLiteral("dev"));
-    QString aCui;
-    if (!dev.isEmpty())
-        for (const Card &c : carduri)
-            if (c.dev == dev) {
-                aCui = c.cale;
-                break;
-            }
-    if (aCui.isEmpty())
-        if (const std::optional<Card> c = cardDupaTitlu(s))
-            aCui = c->cale;
-    if (aCui.isEmpty())
-        aCui = cardAles;
-    return aCui == cale;
-}
-
 void Panou::scoateCard(const QString &cale)
 {
     opresteNumaratoarea();
     if (cale.isEmpty())
         return;
-    if (cardInImport(cale)) {
+    if (m_flux.cardInImport(cale)) {
         confirmare->seteazaText(QStringLiteral("Cardul se importă acum: oprește importul "
                                                "înainte să-l scoți."));
         confirmare->seteazaCuloare(ROSU());

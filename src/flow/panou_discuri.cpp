@@ -21,19 +21,19 @@
 void Panou::reincarca()
 {
     actualizeazaCarduri(true);
-    if (scanVolume) {
-        rescanVolume = true;
+    if (m_flux.scanVolume) {
+        m_flux.rescanVolume = true;
         return;
     }
-    scanVolume = true;
+    m_flux.scanVolume = true;
     peCoadaDiscuri<QList<Volum>>(
         this, [] { return volumeExterne(); },
         [this](QList<Volum> gasite) {
-            scanVolume = false;
-            volume = ::ordoneaza(gasite, ordine);
+            m_flux.scanVolume = false;
+            m_flux.volume = ::ordoneaza(gasite, ordine);
             reincarcaLista();
-            if (rescanVolume) {
-                rescanVolume = false;
+            if (m_flux.rescanVolume) {
+                m_flux.rescanVolume = false;
                 reincarca();
             }
         });
@@ -42,8 +42,8 @@ void Panou::reincarca()
 QList<Volum> Panou::listaCuFantoma() const
 {
     if (Conf::get(QStringLiteral("BACKUP"), QStringLiteral("nu")) != QLatin1String("da"))
-        return volume;
-    return cuFantoma(volume, true, Conf::get(QStringLiteral("BACKUP_DRIVE"), QString()),
+        return m_flux.volume;
+    return cuFantoma(m_flux.volume, true, Conf::get(QStringLiteral("BACKUP_DRIVE"), QString()),
         Backup::shared().stare().fisiereRamase);
 }
 
@@ -56,7 +56,7 @@ bool Panou::eRetea(const QString &cheie) const
 {
     if (cheie.startsWith(QLatin1String("retea:")))
         return true;
-    for (const Volum &v : volume)
+    for (const Volum &v : m_flux.volume)
         if (v.share && cheieRand(v) == cheie)
             return true;
     return vecheShare.contains(cheie);

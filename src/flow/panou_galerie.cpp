@@ -33,13 +33,6 @@ namespace {
 
 constexpr double kLatime = 604;
 
-QColor alb(double a)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(a));
-    return c;
-}
-
 // The tiles of the open gallery; each holds its index in galFeluri.
 QList<QWidget *> dale(QWidget *galerie)
 {
@@ -76,7 +69,7 @@ void Panou::galerieCard(const QString &cale)
 {
     if (cale.isEmpty())
         return;
-    for (const Card &c : std::as_const(carduri)) {
+    for (const Card &c : std::as_const(m_flux.carduri)) {
         if (c.cale != cale)
             continue;
         const QString cheie = QStringLiteral("card:") + c.uuid;
@@ -265,10 +258,10 @@ void Panou::inchideGalerie()
 void Panou::salveazaGalerie()
 {
     IconAles::pune(galCheie, galAles);
-    const auto it = galCard ? std::find_if(carduri.begin(), carduri.end(),
+    const auto it = galCard ? std::find_if(m_flux.carduri.begin(), m_flux.carduri.end(),
                         [this](const Card &c) { return c.cale == *galCard; })
-                            : carduri.end();
-    if (it == carduri.end()) {
+                            : m_flux.carduri.end();
+    if (it == m_flux.carduri.end()) {
         inchideGalerie();
         reincarca();
         return;
@@ -276,7 +269,7 @@ void Panou::salveazaGalerie()
     const Suport suport = suportDin(galAles);
     memoreazaTipul(it->uuid, TipMemorat::nume(suport));
     it->tip = suport;
-    if (icHard && icHard->activ() && cardAles == *galCard)
+    if (icHard && icHard->activ() && m_flux.cardAles == *galCard)
         icHard->seteazaTip(suport);
 
     const Card card = *it;
@@ -296,7 +289,7 @@ void Panou::salveazaGalerie()
     };
 
     // The engine reads this card now: its name and mount must stay.
-    if (importulCiteste(card)) {
+    if (m_flux.importulCiteste(card)) {
         Jurnal::scrie(QStringLiteral("Redenumire refuzată: ") + card.nume
             + QStringLiteral(" se importă acum"));
         rosu();
@@ -317,23 +310,8 @@ void Panou::salveazaGalerie()
                 Jurnal::scrie(mesajOperatie(r));
                 rosu();
             }
-            cardAles = r.cale.isEmpty() ? vechi : r.cale;
+            m_flux.cardAles = r.cale.isEmpty() ? vechi : r.cale;
             actualizeazaCarduri(true);
             aseaza();
         });
-}
-
-bool Panou::importulCiteste(const Card &card) const
-{
-    if (inPornire() && card.cale == cardAles)
-        return true;
-    if (!inLucru && !motorLucreaza && !motorulNostru && !inPornire())
-        return false;
-    // The run's card: by its device first (two cards may share a name).
-    const QHash<QString, QString> s = citesteStare(STARE());
-    const QString dev = s.value(QStringLiteral("dev"));
-    if (devValid(dev) && !card.dev.isEmpty())
-        return dev == card.dev;
-    const QString titlu = s.value(QStringLiteral("title"));
-    return titlu.isEmpty() ? card.cale == cardAles : titlu == card.nume;
 }

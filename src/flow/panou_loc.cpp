@@ -67,15 +67,15 @@ QString marime(qint64 n)
 
 Panou::Loc Panou::verificaLoc() const
 {
-    if (carduri.isEmpty())
+    if (m_flux.carduri.isEmpty())
         return {};
-    const std::optional<Card> ales = cardSelectat();
-    const Card &card = ales ? *ales : carduri.first();
+    const std::optional<Card> ales = m_flux.cardSelectat();
+    const Card &card = ales ? *ales : m_flux.carduri.first();
     const Conf::Tinta t = Conf::citeste();
     if (t.folder.isEmpty())
         return {};
-    const auto numar = dejaInTinta.constFind(card.cale);
-    if (numar == dejaInTinta.cend() || numar->tinta != tintaCompusa(t.drive, t.folder))
+    const auto numar = m_flux.dejaInTinta.constFind(card.cale);
+    if (numar == m_flux.dejaInTinta.cend() || numar->tinta != tintaCompusa(t.drive, t.folder))
         return {};
     const qint64 bytes = numar->bytes;
     if (bytes < 1)
@@ -100,8 +100,8 @@ Panou::Loc Panou::verificaLoc() const
     const QString b = Conf::get(QStringLiteral("BACKUP_DRIVE"), QString());
     if (b.isEmpty() || b == t.drive)
         return {};
-    const bool montat = std::any_of(
-        volume.cbegin(), volume.cend(), [&](const Volum &v) { return v.montat && v.cale == b; });
+    const bool montat = std::any_of(m_flux.volume.cbegin(), m_flux.volume.cend(),
+        [&](const Volum &v) { return v.montat && v.cale == b; });
     if (!montat)
         return {};
     const qint64 nevoie = adunat(Backup::shared().stare().octetiRamasi, bytes);
@@ -122,7 +122,7 @@ void Panou::asiguraTinta(std::function<void(bool)> apoi)
         return;
     }
     std::optional<QString> sursa;
-    if (const std::optional<Card> card = cardSelectat())
+    if (const std::optional<Card> card = m_flux.cardSelectat())
         sursa = sursaMemorata(card->uuid);
     if (sursa && sursa->isEmpty())
         sursa.reset();
@@ -139,11 +139,11 @@ void Panou::asiguraTinta(std::function<void(bool)> apoi)
                 return;
             }
             const QUrl url(*sursa, QUrl::StrictMode);
-            if (!url.isValid() || montareInCurs) {
+            if (!url.isValid() || m_flux.montareInCurs) {
                 apoi(false);
                 return;
             }
-            montareInCurs = true;
+            m_flux.montareInCurs = true;
             const QString host = url.host().isEmpty() ? QStringLiteral("server") : url.host();
             confirmare->seteazaCuloare(GRI());
             confirmare->schimbaText(QStringLiteral("Mă conectez la ") + host + QStringLiteral("…"));
@@ -154,25 +154,25 @@ void Panou::asiguraTinta(std::function<void(bool)> apoi)
                 if (!eu)
                     return;
                 if (montat) {
-                    eu->montareInCurs = false;
+                    eu->flux().montareInCurs = false;
                     eu->confirmare->schimbaText(QString());
                     apoi(true);
                     return;
                 }
                 // The system's dialog may need the screen: the panel steps
                 // aside, and the shell reopens it when the share mounts.
-                eu->conectareInCurs = Ceas::curent().acum();
+                eu->flux().conectareInCurs = Ceas::curent().acum();
                 eu->inchide();
                 monteazaShare(url, true, [eu, host, apoi](bool montat) {
                     if (!eu)
                         return;
-                    eu->montareInCurs = false;
+                    eu->flux().montareInCurs = false;
                     if (montat) {
                         eu->confirmare->schimbaText(QString());
                         apoi(true);
                         return;
                     }
-                    eu->conectareInCurs.reset();
+                    eu->flux().conectareInCurs.reset();
                     if (!eu->deschis)
                         eu->deschide();
                     eu->confirmare->seteazaCuloare(ROSU());

@@ -30,13 +30,6 @@
 
 namespace {
 
-QColor alb(double a)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(a));
-    return c;
-}
-
 // A borderless button that acts on id: its identifier, kept as its name too.
 Buton *butonPentru(const QRectF &cadru, const QString &id)
 {
@@ -49,7 +42,7 @@ Buton *butonPentru(const QRectF &cadru, const QString &id)
 
 QWidget *Panou::randDisc(const Volum &v, bool backupPornit, const QString &discBackup)
 {
-    const AspectRand a = aspectRand(v, ales, backupPornit, discBackup);
+    const AspectRand a = aspectRand(v, m_flux.ales, backupPornit, discBackup);
     auto *rand = new Vedere(QRectF(0, 0, 526, 76));
     rand->setObjectName(cheieRand(v));
 
@@ -182,13 +175,13 @@ void Panou::refaLista(bool cuAsezare)
 {
     const Conf::Tinta tinta = Conf::citeste();
     const auto gasit = [this](const QString &cale) {
-        for (const Volum &v : volume)
+        for (const Volum &v : m_flux.volume)
             if (v.cale == cale)
                 return &v;
         return static_cast<const Volum *>(nullptr);
     };
-    if (ales.isEmpty() || !gasit(ales))
-        ales = tinta.drive;
+    if (m_flux.ales.isEmpty() || !gasit(m_flux.ales))
+        m_flux.ales = tinta.drive;
 
     randuri.clear();
     cheiAfisate.clear();
@@ -245,10 +238,10 @@ void Panou::refaLista(bool cuAsezare)
     actualizeazaBackupUI();
 
     // The destination line.
-    const Volum *tintaV = gasit(ales);
+    const Volum *tintaV = gasit(m_flux.ales);
     icTinta->seteazaActiv(tintaV != nullptr);
     const Conf::Tinta t2 = Conf::citeste();
-    QString text = tintaV ? tintaV->nume : numeDisc(ales);
+    QString text = tintaV ? tintaV->nume : numeDisc(m_flux.ales);
     if (!t2.folder.isEmpty())
         text += QStringLiteral("  ›  ") + t2.folder;
     numeFolder->schimbaText(text);
@@ -263,8 +256,8 @@ void Panou::refaLista(bool cuAsezare)
 void Panou::alegeHard(const QString &id)
 {
     if (!id.isEmpty())
-        ales = id;
-    if (ales == Conf::get(QStringLiteral("BACKUP_DRIVE"), QString()))
+        m_flux.ales = id;
+    if (m_flux.ales == Conf::get(QStringLiteral("BACKUP_DRIVE"), QString()))
         Conf::set(QStringLiteral("BACKUP_DRIVE"), QString());
     confirmare->seteazaText(QString());
     reincarca();
@@ -283,25 +276,12 @@ void Panou::alegeRezerva(const QString &id)
     Backup::shared().porneste();
 }
 
-bool Panou::importScriePe(const QString &cale) const
-{
-    if (!inLucru && !motorLucreaza && !motorulNostru && !inPornire())
-        return false;
-    const QString radacina = TabelMontari::curata(cale);
-    // The run's destination as the engine reports it, and as it was chosen.
-    const QString scrie = citesteStare(STARE()).value(QStringLiteral("subtitle"));
-    for (const QString &c : { scrie, Conf::citeste().drive })
-        if (!c.isEmpty() && TabelMontari::radacinaPentru(c) == radacina)
-            return true;
-    return false;
-}
-
 void Panou::comutaMontare(const QString &id, Buton *sursa)
 {
     if (id.isEmpty())
         return;
     if (id.startsWith(QLatin1String("M|smb://")) || id.startsWith(QLatin1String("M|afp://"))) {
-        conectareInCurs = Ceas::curent().acum();
+        m_flux.conectareInCurs = Ceas::curent().acum();
         inchide();
         const std::optional<QUrl> adresa = adresaServer(id.mid(2));
         if (!adresa)
@@ -322,9 +302,9 @@ void Panou::comutaMontare(const QString &id, Buton *sursa)
     };
     if (id.startsWith(QLatin1String("U|"))) {
         const QString cale = id.mid(2);
-        if (importScriePe(cale)) {
+        if (m_flux.importScriePe(cale)) {
             QString nume = numeDisc(cale);
-            for (const Volum &v : volume)
+            for (const Volum &v : m_flux.volume)
                 if (v.cale == cale)
                     nume = v.nume;
             confirmare->seteazaText(QStringLiteral("Nu pot demonta ") + nume

@@ -1,9 +1,9 @@
 // The import's status file becomes panel state: the rules themselves are in
 // stare_import.cpp; here their result reaches the views, the timers and the
 // window.
+#include "controls/cron.h"
 #include "flow/stare_import.h"
 #include "panel/asezare_aplica.h"
-#include "panel/cron.h"
 #include "panel/panou.h"
 
 #include "controls/animatie.h"
@@ -24,60 +24,34 @@
 
 #include <algorithm>
 
-namespace {
-
-QColor alb(double a)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(a));
-    return c;
-}
-
-} // namespace
-
-void Panou::aplicaStare(const QHash<QString, QString> &stare)
+void Panou::aplicaStare(const StareImport &citita)
 {
     if (inScoatere)
         return;
-    MemorieImport &m = memorieImport;
-    m.pauzat = pauzat;
-    m.finisat = finisat;
-    m.finisatOprit = finisatOprit;
-    m.finisatHardScos = finisatHardScos;
-    m.finisatEsuat = finisatEsuat;
-    m.finisatFinal = finisatFinal;
-    m.infoCard = finisatInfo.card;
-    m.infoFisiere = finisatInfo.fisiere;
-    m.infoGb = finisatInfo.gb;
-    m.infoTinta = finisatInfo.tinta;
-    m.setari = setari;
-
+    // A copy: the pass may ask the reader again.
+    const QHash<QString, QString> stare = citita.campuri;
     IntrareImport in;
     in.stare = stare;
-    in.modificatLa = modificatLa(STARE());
-    in.motorIesitLa = motorIesitLa;
+    in.modificatLa = citita.modificatLa;
+    in.motorIesitLa = m_flux.motorIesitLa;
     in.acum = CeasPerete::curent().acum();
-    in.carduri = carduri;
-    in.cardAles = cardAles;
+    in.carduri = m_flux.carduri;
+    in.cardAles = m_flux.cardAles;
     // The configuration is read only where a rule needs it.
     in.primaPornireGata
         = !setari || Conf::get(QStringLiteral("PRIMA_PORNIRE"), QString()) == u"gata";
-    in.folderSetat = !carduri.isEmpty() && !Conf::citeste().folder.isEmpty();
+    in.folderSetat = !m_flux.carduri.isEmpty() && !Conf::citeste().folder.isEmpty();
     in.panouLiber = !inScoatere && !cronInaltime;
     in.discIntreg = [](const QString &dev) { return DiscBloc::discIntreg(dev); };
+    in.setari = setari;
     const bool vaLucra = stareDeLucru(stare.value(QStringLiteral("state")));
-    if (!vaLucra && !finisat && !setari)
+    if (!vaLucra && !m_flux.finisat && !setari)
         in.mesaj = citesteStare(MESAJ());
 
-    const RezultatImport r = aplicaStareImport(in, m);
-
-    pauzat = m.pauzat;
-    finisatOprit = m.finisatOprit;
-    finisatHardScos = m.finisatHardScos;
-    finisatEsuat = m.finisatEsuat;
-    finisatFinal = m.finisatFinal;
-    finisatInfo = { m.infoCard, m.infoFisiere, m.infoGb, m.infoTinta };
-    motorLucreaza = r.motorLucreaza;
+    // The rules update the flow's run flags in place.
+    const bool finisatInainte = m_flux.finisat;
+    const RezultatImport r = aplicaStareImport(in, m_flux);
+    m_flux.motorLucreaza = r.motorLucreaza;
 
     if (r.pauzaAnulata && bPauzaRef)
         bPauzaRef->seteazaTitlu(
@@ -87,7 +61,7 @@ void Panou::aplicaStare(const QHash<QString, QString> &stare)
     if (r.rampa && !cronRitm) {
         auto *t = new QTimer(this);
         t->setInterval(50);
-        connect(t, &QTimer::timeout, this, [this] { aplicaStare(citesteStare(STARE())); });
+        connect(t, &QTimer::timeout, this, [this] { aplicaStare(m_flux.stareCitita()); });
         t->start();
         cronRitm = t;
     } else if (!r.rampa && cronRitm) {
@@ -97,9 +71,9 @@ void Panou::aplicaStare(const QHash<QString, QString> &stare)
     if (r.finalLuat) {
         gataAnuntat = false;
         cronOprit(cronGata);
-        finisat = true;
-        numaraDinNou();
-        urmaresteTinta();
+        m_flux.finisat = true;
+        m_flux.numaraDinNou();
+        m_flux.urmaresteTinta();
         amana(1.0, this, [] { Backup::shared().porneste(); });
         if (Conf::get(QStringLiteral("GHID_FINAL"), QString()) != u"gata")
             Conf::set(QStringLiteral("GHID_FINAL"), QStringLiteral("aratat"));
@@ -110,22 +84,22 @@ void Panou::aplicaStare(const QHash<QString, QString> &stare)
         programeazaAsteptarea();
     }
 
-    inLucru = r.inLucru;
-    if (finisat != m.finisat || setari != m.setari) {
-        finisat = m.finisat;
-        setari = m.setari;
+    m_flux.inLucru = r.inLucru;
+    if (r.setariInchise)
+        setari = false;
+    // A finish taken in this pass was shown above.
+    if (m_flux.finisat != (r.finalLuat || finisatInainte) || r.setariInchise)
         aseaza();
-    }
 
     verificaScoatereaFizica();
 
-    if (inLucru) {
+    if (m_flux.inLucru) {
         // Only a raised level is kept: the folder picker may have lowered it already.
         if (!nivelInalt && win->nivel() > Nivel::Normal) {
             nivelInalt = win->nivel();
             win->seteazaNivel(Nivel::Normal);
         }
-        pornitLa.reset();
+        m_flux.pornitLa.reset();
         cronOprit(cronAsteptare);
     } else {
         restrans = false;
@@ -169,15 +143,15 @@ void Panou::aplicaStare(const QHash<QString, QString> &stare)
 
     // The transfer view follows the working state; the open panel folds 1.5 s
     // after it appears.
-    cardPrezent = inLucru;
-    if (r.finalLuat && inLucru == transferVizibil)
+    m_flux.cardPrezent = m_flux.inLucru;
+    if (r.finalLuat && m_flux.inLucru == transferVizibil)
         aseaza();
-    if (inLucru != transferVizibil) {
-        transferVizibil = inLucru;
-        if (inLucru) {
+    if (m_flux.inLucru != transferVizibil) {
+        transferVizibil = m_flux.inLucru;
+        if (m_flux.inLucru) {
             QTimer *t = cronNou(cronRestrangere, this, 1500);
             connect(t, &QTimer::timeout, this, [this] {
-                if (inLucru && motorLucreaza && !restrans) {
+                if (m_flux.inLucru && m_flux.motorLucreaza && !restrans) {
                     restrans = true;
                     aseaza();
                 }
@@ -186,9 +160,9 @@ void Panou::aplicaStare(const QHash<QString, QString> &stare)
         }
         aseaza();
     }
-    if (icHard->activ() != inLucru)
-        icHard->seteazaActiv(inLucru);
-    numeHard->schimbaText(inLucru ? r.titluCard : QStringLiteral("Aștept un card"));
+    if (icHard->activ() != m_flux.inLucru)
+        icHard->seteazaActiv(m_flux.inLucru);
+    numeHard->schimbaText(m_flux.inLucru ? r.titluCard : QStringLiteral("Aștept un card"));
 
     if (r.mare)
         stareMare->schimbaText(*r.mare);
@@ -203,10 +177,10 @@ void Panou::aplicaStare(const QHash<QString, QString> &stare)
 
 void Panou::actualizeazaNivel(double fr)
 {
-    MemorieImport &m = memorieImport;
+    MemorieImport &m = m_flux;
     const Volum *tinta = nullptr;
-    for (const Volum &v : std::as_const(volume))
-        if (v.cale == ales) {
+    for (const Volum &v : std::as_const(m_flux.volume))
+        if (v.cale == m_flux.ales) {
             tinta = &v;
             break;
         }
@@ -226,11 +200,13 @@ void Panou::actualizeazaNivel(double fr)
         icTinta->seteazaUmplere(0);
     }
 
-    const double umplere = fr > 0 ? 1 - fr : (cardPrezent || !carduri.isEmpty()) ? 1 : 0;
+    const double umplere = fr > 0                           ? 1 - fr
+        : (m_flux.cardPrezent || !m_flux.carduri.isEmpty()) ? 1
+                                                            : 0;
     if (icHard->umplere() != umplere)
         icHard->seteazaUmplere(umplere);
-    if (!carduri.isEmpty()) {
-        const Card &c = carduri.first();
+    if (!m_flux.carduri.isEmpty()) {
+        const Card &c = m_flux.carduri.first();
         const FelIcon fel = IconAles::fel(QStringLiteral("card:") + c.uuid).value_or(felDin(c.tip));
         if (icHard->fel() != fel)
             icHard->seteazaFel(fel);
@@ -243,20 +219,19 @@ void Panou::actualizeazaNivel(double fr)
 
 bool Panou::cardFizicPrezent() const
 {
-    return !memorieImport.devCardFinal.isEmpty()
-        && DiscBloc::mediuPrezent(memorieImport.devCardFinal);
+    return !m_flux.devCardFinal.isEmpty() && DiscBloc::mediuPrezent(m_flux.devCardFinal);
 }
 
 void Panou::verificaScoatereaFizica()
 {
-    if (!finisat || memorieImport.devCardFinal.isEmpty() || !carduri.isEmpty()
+    if (!m_flux.finisat || m_flux.devCardFinal.isEmpty() || !m_flux.carduri.isEmpty()
         || cardFizicPrezent())
         return;
-    memorieImport.devCardFinal.clear();
-    finisat = false;
+    m_flux.devCardFinal.clear();
+    m_flux.finisat = false;
     aseaza();
     amana(1.2, this, [this] {
-        if (!finisat && !inLucru && carduri.isEmpty() && deschis)
+        if (!m_flux.finisat && !m_flux.inLucru && m_flux.carduri.isEmpty() && deschis)
             inchide();
     });
 }

@@ -4,12 +4,12 @@
 
 #include "controls/buton.h"
 #include "controls/ceas.h"
+#include "controls/cron.h"
 #include "controls/eticheta.h"
 #include "controls/ferestre.h"
 #include "controls/inel.h"
 #include "controls/paleta.h"
 #include "controls/sticla.h"
-#include "panel/cron.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
 #include "services/date/fisier_atomic.h"
@@ -17,26 +17,12 @@
 
 namespace {
 
-constexpr double kPornire = 20; // seconds START waits for the engine's first report
-
 double acum()
 {
     return CeasPerete::curent().acum();
 }
 
-QColor alb(double a)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(a));
-    return c;
-}
-
 } // namespace
-
-bool Panou::inPornire() const
-{
-    return pornitLa && acum() - double(pornitLa->toMSecsSinceEpoch()) / 1000.0 < kPornire;
-}
 
 void Panou::apasaStart()
 {
@@ -48,21 +34,21 @@ void Panou::apasaStart()
     }
     // One engine at a time: not while one works, is being started, or the one
     // we launched still runs (the engine's own lock is the last guard).
-    const bool ocupat = inLucru || inPornire() || motorulNostru;
+    const bool ocupat = m_flux.inLucru || m_flux.inPornire() || m_flux.motorulNostru;
     if (!ocupat)
-        memorieImport.inceputVizual = acum();
-    if (carduri.isEmpty() || Conf::citeste().folder.isEmpty()) {
+        m_flux.inceputVizual = acum();
+    if (m_flux.carduri.isEmpty() || Conf::citeste().folder.isEmpty()) {
         confirmare->seteazaCuloare(AMBER());
         confirmare->seteazaText(QStringLiteral("Alege întâi un folder destinație."));
         return;
     }
-    if (!tintaGata) {
+    if (!m_flux.tintaGata) {
         asiguraTinta([this](bool ok) {
             if (!ok)
                 return;
-            tintaGata = true;
+            m_flux.tintaGata = true;
             apasaStart();
-            tintaGata = false;
+            m_flux.tintaGata = false;
         });
         return;
     }
@@ -72,36 +58,38 @@ void Panou::apasaStart()
     confirmare->seteazaText(QString());
     if (startCont)
         startCont->hide();
-    finisat = false;
+    m_flux.finisat = false;
     Conf::set(QStringLiteral("GHID_CARD"), QStringLiteral("gata"));
     if (Conf::get(QStringLiteral("GHID_FINAL"), QString()) == u"aratat")
         Conf::set(QStringLiteral("GHID_FINAL"), QStringLiteral("gata"));
-    pornitLa = QDateTime::fromMSecsSinceEpoch(qint64(acum() * 1000), Qt::UTC);
+    m_flux.pornitLa = QDateTime::fromMSecsSinceEpoch(qint64(acum() * 1000), Qt::UTC);
     cronOprit(cronAsteptare);
     if (!nivelInalt && win->nivel() > Nivel::Normal)
         nivelInalt = win->nivel();
     win->seteazaNivel(Nivel::Normal);
-    motorIesitLa.reset();
+    m_flux.motorIesitLa.reset();
 
-    const QStringList argumente
-        = cardAles.isEmpty() ? QStringList() : QStringList{ QStringLiteral("--card"), cardAles };
+    const QStringList argumente = m_flux.cardAles.isEmpty()
+        ? QStringList()
+        : QStringList{ QStringLiteral("--card"), m_flux.cardAles };
     QPointer<Panou> slab(this);
     auto gata = [slab] {
         if (!slab)
             return;
-        slab->motorulNostru = false;
-        slab->motorIesitLa = acum();
+        slab->flux().motorulNostru = false;
+        slab->flux().motorIesitLa = acum();
         // An engine that is gone reports nothing more: START's grace ends too.
-        slab->pornitLa.reset();
+        slab->flux().pornitLa.reset();
         slab->actualizeazaCarduri(false);
         slab->reincarca();
     };
-    const MotorPornit m = lansator ? lansator(argumente, gata) : pornesteMotorul(argumente, gata);
+    const MotorPornit m
+        = m_flux.lansator ? m_flux.lansator(argumente, gata) : pornesteMotorul(argumente, gata);
     if (m.pornit()) {
-        motorulNostru = true;
+        m_flux.motorulNostru = true;
     } else {
         // No callback follows a failed launch: nothing may wait for it.
-        pornitLa.reset();
+        m_flux.pornitLa.reset();
     }
     aseaza();
 }
@@ -109,14 +97,14 @@ void Panou::apasaStart()
 void Panou::pornesteNumaratoarea(const QString &cale)
 {
     opresteNumaratoarea();
-    cardAles = cale;
+    m_flux.cardAles = cale;
     aplicaTintaCardului();
-    secundePornire = 5;
+    m_flux.secundePornire = 5;
     aseaza();
     auto *t = new QTimer(this);
     t->setInterval(1000);
     connect(t, &QTimer::timeout, this, [this] {
-        if (--secundePornire > 0) {
+        if (--m_flux.secundePornire > 0) {
             aseaza();
             return;
         }
@@ -137,7 +125,7 @@ void Panou::opresteNumaratoarea()
         cronPornire->deleteLater();
     }
     cronPornire = nullptr;
-    secundePornire = 0;
+    m_flux.secundePornire = 0;
 }
 
 void Panou::apasaPauza()
@@ -145,12 +133,12 @@ void Panou::apasaPauza()
     // The engine reads the word; the panel follows only its next status. A
     // word that could not be written reached nobody: the button stays as it
     // was, so it never shows a pause the engine does not know of.
-    if (!scrieComanda(pauzat ? QByteArrayLiteral("continua") : QByteArrayLiteral("pauza")))
+    if (!scrieComanda(m_flux.pauzat ? QByteArrayLiteral("continua") : QByteArrayLiteral("pauza")))
         return;
-    pauzat = !pauzat;
+    m_flux.pauzat = !m_flux.pauzat;
     if (bPauzaRef)
         bPauzaRef->seteazaTitlu(
-            textButon(pauzat ? QStringLiteral("Continuă") : QStringLiteral("Pauză"), 13,
+            textButon(m_flux.pauzat ? QStringLiteral("Continuă") : QStringLiteral("Pauză"), 13,
                 Greutate::Semibold, Qt::white, 0.3));
 }
 
@@ -173,13 +161,13 @@ void Panou::asezaInelStart(bool gata)
         inel->seteazaPuncte(true);
     if (inel->fractie() != 0)
         inel->seteazaFractie(0);
-    if (gata && cardLaZi && !inPornire()) {
+    if (gata && cardLaZi && !m_flux.inPornire()) {
         if (inel->text() != u"GATA")
             inel->seteazaText(QStringLiteral("GATA"));
         puneCuloareTextInel(inel, VERDE());
         return;
     }
-    const QString text = inPornire() ? QString() : QStringLiteral("START");
+    const QString text = m_flux.inPornire() ? QString() : QStringLiteral("START");
     if (inel->text() != text)
         inel->seteazaText(text);
     puneCuloareTextInel(inel, gata ? QColor(Qt::white) : GRI());

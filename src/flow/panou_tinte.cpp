@@ -29,13 +29,6 @@ void culoareCamp(QLineEdit *c, const QColor &culoare)
     c->setPalette(pal);
 }
 
-QColor alb(double a)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(a));
-    return c;
-}
-
 const QString TEXT_PE_CARD = QStringLiteral("Folderul destinație nu poate fi pe card.");
 const QString TEXT_CONF_NESCRISA
     = QStringLiteral("Nu pot salva destinația: configurația nu se poate scrie.");
@@ -63,14 +56,14 @@ void Panou::confirma(const QString &text, const QColor &culoare)
 QStringList Panou::radaciniCarduri() const
 {
     QStringList r;
-    for (const Card &c : carduri)
+    for (const Card &c : m_flux.carduri)
         r << c.cale;
     return r;
 }
 
 void Panou::memoreazaTinta(const QString &drive, const QString &folder)
 {
-    const std::optional<Card> card = cardSelectat();
+    const std::optional<Card> card = m_flux.cardSelectat();
     if (!card)
         return;
     TinteCard::schimba(card->uuid, TinteCard::Tinta{ drive, folder, sursaRetea(drive) });
@@ -78,7 +71,7 @@ void Panou::memoreazaTinta(const QString &drive, const QString &folder)
 
 void Panou::aplicaTintaCardului()
 {
-    const std::optional<Card> card = cardSelectat();
+    const std::optional<Card> card = m_flux.cardSelectat();
     if (!card)
         return;
     const std::optional<TinteCard::Tinta> t = TinteCard::pentru(card->uuid);
@@ -89,7 +82,7 @@ void Panou::aplicaTintaCardului()
         return;
     if (!Conf::scrie(t->drive, t->folder))
         return;
-    ales = t->drive;
+    m_flux.ales = t->drive;
     arataTintaInCamp();
 }
 
@@ -100,11 +93,11 @@ void Panou::arataTintaInCamp()
     const QString t = tintaCompusa(c.drive, c.folder);
     if (t != tintaCamp) {
         tintaCamp = t;
-        dejaInTinta.clear();
+        m_flux.dejaInTinta.clear();
         // Finished counts belong to the old destination; running ones keep their mark.
-        for (auto it = fisierePeCard.begin(); it != fisierePeCard.end();) {
+        for (auto it = m_flux.fisierePeCard.begin(); it != m_flux.fisierePeCard.end();) {
             if (it.value() != -1)
-                it = fisierePeCard.erase(it);
+                it = m_flux.fisierePeCard.erase(it);
             else
                 ++it;
         }
@@ -137,9 +130,9 @@ bool Panou::campIncepeEditarea()
 void Panou::stergeTinta()
 {
     opresteNumaratoarea();
-    finisat = false;
-    const bool scris = Conf::scrie(ales, QString());
-    if (const std::optional<Card> card = cardSelectat())
+    m_flux.finisat = false;
+    const bool scris = Conf::scrie(m_flux.ales, QString());
+    if (const std::optional<Card> card = m_flux.cardSelectat())
         TinteCard::schimba(card->uuid, std::nullopt);
     campFolder->clear();
     culoareCamp(campFolder, Qt::white);
@@ -156,7 +149,7 @@ void Panou::stergeTinta()
 void Panou::creeaza()
 {
     opresteNumaratoarea();
-    finisat = false;
+    m_flux.finisat = false;
     const QString scris = campArataTinta ? QString() : campFolder->text();
     // Spaces and tabs only: a line break stays, to be refused.
     qsizetype a = 0, b = scris.size();
@@ -165,7 +158,7 @@ void Panou::creeaza()
     while (b > a && (scris[b - 1] == QLatin1Char(' ') || scris[b - 1] == QLatin1Char('\t')))
         --b;
     const QString tastat = scris.mid(a, b - a);
-    if (ales.isEmpty())
+    if (m_flux.ales.isEmpty())
         return;
 
     const DosarTinta::Verificat v = DosarTinta::verifica(tastat);
@@ -178,7 +171,7 @@ void Panou::creeaza()
         return;
     }
 
-    const QString drive = ales;
+    const QString drive = m_flux.ales;
     const QString cale
         = (drive == QLatin1String("/") ? QString() : drive) + QLatin1Char('/') + v.folder;
     // A network drive is never on a card, and is not touched here: it may not answer.
@@ -209,7 +202,7 @@ void Panou::alegeDosar()
     const int nivel = win->nivel();
     win->seteazaNivel(Nivel::Normal);
     QPointer<Panou> eu(this);
-    AlegereDosar::alege(QStringLiteral("Alege folderul în care intră cardurile"), ales,
+    AlegereDosar::alege(QStringLiteral("Alege folderul în care intră cardurile"), m_flux.ales,
         [eu, nivel](std::optional<QString> p) {
             if (!eu)
                 return;
@@ -236,7 +229,7 @@ void Panou::aplicaDosarAles(const QString &ales0)
     // The drive is the longest mounted root holding the folder, as the drive
     // list names it; compared in canonical form.
     QString drive, radacina;
-    for (const Volum &v : volume) {
+    for (const Volum &v : m_flux.volume) {
         if (!v.montat || v.cale.isEmpty())
             continue;
         const QString r = DosarTinta::canonic(v.cale);
@@ -246,16 +239,16 @@ void Panou::aplicaDosarAles(const QString &ales0)
         }
     }
     if (radacina.isEmpty()) {
-        const QString a = DosarTinta::canonic(ales);
-        drive = !ales.isEmpty() && sub(a) ? ales : QStringLiteral("/");
-        radacina = !ales.isEmpty() && sub(a) ? a : QStringLiteral("/");
+        const QString a = DosarTinta::canonic(m_flux.ales);
+        drive = !m_flux.ales.isEmpty() && sub(a) ? m_flux.ales : QStringLiteral("/");
+        radacina = !m_flux.ales.isEmpty() && sub(a) ? a : QStringLiteral("/");
     }
     const QString folder = p == radacina
         ? QString()
         : p.mid(radacina == QLatin1String("/") ? 1 : radacina.size() + 1);
     if (!seteazaTinta(drive, folder))
         return;
-    ales = drive;
+    m_flux.ales = drive;
     arataTintaInCamp();
     reincarca();
 }

@@ -207,12 +207,12 @@ RezultatImport aplicaStareImport(const IntrareImport &in, MemorieImport &m)
                 = QString(f).replace(QStringLiteral("AU ESUAT"), QStringLiteral("au eșuat"));
             m.finisatHardScos = f.startsWith(QLatin1String("hard scos"));
             m.finisatEsuat = f.contains(QLatin1String("ESUAT")) || m.finisatHardScos;
-            m.infoCard = s.value(QStringLiteral("title"));
-            m.infoFisiere = m.finisatOprit ? intreg(done) + QStringLiteral(" din ") + intreg(total)
-                    + QStringLiteral(" fișiere copiate")
-                                           : intreg(done) + QStringLiteral(" fișiere");
-            m.infoGb = gbD(bd);
-            m.infoTinta = s.value(QStringLiteral("subtitle"));
+            m.finisatInfo.card = s.value(QStringLiteral("title"));
+            m.finisatInfo.fisiere = m.finisatOprit ? intreg(done) + QStringLiteral(" din ")
+                    + intreg(total) + QStringLiteral(" fișiere copiate")
+                                                   : intreg(done) + QStringLiteral(" fișiere");
+            m.finisatInfo.gb = gbD(bd);
+            m.finisatInfo.tinta = s.value(QStringLiteral("subtitle"));
         }
         stare.clear();
     }
@@ -226,8 +226,8 @@ RezultatImport aplicaStareImport(const IntrareImport &in, MemorieImport &m)
             m.finisat = false;
             r.reaseaza = true;
         }
-        if (m.setari && in.primaPornireGata) {
-            m.setari = false;
+        if (in.setari && in.primaPornireGata) {
+            r.setariInchise = true;
             r.reaseaza = true;
         }
         const QString dev = s.value(QStringLiteral("dev"));
@@ -336,7 +336,7 @@ RezultatImport aplicaStareImport(const IntrareImport &in, MemorieImport &m)
     r.butoaneAscunse = true;
     if (m.finisat)
         return r;
-    if (m.setari) {
+    if (in.setari && !r.setariInchise) {
         r.inel = FelInel::Gol;
         return r;
     }

@@ -14,7 +14,17 @@
 // the file's age, the time and what earlier passes left behind. The panel
 // applies the result to its views and timers.
 
-// What one pass leaves for the next; the panel keeps it between passes.
+// What the finished view shows of a finish.
+struct InfoFinal
+{
+    QString card;
+    QString fisiere;
+    QString gb;
+    QString tinta;
+};
+
+// What one pass leaves for the next: the run's flags and the rules' own
+// bookkeeping; the flow keeps it between passes.
 struct MemorieImport
 {
     double inceputVizual = 0; // when the panel first saw the run working, or START; 0 = none
@@ -34,8 +44,7 @@ struct MemorieImport
     bool finisatHardScos = false;
     bool finisatEsuat = false;
     QString finisatFinal;
-    QString infoCard, infoFisiere, infoGb, infoTinta;
-    bool setari = false;
+    InfoFinal finisatInfo;
 };
 
 struct IntrareImport
@@ -50,6 +59,7 @@ struct IntrareImport
     bool primaPornireGata = true; // "PRIMA_PORNIRE" is "gata"
     bool folderSetat = false; // "DEST_FOLDER" is not empty
     bool panouLiber = true; // no eject transition and no height animation run
+    bool setari = false; // the settings pane is shown
     // Whole disk of a kernel block name, "" when unknown (sysfs in the program).
     std::function<QString(const QString &)> discIntreg;
 };
@@ -73,6 +83,7 @@ struct RezultatImport
     bool finalLuat = false; // a finish was taken in this pass
     bool pauzaAnulata = false; // a new run ended the user's pause: the button says "Pauză" again
     bool reaseaza = false; // a finish or the settings were closed by a working state
+    bool setariInchise = false; // a working state closed the settings pane
     double fr = 0; // progress, 0 to 1
     FelInel inel = FelInel::Asteapta;
     QString textInel;

@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "controls/text_atribuit.h"
-#include "flow/stare_import.h"
+#include "flow/flux_import.h"
 #include "panel/asezare_calcul.h"
 #include "panel/ecrane.h"
 #include "services/motor/motor.h"
@@ -44,17 +44,18 @@ class Semn;
 struct AspectSus;
 class Vedere;
 
-// The notch panel: one per process, created by the application shell once
+// The panel: one per process, created by the application shell once
 // launching has finished and kept for the life of the process. It owns its
 // window, the capsule, the logo, every view of the open panel and the mirror
 // pills on the other displays.
 //
-// Its stored properties are shared by three parts of the program, each owning
-// the group that serves its feature: the panel itself, the card import flow
-// and the application shell. The member functions are defined in files named
-// for their feature: src/panel/panou_*.cpp, src/flow/panou_*.cpp and
-// src/app/panou_*.cpp. Tests of the panel alone link a stand-in for the
-// flow's and the shell's operations instead of those folders.
+// The card import flow's state is its FluxImport (flux()), which it reads.
+// The views' properties are grouped by the part that owns them: the panel
+// itself, the card import flow and the application shell (the settings
+// pane). The member functions are defined in files named for their feature:
+// src/panel/panou_*.cpp, src/flow/panou_*.cpp and src/app/panou_*.cpp. Tests
+// of the panel alone link a stand-in for the flow's and the shell's
+// operations instead of those folders.
 //
 // Other features add their declarations in blocks of their own, marked with
 // a comment; add, do not reorder.
@@ -143,47 +144,14 @@ public:
     void potrivesteMascaJos();
 
     // ------------------------------------------------------------------
-    // The card import flow's stored properties (each feature adds its own below)
+    // The card import flow's state (flow/flux_import.h) and the flow's views
     // ------------------------------------------------------------------
 
-    struct InfoFinal
-    {
-        QString card;
-        QString fisiere;
-        QString gb;
-        QString tinta;
-    };
-    struct NumarInTinta
-    {
-        int deja = 0;
-        int deCopiat = 0;
-        qint64 bytes = 0;
-        QString tinta;
-    };
+    FluxImport &flux() { return m_flux; }
+    const FluxImport &flux() const { return m_flux; }
 
-    QList<Card> carduri;
-    QString cardAles;
-    bool inLucru = false;
-    bool motorLucreaza = false;
     bool transferVizibil = false;
-    bool finisat = false;
-    bool finisatOprit = false;
-    bool finisatEsuat = false;
-    bool finisatHardScos = false;
-    QString finisatFinal;
-    InfoFinal finisatInfo;
-    QHash<QString, NumarInTinta> dejaInTinta;
-    QHash<QString, int> fisierePeCard;
-    int secundePornire = 0;
-    std::optional<QDateTime> pornitLa;
-    bool pauzat = false;
     bool campArataTinta = false;
-
-    // Added for the mirror feed's staleness rule (stareDeLucruProaspata):
-    // when the engine we launched last exited, in wall-clock seconds since
-    // the epoch; none while it runs or before any launch. The flow sets it in
-    // the launch's end callback and clears it at each launch.
-    std::optional<double> motorIesitLa;
 
     Vedere *blocCard = nullptr;
     EtichetaSpatiata *tCard = nullptr;
@@ -273,7 +241,9 @@ public:
     Buton *pill(const QString &titlu, const QColor &fg, void (Panou::*actiune)());
     EtichetaSpatiata *sect(const QString &titlu);
 
-    // Layout (panou_asezare.cpp). The pass proper belongs to the layout work.
+    // Layout: the pass's entry aseaza (panou_tranzitii.cpp) and the pass
+    // itself (panou_asezare.cpp); the logo's pin and the buttons' fade
+    // (panou_treceri.cpp); the height animation (panou_inaltime.cpp).
     void aseaza();
     void asezaAcum();
     void lipesteSemnul();
@@ -313,14 +283,12 @@ public:
         QString text;
     };
 
-    void aplicaStare(const QHash<QString, QString> &stare);
+    void aplicaStare(const StareImport &stare);
     void reincarca();
     void actualizeazaCarduri(bool forteaza);
     QList<Volum> listaCuFantoma() const;
     Loc verificaLoc() const;
     void asezaInelStart(bool gata);
-    void urmaresteTinta();
-    void numaraFisiere(const QString &caleCard);
     void arataTintaInCamp();
     void actualizeazaMascaLista();
     void verificaScoatereaFizica();
@@ -333,7 +301,6 @@ public:
     // The folder field is about to be edited; always true.
     bool campIncepeEditarea();
     bool cardFizicPrezent() const;
-    bool inPornire() const;
     // START can run: a destination folder is set and the free-space check
     // does not block it. Both passes that draw the idle ring ask this, so
     // whichever draws it last shows the same START.
@@ -458,6 +425,8 @@ private:
     // Minimum y of tHard in continut's design coordinates.
     double yTitluHard() const;
 
+    FluxImport m_flux;
+
     // Bumped by every opening and closing: a delayed step of an older one
     // does not run.
     quint64 m_generatie = 0;
@@ -467,6 +436,9 @@ private:
     bool m_arculPeSemn = false;
     double m_inaltimeTinta = 0;
     std::function<void()> m_inaltimeGata;
+    // The height animation's completion: what it was given, then the layout
+    // pass that was asked for while it ran.
+    void incheieInaltimea();
 
     // Each feature below keeps its own block; add inside yours only.
 public:
@@ -476,12 +448,6 @@ public:
 public:
     // The two icons' fill levels and kinds from the progress fraction.
     void actualizeazaNivel(double fr);
-    // What the status rules keep between passes (flow/stare_import.h); the
-    // panel's own fields above (finisat, pauzat, setari...) are the truth and
-    // are copied in and out around each pass.
-    MemorieImport memorieImport;
-    // Copy of inLucru, for actualizeazaNivel.
-    bool cardPrezent = false;
     // The 0.05 s re-read while a quick finish is shown as running; null otherwise.
     QPointer<QTimer> cronRitm;
     // ------------------------------------------------------------------
@@ -493,22 +459,12 @@ public:
     bool scrieComanda(const QByteArray &cuvant);
     // The repeating 1.0 s countdown timer; null when no countdown runs.
     QPointer<QTimer> cronPornire;
-    // START's second pass, once the destination is known to be there.
-    bool tintaGata = false;
     // The five-second countdown that ends in START, for the card at cale.
     void pornesteNumaratoarea(const QString &cale);
-    // How START launches the engine; empty = pornesteMotorul. Tests put a
-    // recording launcher here.
-    std::function<MotorPornit(const QStringList &, std::function<void()>)> lansator;
-    // The engine START launched still runs (its end callback has not come).
-    bool motorulNostru = false;
     // ------------------------------------------------------------------
     // Destination reachability and free space (src/flow/panou_loc.cpp)
     // ------------------------------------------------------------------
 public:
-    // A remount of the remembered share runs (from its silent attempt to the
-    // end of the last one).
-    bool montareInCurs = false;
     // apoi runs once, on the main thread: true when the destination drive is
     // a reachable folder (after remounting a remembered share if needed).
     void asiguraTinta(std::function<void(bool)> apoi);
@@ -540,37 +496,12 @@ private:
     void confirma(const QString &text, const QColor &culoare);
     QStringList radaciniCarduri() const;
     // ------------------------------------------------------------------
-    // Destination watch and files already copied (src/flow/panou_numarare.cpp)
-    // ------------------------------------------------------------------
-public:
-    // Card mount paths whose count runs now.
-    QSet<QString> numarInCurs;
-    // Card mount paths whose results are stale: still shown until a recount.
-    QSet<QString> tintaVeche;
-    // The watch on the destination folder (a PazaDosar), and the folder it
-    // watches or is being opened for ("" when none).
-    QPointer<QObject> pazaTinta;
-    QString pazaCale;
-    // The pending debounce after a change in the destination folder.
-    QPointer<QTimer> cronTinta;
-    // Counts started (a probe for tests and tools).
-    int numarariPornite = 0;
-    // The watched destination changed.
-    void tintaSchimbata();
-    // The destination's watch and every card's count are made again (a
-    // finished import, a drive mounted or gone).
-    void numaraDinNou();
-    // ------------------------------------------------------------------
     // Card list and card actions (src/flow/panou_carduri.cpp)
     // ------------------------------------------------------------------
 public:
-    // The card of carduri whose cale is cardAles; none when none.
-    std::optional<Card> cardSelectat() const;
     // A pencil button on the icon at r inside v; its click calls actiune with id.
     void creionPeIcon(
         QWidget *v, const QRectF &r, void (Panou::*actiune)(const QString &), const QString &id);
-    // The card whose volume name is the status's "title"; none when none.
-    std::optional<Card> cardDupaTitlu(const QHash<QString, QString> &stare) const;
     // One scan result applied (the rescan's only caller).
     void aplicaCarduri(const QList<Card> &nou, bool forteaza);
     // The row actions, each with the card's mount path (deschideInFinder also
@@ -580,36 +511,20 @@ public:
     void scoateCard(const QString &cale);
 
     QList<QWidget *> randuriCard;
-    bool scanCarduri = false;
-    bool rescanCarduri = false;
-    bool rescanForteaza = false;
     bool amanStrangere = false;
     bool strangeAcum = false;
-    // What a scan runs on the disk queue; carduriMontate unless a test says otherwise.
-    std::function<QList<Card>()> scaneazaCarduri;
 
 private:
     // The hold-back poll: the last card's departure waits for the finish announcement.
     void cand();
     QPointer<Animatie> cronStrangere;
     QWidget *randCard(const Card &card, int i, int n);
-    // An import works and its card is the one at cale.
-    bool cardInImport(const QString &cale) const;
     // ------------------------------------------------------------------
     // Drive list: refresh, order and keys (src/flow/panou_discuri.cpp)
     // ------------------------------------------------------------------
 public:
-    QList<Volum> volume;
-    // The destination drive shown as chosen.
-    QString ales;
-    // A network connection asked from the panel, in monotonic seconds
-    // (Ceas::curent()); shared with the application shell's mount handling.
-    std::optional<double> conectareInCurs;
     // The margin around the rows inside docHard.
     static constexpr double aerLista = 6;
-    // A volume scan runs on the disk queue; another was asked for meanwhile.
-    bool scanVolume = false;
-    bool rescanVolume = false;
     // A rebuild waits for the panel to be idle.
     bool listaAmanata = false;
     // Row keys in the order they first appeared; in memory only.
@@ -647,8 +562,6 @@ public:
     void comutaMontare(const QString &id, Buton *sursa = nullptr);
 
 private:
-    // Whether the volume at cale is the one a working import writes to.
-    bool importScriePe(const QString &cale) const;
     QWidget *randDisc(const Volum &v, bool backupPornit, const QString &discBackup);
 
 public:
@@ -695,22 +608,6 @@ public:
     // "Salvează" and Return: stores the kind, and for a card its medium and
     // new name.
     void salveazaGalerie();
-    // The running or starting import reads this card: it is not renamed.
-    bool importulCiteste(const Card &card) const;
-    // ------------------------------------------------------------------
-    // Process start, the status poll and the refreshes (src/app/panou_aplicatie.cpp)
-    // ------------------------------------------------------------------
-public:
-    // The status file as citesteStare reads it, read again only when the
-    // file changed: the poll asks twice a second.
-    const QHash<QString, QString> &stareCitita();
-    QHash<QString, QString> stareMemorata;
-    // Device, inode, size and the two times (ns) of the file last read.
-    std::array<qint64, 6> semnStare{};
-    // ------------------------------------------------------------------
-    // Main menu, About, the tray icon and reopen (src/app/panou_meniu.cpp)
-    // ------------------------------------------------------------------
-public:
     // ------------------------------------------------------------------
     // Settings pane (src/app/panou_setari.cpp, src/app/panou_setari_randuri.cpp)
     // ------------------------------------------------------------------
@@ -760,10 +657,6 @@ public:
     void alegeMod(int index);
     void gataSetari();
     void scrieSuportului();
-    // ------------------------------------------------------------------
-    // Updates (src/app/panou_actualizari.cpp)
-    // ------------------------------------------------------------------
-public:
     // ------------------------------------------------------------------
     // Fade bands over a lower block that does not fit the display
     // (src/panel/panou_benzi_jos.cpp)

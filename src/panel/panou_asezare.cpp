@@ -38,13 +38,6 @@ void randuriStareMic(EtichetaSpatiata *e, int n)
     e->seteazaText(e->text());
 }
 
-QColor alb(double a)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(a));
-    return c;
-}
-
 // The wheel anywhere over the panel but the drive list (which keeps it)
 // scrolls a lower block that does not fit the display.
 class RotitaJos : public QObject
@@ -95,15 +88,16 @@ void Panou::asezaAcum()
     StareAsezare s;
     s.setari = setari;
     s.transferVizibil = transferVizibil;
-    s.finisat = finisat;
-    s.finisatOprit = finisatOprit;
+    s.finisat = m_flux.finisat;
+    s.finisatOprit = m_flux.finisatOprit;
     s.restrans = restrans;
-    s.carduri = int(carduri.size());
+    s.carduri = int(m_flux.carduri.size());
     s.cardH = cardH();
     s.randuriHard = int(randuri.size());
     s.randRetea = std::any_of(
         randuri.cbegin(), randuri.cend(), [](const Volum &v) { return v.retea || v.share; });
-    const bool stareCard = !setari && !transferVizibil && !finisat && !carduri.isEmpty();
+    const bool stareCard
+        = !setari && !transferVizibil && !m_flux.finisat && !m_flux.carduri.isEmpty();
     // The file is read where its keys matter, never cached between passes.
     s.ghidGata = !stareCard || Conf::get(QStringLiteral("GHID_CARD"), QString()) == u"gata";
     s.primaPornireGata
@@ -134,7 +128,7 @@ void Panou::asezaAcum()
     // that a view a layout shows again is never hidden and re-shown.
     AspectSus a;
     a.culoareMic2 = GRI();
-    a.culoareInel = finisat ? std::optional<QColor>() : std::optional<QColor>(VERDE());
+    a.culoareInel = m_flux.finisat ? std::optional<QColor>() : std::optional<QColor>(VERDE());
 
     // Step 12: one of the five layouts.
     const bool subtitlu = cuSubtitlu(i.continut, s.primaPornireGata);

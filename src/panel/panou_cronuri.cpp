@@ -1,4 +1,4 @@
-#include "panel/cron.h"
+#include "controls/cron.h"
 #include "panel/panou.h"
 #include "panel/parcare.h"
 
@@ -26,11 +26,11 @@ void Panou::programeazaRestrangerea()
 {
     if (cronRestrangere)
         cronRestrangere->stop();
-    if (!inLucru)
+    if (!m_flux.inLucru)
         return;
     QTimer *t = cronNou(cronRestrangere, this, 5000);
     connect(t, &QTimer::timeout, this, [this] {
-        if (deschis && inLucru) {
+        if (deschis && m_flux.inLucru) {
             restrans = true;
             aseaza();
         }
@@ -42,15 +42,16 @@ bool Panou::parcareaPermisa() const
 {
     CondParcare c;
     c.deschis = deschis;
-    c.inLucru = inLucru;
-    c.startRecent = pornitLa && pornitLa->msecsTo(QDateTime::currentDateTimeUtc()) < 20000;
+    c.inLucru = m_flux.inLucru;
+    c.startRecent
+        = m_flux.pornitLa && m_flux.pornitLa->msecsTo(QDateTime::currentDateTimeUtc()) < 20000;
     c.setari = setari;
     c.modal = QGuiApplication::modalWindow() != nullptr;
-    c.secundePornire = secundePornire;
-    c.finisat = finisat;
-    c.cardListat = !carduri.isEmpty();
+    c.secundePornire = m_flux.secundePornire;
+    c.finisat = m_flux.finisat;
+    c.cardListat = !m_flux.carduri.isEmpty();
     // Asked only when it matters, as the rule reads it.
-    c.cardFizicPrezent = finisat && !c.cardListat && cardFizicPrezent();
+    c.cardFizicPrezent = m_flux.finisat && !c.cardListat && cardFizicPrezent();
     c.mouseAFostPe = mouseAFostPe;
     return parcarePermisa(c);
 }

@@ -85,7 +85,7 @@ void Panou::deschide()
     if (Conf::get(QStringLiteral("PRIMA_PORNIRE"), QString()) != QLatin1String("gata"))
         setari = true;
     reincarca();
-    if (inLucru)
+    if (m_flux.inLucru)
         restrans = true;
     aseaza();
     deschis = true;
@@ -95,7 +95,7 @@ void Panou::deschide()
             return;
         programeazaAsteptarea();
     });
-    aplicaStare(citesteStare(STARE()));
+    aplicaStare(m_flux.stareCitita());
 
     asaza(false);
     win->faCheie();
@@ -246,7 +246,7 @@ void Panou::comuta()
 {
     if (!deschis)
         deschide();
-    else if (inLucru && restrans)
+    else if (m_flux.inLucru && restrans)
         extinde();
     else
         inchide();

@@ -47,7 +47,7 @@ std::optional<DescriereEcran> Panou::ecranAles() const
 
 double Panou::cardH() const
 {
-    return 88.0 * std::max<qsizetype>(carduri.size(), 1) + 24;
+    return 88.0 * std::max<qsizetype>(m_flux.carduri.size(), 1) + 24;
 }
 
 bool Panou::pastilaActiva()

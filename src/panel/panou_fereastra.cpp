@@ -20,6 +20,10 @@
 
 Panou::Panou()
 {
+    // The flow's counts and its destination watch change what the pass shows.
+    connect(&m_flux, &FluxImport::numarareGata, this, [this] { aseaza(); });
+    connect(&m_flux, &FluxImport::dosarTintaSchimbat, this, [this] { aseaza(); });
+
     const DescriereEcran intern = ecranIntern();
     const GeometrieEcran g = geometrie(intern);
     menuH = g.menuH;
@@ -135,7 +139,7 @@ void Panou::laIntrareCapsula()
 
 void Panou::fereastraACheie()
 {
-    if (!inLucru && nivelInalt) {
+    if (!m_flux.inLucru && nivelInalt) {
         win->seteazaNivel(*nivelInalt);
         nivelInalt.reset();
     }
@@ -171,7 +175,7 @@ bool Panou::monitor(QEvent *e)
         }
         return false;
     }
-    if (inLucru) {
+    if (m_flux.inLucru) {
         if (restrans) {
             QWidget *lovit = nullptr;
             if (clic) {

@@ -37,15 +37,7 @@ void Panou::animeazaInaltime(double la, double durata, bool moale, std::function
         if (!complet)
             return;
         cronInaltime = nullptr;
-        auto gata = std::move(m_inaltimeGata);
-        m_inaltimeGata = {};
-        if (gata)
-            gata();
-        if (reasezareDupa) {
-            reasezareDupa = false;
-            QMetaObject::invokeMethod(
-                this, [this] { aseaza(); }, Qt::QueuedConnection);
-        }
+        incheieInaltimea();
     });
     a->porneste();
 }
@@ -63,6 +55,11 @@ void Panou::terminaInaltimea()
     Cadru::seteaza(capsula, c);
     lipesteSemnul();
     gradient = QRectF(0, 0, c.width(), c.height());
+    incheieInaltimea();
+}
+
+void Panou::incheieInaltimea()
+{
     auto gata = std::move(m_inaltimeGata);
     m_inaltimeGata = {};
     if (gata)

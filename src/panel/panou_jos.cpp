@@ -17,8 +17,8 @@
 
 void Panou::asezaJos(const Inaltimi &i)
 {
-    const CadreJos f
-        = cadreJos(intrareJos(i, setari, int(carduri.size()), cardH(), semn->marimePotrivita()));
+    const CadreJos f = cadreJos(
+        intrareJos(i, setari, int(m_flux.carduri.size()), cardH(), semn->marimePotrivita()));
 
     puneAscuns(blocSetari, !f.setariVizibile);
     for (QWidget *v :

@@ -48,7 +48,7 @@ void Panou::actualizeazaOglinzi()
     for (const DescriereEcran &e : FurnizorEcrane::curent().ecrane())
         if (idEcran(e) != ecranID)
             altele.append(e);
-    if ((!pastilaActiva() && !inLucru) || altele.isEmpty()) {
+    if ((!pastilaActiva() && !m_flux.inLucru) || altele.isEmpty()) {
         golesteOglinzile();
         return;
     }
@@ -64,12 +64,13 @@ void Panou::actualizeazaOglinzi()
         delete it.value();
         it = oglinzi.erase(it);
     }
-    if (finisat)
+    if (m_flux.finisat)
         verificaScoatereaFizica();
 
-    const VarstaStare varsta{ modificatLa(STARE()), acumEpoca(), motorIesitLa };
-    const Oglinda::Mod m = modOglinzi(citesteStare(STARE()), varsta, finisat, finisatEsuat,
-        cardFizicPrezent() || !carduri.isEmpty());
+    const StareImport &stare = m_flux.stareCitita();
+    const VarstaStare varsta{ stare.modificatLa, acumEpoca(), m_flux.motorIesitLa };
+    const Oglinda::Mod m = modOglinzi(stare.campuri, varsta, m_flux.finisat, m_flux.finisatEsuat,
+        cardFizicPrezent() || !m_flux.carduri.isEmpty());
     for (const DescriereEcran &e : std::as_const(altele))
         oglindaPentru(e)->arata(m);
 }

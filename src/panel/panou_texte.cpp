@@ -37,14 +37,14 @@ void Panou::asezaCard(
     puneAscuns(inel, false);
     puneCadru(inel, *f.inel);
 
-    const Card *card = &carduri.first();
-    for (const Card &c : carduri)
-        if (c.cale == cardAles) {
+    const Card *card = &m_flux.carduri.first();
+    for (const Card &c : m_flux.carduri)
+        if (c.cale == m_flux.cardAles) {
             card = &c;
             break;
         }
-    const auto numar = dejaInTinta.constFind(card->cale);
-    cardLaZi = folderSetat && numar != dejaInTinta.cend() && numar->deCopiat == 0
+    const auto numar = m_flux.dejaInTinta.constFind(card->cale);
+    cardLaZi = folderSetat && numar != m_flux.dejaInTinta.cend() && numar->deCopiat == 0
         && numar->tinta == tintaCompusa(drive, folder);
 
     const Loc loc = verificaLoc();
@@ -57,8 +57,8 @@ void Panou::asezaCard(
     const bool poatePorni = startPoateRula(folderSetat, loc);
     asezaInelStart(poatePorni);
     puneCadru(btnInelStart, *f.inel);
-    a.inelStartAscuns = !poatePorni || inPornire() || cardLaZi;
-    urmaresteTinta();
+    a.inelStartAscuns = !poatePorni || m_flux.inPornire() || cardLaZi;
+    m_flux.urmaresteTinta();
 
     puneCentrat(stareMare, *f.stareMare);
     // Traces before either text changes and before the small line moves.
@@ -69,14 +69,14 @@ void Panou::asezaCard(
     in.nume = card->nume;
     in.liber = card->liber;
     in.total = card->total;
-    in.fisiere = fisierePeCard.value(card->cale, -1);
-    if (numar != dejaInTinta.cend())
+    in.fisiere = m_flux.fisierePeCard.value(card->cale, -1);
+    if (numar != m_flux.dejaInTinta.cend())
         in.numar = NumarTinta{ numar->deja, numar->deCopiat, numar->bytes, numar->tinta };
     in.drive = drive;
     in.folder = folder;
-    in.inPornire = inPornire();
+    in.inPornire = m_flux.inPornire();
     in.textLoc = loc.text;
-    in.secundePornire = secundePornire;
+    in.secundePornire = m_flux.secundePornire;
     in.setari = setari;
     in.ultimRandVerde = ultimRandVerde;
     const TexteCard t = texteCard(in);
@@ -88,7 +88,7 @@ void Panou::asezaCard(
         ultimTitluCard = t.titlu;
     }
 
-    numaraFisiere(card->cale);
+    m_flux.numaraFisiere(card->cale);
 
     puneCentrat(stareMic, *f.stareMic);
     puneAscuns(stareMic, false);
@@ -125,10 +125,10 @@ void Panou::asezaFinisat(const CadreSus &f, AspectSus &a)
     if (startCont)
         puneAscuns(startCont, true);
     ascundeButoane(true);
-    if (finisatOprit) {
+    if (m_flux.finisatOprit) {
         puneAscuns(inel, true);
-        const TexteOprit t = texteOprit(
-            { finisatInfo.card, finisatInfo.fisiere, finisatInfo.gb, finisatInfo.tinta });
+        const TexteOprit t = texteOprit({ m_flux.finisatInfo.card, m_flux.finisatInfo.fisiere,
+            m_flux.finisatInfo.gb, m_flux.finisatInfo.tinta });
         puneCentrat(stareMare, *f.stareMare);
         stareMare->schimbaText(t.titlu);
         puneCentrat(stareMic, *f.stareMic);
@@ -143,11 +143,12 @@ void Panou::asezaFinisat(const CadreSus &f, AspectSus &a)
     }
 
     IntrareFinisat in;
-    in.esuat = finisatEsuat;
-    in.hardScos = finisatHardScos;
+    in.esuat = m_flux.finisatEsuat;
+    in.hardScos = m_flux.finisatHardScos;
     in.gataAnuntat = gataAnuntat;
-    in.info = { finisatInfo.card, finisatInfo.fisiere, finisatInfo.gb, finisatInfo.tinta };
-    in.final = finisatFinal;
+    in.info = { m_flux.finisatInfo.card, m_flux.finisatInfo.fisiere, m_flux.finisatInfo.gb,
+        m_flux.finisatInfo.tinta };
+    in.final = m_flux.finisatFinal;
     const TexteFinisat t = texteFinisat(in);
 
     puneAscuns(inel, false);
@@ -179,7 +180,7 @@ void Panou::asezaFinisat(const CadreSus &f, AspectSus &a)
         connect(c, &QTimer::timeout, this, [this, c] {
             cronGata = nullptr;
             c->deleteLater();
-            if (!finisat)
+            if (!m_flux.finisat)
                 return;
             gataAnuntat = true;
             asezaAcum();

@@ -25,11 +25,13 @@ void Panou::aseaza()
         reasezareDupa = true;
     const bool animat = deschis && alphaDe(continut) > 0 && !cronInaltime;
 
-    if (animat && carduri.isEmpty() && !setari && !transferVizibil && !finisat && stareSus == 1) {
+    if (animat && m_flux.carduri.isEmpty() && !setari && !transferVizibil && !m_flux.finisat
+        && stareSus == 1) {
         scoateBlocCard();
         return;
     }
-    if (animat && finisat && cardTocmaiAscuns && carduri.isEmpty() && !setari && !transferVizibil) {
+    if (animat && m_flux.finisat && cardTocmaiAscuns && m_flux.carduri.isEmpty() && !setari
+        && !transferVizibil) {
         strangeLent();
         return;
     }
@@ -38,7 +40,7 @@ void Panou::aseaza()
     const double hVeche = Cadru::cadru(continut).height();
     const int susVechi = stareSus;
     const bool iconiteAscunse = icHard->isHidden();
-    const bool eraFinisat = finisat;
+    const bool eraFinisat = m_flux.finisat;
     const TexteVechi vechi{ urma(stareMare), urma(stareMic), urma(stareMic2) };
     QPixmap pozaJos;
     QRectF cadruJos;
@@ -119,7 +121,7 @@ void Panou::aseaza()
         seteazaAncoraSus(false);
         asaza(true);
         asezaAcum();
-        aplicaStare(citesteStare(STARE()));
+        aplicaStare(m_flux.stareCitita());
         seteazaAlphaDe(blocSus, 1);
         if (alphaDe(blocJos) < 1)
             Grup(0.3, liniar()).alpha(blocJos, 1).porneste();
@@ -190,7 +192,7 @@ void Panou::strangeLent()
             durata, [this] { seteazaAlphaDe(blocJos, 1); },
             [this] {
                 incheieTranzitia();
-                aplicaStare(citesteStare(STARE()));
+                aplicaStare(m_flux.stareCitita());
             });
     });
 }

@@ -21,13 +21,6 @@
 
 namespace {
 
-QColor alb(double a)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(a));
-    return c;
-}
-
 // A text value of the package description, "" when missing or not text.
 QString textInfo(const char *cheie)
 {

@@ -72,7 +72,7 @@ struct Inregistrare
     void peDelegat(Delegat &d)
     {
         d.flux.asiguraTinta = [this](Panou &p, std::function<void(bool)> apoi) {
-            tinte << p.cardAles;
+            tinte << p.flux().cardAles;
             apoi(true);
         };
         d.flux.apasaStart = [this](Panou &) { ++starturi; };
@@ -231,8 +231,8 @@ private Q_SLOTS:
         QVERIFY(monteaza(QStringLiteral("exfat"), card));
         QTRY_COMPARE_WITH_TIMEOUT(r.tinte, QStringList{ card.cale }, 20000);
         QVERIFY(d.panou->deschis);
-        QCOMPARE(d.panou->cardAles, card.cale);
-        d.panou->inLucru = importInLucru;
+        QCOMPARE(d.panou->flux().cardAles, card.cale);
+        d.panou->flux().inLucru = importInLucru;
 
         t.avanseaza(1.4, 14);
         QCOMPARE(r.starturi, 0);
@@ -241,8 +241,8 @@ private Q_SLOTS:
         QCOMPARE(r.starturi, starturi);
         QCOMPARE(bool(d.panou->cronPornire), numaratoare);
         if (numaratoare) {
-            QCOMPARE(d.panou->secundePornire, 5);
-            QCOMPARE(d.panou->cardAles, card.cale);
+            QCOMPARE(d.panou->flux().secundePornire, 5);
+            QCOMPARE(d.panou->flux().cardAles, card.cale);
         }
         t.avanseaza(3, 10);
         QCOMPARE(r.starturi, starturi);
@@ -273,7 +273,7 @@ private Q_SLOTS:
         };
         d.lanseaza();
         QList<QStringList> lansari;
-        d.panou->lansator = [&lansari](const QStringList &a, std::function<void()>) {
+        d.panou->flux().lansator = [&lansari](const QStringList &a, std::function<void()>) {
             lansari << a;
             return MotorPornit{ 999999 };
         };
@@ -281,14 +281,14 @@ private Q_SLOTS:
 
         QVERIFY(monteaza(QStringLiteral("exfat"), card));
         QTRY_COMPARE_WITH_TIMEOUT(raspunsuri, QList<bool>{ true }, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!d.panou->carduri.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!d.panou->flux().carduri.isEmpty(), 20000);
         t.avanseaza(1.4, 14);
         QTest::qWait(300);
         QVERIFY(lansari.isEmpty());
         t.avanseaza(0.2, 2);
         const QStringList asteptat{ QStringLiteral("--card"), card.cale };
         QTRY_COMPARE_WITH_TIMEOUT(lansari, QList<QStringList>{ asteptat }, 60000);
-        d.panou->motorulNostru = false;
+        d.panou->flux().motorulNostru = false;
     }
 
     // A network share mounted within 300 s of the user asking for it opens
@@ -316,7 +316,7 @@ private Q_SLOTS:
         d.lanseaza();
         t.avanseaza(1.0, 10);
         QVERIFY(!d.panou->deschis);
-        d.panou->conectareInCurs = Ceas::curent().acum() - dupa;
+        d.panou->flux().conectareInCurs = Ceas::curent().acum() - dupa;
 
         QVERIFY(FixturaDiscuri::program(qEnvironmentVariable("DRAVONA_DISC_FARA_FSYNC"),
             { sursa, montare, QStringLiteral("-o"), QStringLiteral("subtype=davfs") }));
@@ -331,11 +331,11 @@ private Q_SLOTS:
         } garda{ montare };
         if (deschide) {
             QTRY_VERIFY_WITH_TIMEOUT(d.panou->deschis, 60000);
-            QVERIFY(!d.panou->conectareInCurs);
+            QVERIFY(!d.panou->flux().conectareInCurs);
         } else {
             QTest::qWait(1500);
             QVERIFY(!d.panou->deschis);
-            QVERIFY(d.panou->conectareInCurs);
+            QVERIFY(d.panou->flux().conectareInCurs);
         }
     }
 
@@ -362,7 +362,7 @@ private Q_SLOTS:
         QVERIFY(!d.panou->deschis);
         QVERIFY(monteaza(QStringLiteral("exfat"), card));
         QTRY_COMPARE_WITH_TIMEOUT(r.tinte, QStringList{ card.cale }, 20000);
-        QCOMPARE(d.panou->cardAles, card.cale);
+        QCOMPARE(d.panou->flux().cardAles, card.cale);
     }
 };
 

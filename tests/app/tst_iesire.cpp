@@ -69,7 +69,7 @@ int main(int argc, char **argv)
     } else if (mod == "numarare") {
         // Leaked as the program leaks its panel.
         auto *p = new Panou;
-        p->numaraFisiere(qEnvironmentVariable("NUMARARE_CARD"));
+        p->flux().numaraFisiere(qEnvironmentVariable("NUMARARE_CARD"));
         g_porneste = true;
     } else if (mod == "backup") {
         const QString sursa = qEnvironmentVariable("BACKUP_SURSA");

@@ -139,8 +139,8 @@ void TstSetari::randuri()
     QFETCH(QList<Volum>, volume);
     scrieConf(conf);
     Panou p;
-    p.volume = volume;
-    p.ales = "/media/x/1TB";
+    p.flux().volume = volume;
+    p.flux().ales = "/media/x/1TB";
     // A probe would need a real folder: with access known, the row is fixed.
     p.accesStare = true;
     p.actualizeazaSetari();
@@ -277,8 +277,8 @@ void TstSetari::comutatorulDeBackup()
     scrieConf("");
     Panou p;
     p.setari = true;
-    p.volume = { volum("/media/x/1TB"), volum("/media/x/Rezerva") };
-    p.ales = "/media/x/1TB";
+    p.flux().volume = { volum("/media/x/1TB"), volum("/media/x/Rezerva") };
+    p.flux().ales = "/media/x/1TB";
     p.actualizeazaSetari();
     auto *com = qobject_cast<ComutatorPortocaliu *>(p.comBackup);
     QVERIFY(com && com->activ() && !com->pornit());
@@ -288,7 +288,7 @@ void TstSetari::comutatorulDeBackup()
     QTest::mousePress(com, Qt::LeftButton, {}, QPoint(29, 16));
     QCOMPARE(Conf::get("BACKUP", "?"), QString("nu"));
     // Only the destination left: the switch is inactive and swallows presses.
-    p.volume = { volum("/media/x/1TB") };
+    p.flux().volume = { volum("/media/x/1TB") };
     p.actualizeazaSetari();
     QVERIFY(!com->activ());
     QTest::mousePress(com, Qt::LeftButton, {}, QPoint(29, 16));
@@ -305,7 +305,7 @@ void TstSetari::sonda()
     // stored, and the next refresh may probe again.
     Card plecat;
     plecat.cale = dir.path() + "/plecat";
-    p.carduri = { plecat };
+    p.flux().carduri = { plecat };
     p.actualizeazaSetari();
     QVERIFY(p.accesInCurs);
     QCOMPARE(p.stAcces->text(), QString("Se verifică accesul…"));
@@ -319,7 +319,7 @@ void TstSetari::sonda()
     // A readable folder: granted, and the row says so.
     Card c;
     c.cale = dir.path();
-    p.carduri = { c };
+    p.flux().carduri = { c };
     p.actualizeazaSetari();
     QTRY_VERIFY_WITH_TIMEOUT(p.accesStare.has_value(), 30000);
     QVERIFY(*p.accesStare);
@@ -336,10 +336,10 @@ void TstSetari::sonda()
 
     // Nothing to probe (a network share is never probed): the row explains
     // that it checks itself later.
-    p.carduri.clear();
+    p.flux().carduri.clear();
     Volum share = volum(dir.path());
     share.share = true;
-    p.volume = { volum("/", true, true), share };
+    p.flux().volume = { volum("/", true, true), share };
     p.setari = true;
     p.actualizeazaSetari();
     QCOMPARE(p.stAcces->text(), QString("Se verifică singur la primul card sau disc introdus."));

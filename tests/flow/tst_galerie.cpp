@@ -204,12 +204,12 @@ void TstGalerie::forme()
     QFETCH(QString, titlu);
     QFETCH(QStringList, marcat);
     Panou p;
-    p.carduri = { cardFals(QStringLiteral("NUNTA")) };
+    p.flux().carduri = { cardFals(QStringLiteral("NUNTA")) };
     // The card list's rescans after a rename find the same cards.
-    p.scaneazaCarduri = [c = p.carduri] { return c; };
-    p.secundePornire = 4;
+    p.flux().scaneazaCarduri = [c = p.flux().carduri] { return c; };
+    p.flux().secundePornire = 4;
     if (card)
-        p.galerieCard(p.carduri[0].cale);
+        p.galerieCard(p.flux().carduri[0].cale);
     else
         p.galerieDisc(QStringLiteral("Arhiva"));
     QVERIFY(p.galerie);
@@ -219,7 +219,7 @@ void TstGalerie::forme()
     QCOMPARE(p.galerie->findChild<EtichetaSpatiata *>(QStringLiteral("titlu"))->text(), titlu);
     QCOMPARE(marcate(p), marcat);
     // Opening stops the start countdown.
-    QCOMPARE(p.secundePornire, 0);
+    QCOMPARE(p.flux().secundePornire, 0);
     QCOMPARE(bool(p.galNume), card);
     if (card) {
         QCOMPARE(p.galNume->text(), QStringLiteral("NUNTA"));
@@ -240,10 +240,10 @@ void TstGalerie::forme()
 void TstGalerie::alegereaMemorata()
 {
     Panou p;
-    p.carduri = { cardFals(QStringLiteral("NUNTA"), QStringLiteral("UUID-1")) };
+    p.flux().carduri = { cardFals(QStringLiteral("NUNTA"), QStringLiteral("UUID-1")) };
     // The card list's rescans after a rename find the same cards.
-    p.scaneazaCarduri = [c = p.carduri] { return c; };
-    p.galerieCard(p.carduri[0].cale);
+    p.flux().scaneazaCarduri = [c = p.flux().carduri] { return c; };
+    p.galerieCard(p.flux().carduri[0].cale);
     apasa(p, QStringLiteral("buton-cfexpress-a"));
     QCOMPARE(marcate(p), QStringList{ "cfexpress-a" });
     // Escape: nothing stored.
@@ -254,15 +254,15 @@ void TstGalerie::alegereaMemorata()
 
     // The next gallery starts from the card's medium again; a choice saved
     // lands in both memories under the card key.
-    p.galerieCard(p.carduri[0].cale);
+    p.galerieCard(p.flux().carduri[0].cale);
     QCOMPARE(marcate(p), QStringList{ "sd" });
     apasa(p, QStringLiteral("buton-xqd"));
     apasa(p, QStringLiteral("salveaza"));
     QVERIFY(!p.galerie);
     QCOMPARE(json(IconAles::cale()), QJsonObject({ { "card:UUID-1", "xqd" } }));
     QCOMPARE(json(TipMemorat::cale()), QJsonObject({ { "UUID-1", "cfexpress" } }));
-    QCOMPARE(p.carduri[0].tip, Suport::cfexpress);
-    p.galerieCard(p.carduri[0].cale);
+    QCOMPARE(p.flux().carduri[0].tip, Suport::cfexpress);
+    p.galerieCard(p.flux().carduri[0].cale);
     QCOMPARE(marcate(p), QStringList{ "xqd" });
     p.inchideGalerie();
 
@@ -275,9 +275,9 @@ void TstGalerie::alegereaMemorata()
     QCOMPARE(json(TipMemorat::cale()), QJsonObject({ { "UUID-1", "cfexpress" } }));
 
     // A card that left the list meanwhile: the kind only.
-    p.galerieCard(p.carduri[0].cale);
+    p.galerieCard(p.flux().carduri[0].cale);
     apasa(p, QStringLiteral("buton-cf"));
-    p.carduri.clear();
+    p.flux().carduri.clear();
     apasa(p, QStringLiteral("salveaza"));
     QCOMPARE(IconAles::fel(QStringLiteral("card:UUID-1")), FelIcon(FelIcon::cf));
     QCOMPARE(json(TipMemorat::cale()), QJsonObject({ { "UUID-1", "cfexpress" } }));
@@ -289,10 +289,10 @@ void TstGalerie::felulNeoferitRamane()
 {
     IconAles::pune(QStringLiteral("card:K1"), FelIcon::ssd);
     Panou p;
-    p.carduri = { cardFals(QStringLiteral("NUNTA")) };
+    p.flux().carduri = { cardFals(QStringLiteral("NUNTA")) };
     // The card list's rescans after a rename find the same cards.
-    p.scaneazaCarduri = [c = p.carduri] { return c; };
-    p.galerieCard(p.carduri[0].cale);
+    p.flux().scaneazaCarduri = [c = p.flux().carduri] { return c; };
+    p.galerieCard(p.flux().carduri[0].cale);
     QCOMPARE(marcate(p), QStringList());
     apasa(p, QStringLiteral("salveaza"));
     QCOMPARE(IconAles::fel(QStringLiteral("card:K1")), FelIcon(FelIcon::ssd));
@@ -309,10 +309,10 @@ void TstGalerie::tipuriStricatePastrate()
         f.write(stricat);
     }
     Panou p;
-    p.carduri = { cardFals(QStringLiteral("NUNTA")) };
+    p.flux().carduri = { cardFals(QStringLiteral("NUNTA")) };
     // The card list's rescans after a rename find the same cards.
-    p.scaneazaCarduri = [c = p.carduri] { return c; };
-    p.galerieCard(p.carduri[0].cale);
+    p.flux().scaneazaCarduri = [c = p.flux().carduri] { return c; };
+    p.galerieCard(p.flux().carduri[0].cale);
     apasa(p, QStringLiteral("buton-microsd"));
     apasa(p, QStringLiteral("salveaza"));
     QCOMPARE(json(TipMemorat::cale()), QJsonObject({ { "K1", "microsd" } }));
@@ -348,11 +348,11 @@ void TstGalerie::numeleDecideRedenumirea()
     QFETCH(QString, camp);
     QFETCH(bool, redenumeste);
     Panou p;
-    p.carduri = { cardFals(nume) };
+    p.flux().carduri = { cardFals(nume) };
     // The card list's rescans after a rename find the same cards.
-    p.scaneazaCarduri = [c = p.carduri] { return c; };
+    p.flux().scaneazaCarduri = [c = p.flux().carduri] { return c; };
     p.confirmare->seteazaText(kSentinela);
-    p.galerieCard(p.carduri[0].cale);
+    p.galerieCard(p.flux().carduri[0].cale);
     p.galNume->setText(camp);
     apasa(p, QStringLiteral("salveaza"));
     // The kind is saved either way.
@@ -360,7 +360,7 @@ void TstGalerie::numeleDecideRedenumirea()
     if (redenumeste) {
         QTRY_COMPARE(p.confirmare->text(), QStringLiteral("Nu am putut redenumi cardul."));
         QCOMPARE(p.confirmare->culoare(), ROSU());
-        QCOMPARE(p.cardAles, p.carduri[0].cale);
+        QCOMPARE(p.flux().cardAles, p.flux().carduri[0].cale);
     } else {
         QTest::qWait(300);
         QCOMPARE(p.confirmare->text(), kSentinela);
@@ -395,8 +395,8 @@ void TstGalerie::redenumireReala()
     const QString uuid = DiscBloc::identitate(d.nume())->uuid;
     QVERIFY(!uuid.isEmpty());
     Panou p;
-    p.carduri = { c };
-    p.cardAles = c.cale;
+    p.flux().carduri = { c };
+    p.flux().cardAles = c.cale;
 
     p.galerieCard(c.cale);
     p.galNume->setText(QStringLiteral("Vară 2024 nunta"));
@@ -410,7 +410,7 @@ void TstGalerie::redenumireReala()
     QCOMPARE(DiscBloc::identitate(d.nume())->uuid, uuid);
     // Mounted again where it was; the selection and the card key stay.
     QVERIFY(TabelMontari::eRadacina(d.cale));
-    QCOMPARE(p.cardAles, d.cale);
+    QCOMPARE(p.flux().cardAles, d.cale);
     QCOMPARE(json(TipMemorat::cale()).value(c.uuid).toString(), QStringLiteral("sd"));
 
     // The label program refuses: the red text, the card still mounted.
@@ -423,7 +423,7 @@ void TstGalerie::redenumireReala()
     QVERIFY(s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QByteArray cale = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(bin) + ':' + cale);
-    p.carduri[0].nume = QStringLiteral("VAR 2024 NU");
+    p.flux().carduri[0].nume = QStringLiteral("VAR 2024 NU");
     p.galerieCard(c.cale);
     p.galNume->setText(QStringLiteral("ALTUL"));
     apasa(p, QStringLiteral("salveaza"));
@@ -432,7 +432,7 @@ void TstGalerie::redenumireReala()
     qputenv("PATH", cale);
     QCOMPARE(p.confirmare->culoare(), ROSU());
     QVERIFY(TabelMontari::eRadacina(d.cale));
-    QCOMPARE(p.cardAles, d.cale);
+    QCOMPARE(p.flux().cardAles, d.cale);
     QCOMPARE(etichetaDe(d.nume()).toUpper(), QStringLiteral("VAR 2024 NU"));
 
     // The card the engine is importing from is not renamed.
@@ -441,7 +441,7 @@ void TstGalerie::redenumireReala()
         QVERIFY(st.open(QIODevice::WriteOnly));
         st.write("state=running\ndev=" + d.nume().toUtf8() + "\ntitle=VAR 2024 NU\n");
     }
-    p.inLucru = true;
+    p.flux().inLucru = true;
     p.confirmare->seteazaText(kSentinela);
     p.galerieCard(c.cale);
     p.galNume->setText(QStringLiteral("ALTUL"));

@@ -128,9 +128,9 @@ void TstGalerieXvfb::tastatura()
     c.nume = QStringLiteral("NUNTA");
     c.cale = QStringLiteral("/media/nimeni/NUNTA");
     c.uuid = QStringLiteral("K1");
-    p.carduri = { c };
+    p.flux().carduri = { c };
     // The card list's rescans (the opening's refresh among them) find the same card.
-    p.scaneazaCarduri = [c] { return QList<Card>{ c }; };
+    p.flux().scaneazaCarduri = [c] { return QList<Card>{ c }; };
     p.deschide();
     QVERIFY(QTest::qWaitForWindowExposed(p.win));
 

@@ -63,8 +63,8 @@ private Q_SLOTS:
         c.cale = card.cale;
         c.dev = card.nume();
         c.fs = QStringLiteral("exfat");
-        p.carduri = { c };
-        p.cardAles = card.cale;
+        p.flux().carduri = { c };
+        p.flux().cardAles = card.cale;
         p.deschide();
 
         // The backup's first publication, on the monotonic clock.
@@ -89,14 +89,14 @@ private Q_SLOTS:
         bool copiatVazut = false, backupInainte = false;
         sondaj.setInterval(500);
         connect(&sondaj, &QTimer::timeout, this, [&] {
-            if (!p.finisat && !finisatLa)
+            if (!p.flux().finisat && !finisatLa)
                 nefinisatLa = Ceas::curent().acum();
-            p.aplicaStare(citesteStare(STARE()));
-            if (p.finisat && !finisatLa) {
+            p.aplicaStare(p.flux().stareCitita());
+            if (p.flux().finisat && !finisatLa) {
                 finisatLa = Ceas::curent().acum();
                 backupInainte = backupLa.has_value();
             }
-            if (p.inLucru) {
+            if (p.flux().inLucru) {
                 lucruVazut = true;
                 procente << p.inel->text();
             }
@@ -107,9 +107,9 @@ private Q_SLOTS:
         QTimer privitor;
         privitor.setInterval(20);
         connect(&privitor, &QTimer::timeout, this, [&] {
-            if (!p.finisat && !finisatLa)
+            if (!p.flux().finisat && !finisatLa)
                 nefinisatLa = Ceas::curent().acum();
-            if (p.finisat && !finisatLa) {
+            if (p.flux().finisat && !finisatLa) {
                 finisatLa = Ceas::curent().acum();
                 backupInainte = backupLa.has_value();
             }
@@ -123,19 +123,19 @@ private Q_SLOTS:
         privitor.start();
 
         // START's second pass, the destination check having said yes.
-        p.tintaGata = true;
+        p.flux().tintaGata = true;
         p.apasaStart();
-        p.tintaGata = false;
-        QVERIFY(p.motorulNostru);
-        QVERIFY(p.inPornire());
+        p.flux().tintaGata = false;
+        QVERIFY(p.flux().motorulNostru);
+        QVERIFY(p.flux().inPornire());
 
         QTRY_VERIFY_WITH_TIMEOUT(finisatLa.has_value(), 120000);
         QVERIFY(lucruVazut);
         QVERIFY(!procente.isEmpty() && procente.last().endsWith(u'%'));
-        QVERIFY2(!p.finisatEsuat, qPrintable(p.finisatFinal));
+        QVERIFY2(!p.flux().finisatEsuat, qPrintable(p.flux().finisatFinal));
         QCOMPARE(p.inel->text(), QStringLiteral("GATA"));
-        QCOMPARE(p.finisatInfo.card, QStringLiteral("EOS_R5"));
-        QCOMPARE(p.finisatInfo.fisiere, QStringLiteral("%1 fișiere").arg(N));
+        QCOMPARE(p.flux().finisatInfo.card, QStringLiteral("EOS_R5"));
+        QCOMPARE(p.flux().finisatInfo.fisiere, QStringLiteral("%1 fișiere").arg(N));
         QCOMPARE(QDir(hard.cale + QStringLiteral("/Import")).entryList(QDir::Files).size(), N);
 
         QTRY_VERIFY_WITH_TIMEOUT(anuntatLa.has_value(), 20000);
@@ -150,8 +150,8 @@ private Q_SLOTS:
             *backupLa - nefinisatLa >= 0.75, qPrintable(QString::number(*backupLa - nefinisatLa)));
         QTRY_COMPARE_WITH_TIMEOUT(
             QDir(rezerva.cale + QStringLiteral("/Import")).entryList(QDir::Files).size(), N, 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!p.motorulNostru, 30000);
-        QVERIFY(p.motorIesitLa);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.flux().motorulNostru, 30000);
+        QVERIFY(p.flux().motorIesitLa);
         QTRY_VERIFY_WITH_TIMEOUT(!Backup::shared().stare().lucreaza, 60000);
         Backup::shared().laSchimbare = nullptr;
         sondaj.stop();

@@ -85,13 +85,13 @@ private Q_SLOTS:
     {
         QFETCH(int, fortata);
         Panou p;
-        QTRY_VERIFY(!p.scanCarduri);
+        QTRY_VERIFY(!p.flux().scanCarduri);
         auto poarta = std::make_shared<QSemaphore>();
         auto scanari = std::make_shared<std::atomic<int>>(0);
         auto simultan = std::make_shared<std::atomic<int>>(0);
         auto maxSimultan = std::make_shared<std::atomic<int>>(0);
         const QList<Card> lista{ card(QStringLiteral("A"), QStringLiteral("/media/a")) };
-        p.scaneazaCarduri = [=] {
+        p.flux().scaneazaCarduri = [=] {
             const int acum = ++*simultan;
             if (acum > *maxSimultan)
                 *maxSimultan = acum;
@@ -102,8 +102,8 @@ private Q_SLOTS:
         };
         p.actualizeazaCarduri(false);
         poarta->release();
-        QTRY_COMPARE(p.carduri.size(), 1);
-        QTRY_VERIFY(!p.scanCarduri);
+        QTRY_COMPARE(p.flux().carduri.size(), 1);
+        QTRY_VERIFY(!p.flux().scanCarduri);
         QWidget *randVechi = p.randuriCard.value(0);
         QVERIFY(randVechi);
 
@@ -111,9 +111,9 @@ private Q_SLOTS:
         QTRY_COMPARE(scanari->load(), 2);
         for (int i = 0; i < 10; ++i)
             p.actualizeazaCarduri(i == fortata);
-        QVERIFY(p.rescanCarduri);
+        QVERIFY(p.flux().rescanCarduri);
         poarta->release(2);
-        QTRY_VERIFY(!p.scanCarduri && !p.rescanCarduri);
+        QTRY_VERIFY(!p.flux().scanCarduri && !p.flux().rescanCarduri);
         QCOMPARE(scanari->load(), 3);
         QCOMPARE(maxSimultan->load(), 1);
         // An unchanged list rebuilds its rows only when forced.
@@ -125,14 +125,14 @@ private Q_SLOTS:
     void aplicarea()
     {
         Panou p;
-        QTRY_VERIFY(!p.scanCarduri);
+        QTRY_VERIFY(!p.flux().scanCarduri);
         const Card a = card(QStringLiteral("A"), QStringLiteral("/media/a"));
         const Card b = card(QStringLiteral("B"), QStringLiteral("/media/b"));
         const Card c = card(QStringLiteral("C"), QStringLiteral("/media/c"));
 
         // No selection: the first card in scan order, orange with its pill.
         p.aplicaCarduri({ a, b }, false);
-        QCOMPARE(p.cardAles, a.cale);
+        QCOMPARE(p.flux().cardAles, a.cale);
         QCOMPARE(p.randuriCard.size(), 2);
         QCOMPARE(numeRand(p, 0), QStringLiteral("A"));
         QCOMPARE(culoareRand(p, 0), ORANGE());
@@ -144,13 +144,13 @@ private Q_SLOTS:
         QCOMPARE(Cadru::cadru(p.randuriCard.at(1)), QRectF(46, 12, 526, 76));
 
         // A card's own counts go with it; an unchanged list keeps them.
-        p.fisierePeCard.insert(a.cale, 12);
-        p.fisierePeCard.insert(b.cale, 7);
+        p.flux().fisierePeCard.insert(a.cale, 12);
+        p.flux().fisierePeCard.insert(b.cale, 7);
         p.aplicaCarduri({ a, b }, true);
-        QCOMPARE(p.fisierePeCard.size(), 2);
+        QCOMPARE(p.flux().fisierePeCard.size(), 2);
         p.aplicaCarduri({ a }, false);
-        QCOMPARE(p.fisierePeCard.keys(), QList<QString>{ a.cale });
-        QCOMPARE(p.cardAles, a.cale);
+        QCOMPARE(p.flux().fisierePeCard.keys(), QList<QString>{ a.cale });
+        QCOMPARE(p.flux().cardAles, a.cale);
 
         // The selected card leaves: the next one is selected and its
         // remembered destination applied.
@@ -158,32 +158,32 @@ private Q_SLOTS:
             TinteCard::Tinta{
                 QStringLiteral("/media/b-hard"), QStringLiteral("Poze B"), std::nullopt }));
         p.aplicaCarduri({ b }, false);
-        QCOMPARE(p.cardAles, b.cale);
+        QCOMPARE(p.flux().cardAles, b.cale);
         // The card that left takes its counts with it (the new selection's
         // own count may already have started).
-        QVERIFY(!p.fisierePeCard.contains(a.cale));
+        QVERIFY(!p.flux().fisierePeCard.contains(a.cale));
         QCOMPARE(Conf::citeste().folder, QStringLiteral("Poze B"));
-        QCOMPARE(p.ales, QStringLiteral("/media/b-hard"));
+        QCOMPARE(p.flux().ales, QStringLiteral("/media/b-hard"));
         QCOMPARE(arePastila(p, 0), true);
 
         // A finished import is cleared by another card coming in…
-        p.finisat = true;
-        p.finisatInfo.card = QStringLiteral("B");
+        p.flux().finisat = true;
+        p.flux().finisatInfo.card = QStringLiteral("B");
         p.aplicaCarduri({ b, c }, false);
-        QVERIFY(!p.finisat);
+        QVERIFY(!p.flux().finisat);
         // …and by a forced refresh while the imported card is still there.
-        p.finisat = true;
+        p.flux().finisat = true;
         p.aplicaCarduri({ b, c }, true);
-        QVERIFY(!p.finisat);
+        QVERIFY(!p.flux().finisat);
 
         // With the panel closed the last card's departure applies at once;
         // the finish stays shown.
-        p.finisat = true;
+        p.flux().finisat = true;
         p.deschis = false;
         p.aplicaCarduri({}, false);
-        QVERIFY(p.carduri.isEmpty());
-        QVERIFY(p.cardAles.isEmpty());
-        QVERIFY(p.finisat);
+        QVERIFY(p.flux().carduri.isEmpty());
+        QVERIFY(p.flux().cardAles.isEmpty());
+        QVERIFY(p.flux().finisat);
         QVERIFY(p.blocCard->isHidden());
     }
 
@@ -193,31 +193,31 @@ private Q_SLOTS:
     {
         TimpTest timp;
         Panou p;
-        QTRY_VERIFY(!p.scanCarduri);
+        QTRY_VERIFY(!p.flux().scanCarduri);
         const Card a = card(QStringLiteral("A"), QStringLiteral("/media/a"));
         auto lista = std::make_shared<QList<Card>>();
         auto scanari = std::make_shared<std::atomic<int>>(0);
-        p.scaneazaCarduri = [lista, scanari] {
+        p.flux().scaneazaCarduri = [lista, scanari] {
             ++*scanari;
             return *lista;
         };
         p.aplicaCarduri({ a }, false);
         p.deschis = true;
-        p.finisat = true;
-        p.finisatInfo.card = QStringLiteral("alt card");
+        p.flux().finisat = true;
+        p.flux().finisatInfo.card = QStringLiteral("alt card");
         p.gataAnuntat = false;
 
         for (int i = 0; i < 3; ++i) // the card poll keeps seeing the empty list
             p.aplicaCarduri({}, false);
-        QCOMPARE(p.carduri.size(), 1);
+        QCOMPARE(p.flux().carduri.size(), 1);
         QVERIFY(p.amanStrangere);
         timp.avanseaza(2.0, 40);
-        QCOMPARE(p.carduri.size(), 1);
+        QCOMPARE(p.flux().carduri.size(), 1);
         QCOMPARE(scanari->load(), 0);
 
         p.gataAnuntat = true;
         timp.avanseaza(0.1, 4);
-        QTRY_VERIFY(p.carduri.isEmpty());
+        QTRY_VERIFY(p.flux().carduri.isEmpty());
         QCOMPARE(scanari->load(), 1);
         QVERIFY(!p.amanStrangere);
         QVERIFY(p.strangereLenta);
@@ -240,10 +240,10 @@ private Q_SLOTS:
         const QString tinta = f.dir() + QStringLiteral("/tinte");
 
         Panou p;
-        QTRY_VERIFY(!p.scanCarduri);
+        QTRY_VERIFY(!p.flux().scanCarduri);
         // Only this test's cards: other tests may have theirs mounted meanwhile.
         const QStringList ale = { d1.cale, d2.cale };
-        p.scaneazaCarduri = [ale] {
+        p.flux().scaneazaCarduri = [ale] {
             QList<Card> r;
             for (const Card &c : carduriMontate())
                 if (ale.contains(c.cale))
@@ -251,41 +251,41 @@ private Q_SLOTS:
             return r;
         };
         p.actualizeazaCarduri(true);
-        QTRY_COMPARE_WITH_TIMEOUT(p.carduri.size(), 2, 20000);
-        for (const Card &c : p.carduri)
+        QTRY_COMPARE_WITH_TIMEOUT(p.flux().carduri.size(), 2, 20000);
+        for (const Card &c : p.flux().carduri)
             QVERIFY(TinteCard::schimba(c.uuid,
                 TinteCard::Tinta{ tinta, QStringLiteral("Folder ") + c.nume, std::nullopt }));
 
         // Choosing the second row selects it and brings its destination.
-        const Card doi = p.carduri.at(1);
+        const Card doi = p.flux().carduri.at(1);
         apasa(p, QStringLiteral("alege:") + doi.cale);
-        QCOMPARE(p.cardAles, doi.cale);
+        QCOMPARE(p.flux().cardAles, doi.cale);
         QCOMPARE(Conf::citeste().folder, QStringLiteral("Folder ") + doi.nume);
         QTRY_COMPARE(numeRand(p, 1), doi.nume);
         QTRY_VERIFY(arePastila(p, 1));
 
         // During an import its card stays; the other one may go.
-        const Card unu = p.carduri.at(0);
-        p.inLucru = true;
+        const Card unu = p.flux().carduri.at(0);
+        p.flux().inLucru = true;
         test::scrie(STARE(),
             "state=copying\ntitle=" + doi.nume.toUtf8() + "\ndev=" + doi.dev.toUtf8() + "\n");
         apasa(p, QStringLiteral("scoate:") + doi.cale);
         QCOMPARE(p.confirmare->culoare(), std::optional<QColor>(ROSU()));
         QVERIFY(p.confirmare->text().contains(QStringLiteral("importă")));
         apasa(p, QStringLiteral("scoate:") + unu.cale);
-        QTRY_COMPARE_WITH_TIMEOUT(p.carduri.size(), 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.flux().carduri.size(), 1, 60000);
         QVERIFY(!TabelMontari::eRadacina(unu.cale));
         // Operations run one after the other: a refused eject would have run by now.
         QVERIFY(TabelMontari::eRadacina(doi.cale));
-        QCOMPARE(p.cardAles, doi.cale);
+        QCOMPARE(p.flux().cardAles, doi.cale);
 
         // The import over, the selected card goes and the list empties.
-        p.inLucru = false;
+        p.flux().inLucru = false;
         apasa(p, QStringLiteral("scoate:") + doi.cale);
         // Queued behind the first eject, which ends with its card written back.
-        QTRY_VERIFY_WITH_TIMEOUT(p.carduri.isEmpty(), 180000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.flux().carduri.isEmpty(), 180000);
         QVERIFY(!TabelMontari::eRadacina(doi.cale));
-        QVERIFY(p.cardAles.isEmpty());
+        QVERIFY(p.flux().cardAles.isEmpty());
         QVERIFY(p.blocCard->isHidden());
         // The eject detached the card's loop device. The list empties once
         // the card leaves the mount table, but the unmount returns only when
@@ -299,10 +299,10 @@ private Q_SLOTS:
     void scoatereEsuataReimprospateaza()
     {
         Panou p;
-        QTRY_VERIFY(!p.scanCarduri);
+        QTRY_VERIFY(!p.flux().scanCarduri);
         auto scanari = std::make_shared<std::atomic<int>>(0);
         const Card fals = card(QStringLiteral("X"), QStringLiteral("/nu/e/montat"));
-        p.scaneazaCarduri = [scanari, fals] {
+        p.flux().scaneazaCarduri = [scanari, fals] {
             ++*scanari;
             return QList<Card>{ fals };
         };
@@ -325,7 +325,7 @@ private Q_SLOTS:
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/dravona-fara-bus");
 
         Panou p;
-        QTRY_VERIFY(!p.scanCarduri);
+        QTRY_VERIFY(!p.flux().scanCarduri);
         const Card a = card(QStringLiteral("Card 'a' $(x)"), bin.path());
         p.aplicaCarduri({ a }, false);
         const int nivel = p.win->nivel();

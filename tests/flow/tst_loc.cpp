@@ -138,8 +138,8 @@ private Q_SLOTS:
 
         Panou p;
         const Card c = cardDeTest();
-        p.carduri = { c };
-        p.cardAles = c.cale;
+        p.flux().carduri = { c };
+        p.flux().cardAles = c.cale;
         QVERIFY(Conf::scrie(drive, folder));
         QVERIFY(Conf::set(QStringLiteral("BACKUP"),
             backup.isEmpty() ? QStringLiteral("nu") : QStringLiteral("da")));
@@ -149,7 +149,7 @@ private Q_SLOTS:
             v.nume = QStringLiteral("MIC");
             v.cale = backup;
             v.montat = true;
-            p.volume = { v };
+            p.flux().volume = { v };
         }
 
         const qint64 liber = masurat.isEmpty() ? 0 : liberLa(masurat);
@@ -157,7 +157,7 @@ private Q_SLOTS:
         const qint64 bytes = peste < -qint64(1e15) ? 0 : liber - Backup::rezerva + peste;
         const QString tinta
             = tintaCompusa(drive, folder) + (alteTinte ? QStringLiteral("/alta") : QString());
-        p.dejaInTinta.insert(c.cale, { 3, 4, bytes, tinta });
+        p.flux().dejaInTinta.insert(c.cale, { 3, 4, bytes, tinta });
 
         const Panou::Loc loc = p.verificaLoc();
         QCOMPARE(loc.blocat, asteptat == 1);
@@ -192,11 +192,11 @@ private Q_SLOTS:
         QVERIFY(Conf::scrie(mic.cale, QStringLiteral("Poze")));
         Panou p;
         const Card c = cardDeTest();
-        p.carduri = { c };
-        p.cardAles = c.cale;
-        p.fisierePeCard.insert(c.cale, 7);
+        p.flux().carduri = { c };
+        p.flux().cardAles = c.cale;
+        p.flux().fisierePeCard.insert(c.cale, 7);
         const qint64 bytes = liberLa(mic.cale) - Backup::rezerva + peste;
-        p.dejaInTinta.insert(
+        p.flux().dejaInTinta.insert(
             c.cale, { 3, 4, bytes, tintaCompusa(mic.cale, QStringLiteral("Poze")) });
         QCOMPARE(p.verificaLoc().blocat, peste > 0);
 
@@ -219,8 +219,8 @@ private Q_SLOTS:
     {
         Panou p;
         const Card c = cardDeTest();
-        p.carduri = { c };
-        p.cardAles = c.cale;
+        p.flux().carduri = { c };
+        p.flux().cardAles = c.cale;
 
         QVERIFY(Conf::scrie(QString(), QStringLiteral("Poze")));
         std::optional<bool> imediat;
@@ -236,7 +236,7 @@ private Q_SLOTS:
         QCOMPARE(asigura(p), std::optional<bool>(false));
         QVERIFY(QDir(ramas.cale).isEmpty());
         QVERIFY(p.confirmare->text().isEmpty());
-        QVERIFY(!p.montareInCurs);
+        QVERIFY(!p.flux().montareInCurs);
 
         // Remembered without a host: both attempts fail at once, and the
         // texts name the server "server".
@@ -252,8 +252,8 @@ private Q_SLOTS:
             QStringLiteral("Nu m-am putut conecta la server. Conectează-te din managerul de "
                            "fișiere și apasă START."));
         QVERIFY(p.deschis);
-        QVERIFY(!p.conectareInCurs);
-        QVERIFY(!p.montareInCurs);
+        QVERIFY(!p.flux().conectareInCurs);
+        QVERIFY(!p.flux().montareInCurs);
         QVERIFY(QDir(ramas.cale).isEmpty());
     }
 

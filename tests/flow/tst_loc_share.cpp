@@ -86,8 +86,8 @@ private Q_SLOTS:
         Card c;
         c.cale = QStringLiteral("/media/test/FOTO");
         c.uuid = QStringLiteral("CARD-1");
-        p.carduri = { c };
-        p.cardAles = c.cale;
+        p.flux().carduri = { c };
+        p.flux().cardAles = c.cale;
         p.deschide();
 
         *intrebari = Intrebari();
@@ -102,7 +102,7 @@ private Q_SLOTS:
         intrebari->laCerere = [&] {
             textLaCerere = p.confirmare->text();
             deschisLaCerere = p.deschis;
-            conectareLaCerere = p.conectareInCurs.has_value();
+            conectareLaCerere = p.flux().conectareInCurs.has_value();
             p.asiguraTinta([&](bool ok) {
                 ++aDoua;
                 aDouaOk = ok;
@@ -117,14 +117,14 @@ private Q_SLOTS:
         });
         QTRY_COMPARE_WITH_TIMEOUT(apeluri, 1, msLimitaMontare * 2 + 10000);
         QCOMPARE(ok, asteptat);
-        QVERIFY(!p.montareInCurs);
+        QVERIFY(!p.flux().montareInCurs);
         QTest::qWait(200);
         QCOMPARE(apeluri, 1);
 
         if (share == u"share") {
             QCOMPARE(intrebari->cereri, 0);
             QVERIFY(p.deschis);
-            QVERIFY(!p.conectareInCurs);
+            QVERIFY(!p.flux().conectareInCurs);
         } else {
             QVERIFY(intrebari->cereri >= 1);
             QCOMPARE(textLaCerere, QStringLiteral("Mă conectez la 127.0.0.1…"));
@@ -148,7 +148,7 @@ private Q_SLOTS:
                 QStringLiteral("Nu m-am putut conecta la 127.0.0.1. Conectează-te din managerul "
                                "de fișiere și apasă START."));
             QVERIFY(p.deschis);
-            QVERIFY(!p.conectareInCurs);
+            QVERIFY(!p.flux().conectareInCurs);
         }
     }
 

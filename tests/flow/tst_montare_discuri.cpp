@@ -54,7 +54,7 @@ private:
     // The row of the drive named nume, once a scan lists it as montat says.
     static const Volum *gasit(const Panou &p, const QString &nume, bool montat)
     {
-        for (const Volum &v : p.volume)
+        for (const Volum &v : p.flux().volume)
             if (v.nume == nume && v.montat == montat)
                 return &v;
         return nullptr;
@@ -147,7 +147,7 @@ void TstMontareDiscuri::refuzatInTimpulImportului()
     p.reincarca();
     QTRY_VERIFY_WITH_TIMEOUT(gasit(p, et, true), 20000);
     const QString cheie = cheieRand(*gasit(p, et, true));
-    p.inLucru = true;
+    p.flux().inLucru = true;
     Buton *b = controlMontare(rand(p, cheie));
     b->click();
     QCOMPARE(p.confirmare->text(),
@@ -156,7 +156,7 @@ void TstMontareDiscuri::refuzatInTimpulImportului()
     QVERIFY(TabelMontari::eRadacina(d.cale));
 
     // Once the import is over the same click unmounts it.
-    p.inLucru = false;
+    p.flux().inLucru = false;
     b->click();
     QTRY_VERIFY_WITH_TIMEOUT(!TabelMontari::eRadacina(d.cale), 30000);
 }

@@ -303,17 +303,18 @@ private Q_SLOTS:
 
         Panou p;
         cuCardul(p, c);
-        p.numaraFisiere(c);
-        QCOMPARE(p.fisierePeCard.value(c), -1);
-        QTRY_COMPARE_WITH_TIMEOUT(p.fisierePeCard.value(c), 4, 20000);
-        QCOMPARE(p.dejaInTinta.value(c).tinta, tintaCompusa(drive.cale, QStringLiteral("Panou")));
-        QCOMPARE(p.dejaInTinta.value(c).deCopiat, 4);
-        QCOMPARE(p.dejaInTinta.value(c).bytes, qint64(100));
+        p.flux().numaraFisiere(c);
+        QCOMPARE(p.flux().fisierePeCard.value(c), -1);
+        QTRY_COMPARE_WITH_TIMEOUT(p.flux().fisierePeCard.value(c), 4, 20000);
+        QCOMPARE(
+            p.flux().dejaInTinta.value(c).tinta, tintaCompusa(drive.cale, QStringLiteral("Panou")));
+        QCOMPARE(p.flux().dejaInTinta.value(c).deCopiat, 4);
+        QCOMPARE(p.flux().dejaInTinta.value(c).bytes, qint64(100));
 
-        p.urmaresteTinta();
-        QCOMPARE(p.pazaCale, t);
-        QTRY_VERIFY_WITH_TIMEOUT(p.pazaTinta, 20000);
-        const int inainte = p.numarariPornite;
+        p.flux().urmaresteTinta();
+        QCOMPARE(p.flux().pazaCale, t);
+        QTRY_VERIFY_WITH_TIMEOUT(p.flux().pazaTinta, 20000);
+        const int inainte = p.flux().numarariPornite;
         const int treceriInainte = p.treceri;
 
         QElapsedTimer ceas;
@@ -323,26 +324,27 @@ private Q_SLOTS:
             QTest::qWait(150);
         }
         // The old numbers stay while the recount runs: never the -1 mark.
-        QTRY_VERIFY_WITH_TIMEOUT(p.tintaVeche.contains(c) || p.numarariPornite > inainte, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            p.flux().tintaVeche.contains(c) || p.flux().numarariPornite > inainte, 20000);
         QVERIFY2(ceas.elapsed() >= 550, qPrintable(QString::number(ceas.elapsed())));
-        QVERIFY(p.fisierePeCard.value(c) == 4);
-        p.numaraFisiere(c);
-        QTRY_COMPARE_WITH_TIMEOUT(p.dejaInTinta.value(c).deja, 3, 20000);
-        QCOMPARE(p.dejaInTinta.value(c).bytes, qint64(40));
+        QVERIFY(p.flux().fisierePeCard.value(c) == 4);
+        p.flux().numaraFisiere(c);
+        QTRY_COMPARE_WITH_TIMEOUT(p.flux().dejaInTinta.value(c).deja, 3, 20000);
+        QCOMPARE(p.flux().dejaInTinta.value(c).bytes, qint64(40));
         QTest::qWait(1500);
-        QCOMPARE(p.numarariPornite, inainte + 1);
+        QCOMPARE(p.flux().numarariPornite, inainte + 1);
         // One layout pass from the debounce, one from the recount's result.
         QCOMPARE(p.treceri - treceriInainte, 2);
-        QVERIFY(!p.cronTinta);
+        QVERIFY(!p.flux().cronTinta);
 
         // The startup disk is watched with one leading slash; no folder, no watch.
         QVERIFY(Conf::scrie(QStringLiteral("/"), QStringLiteral("tmp")));
-        p.urmaresteTinta();
-        QCOMPARE(p.pazaCale, QStringLiteral("/tmp"));
+        p.flux().urmaresteTinta();
+        QCOMPARE(p.flux().pazaCale, QStringLiteral("/tmp"));
         QVERIFY(Conf::scrie(drive.cale, QString()));
-        p.urmaresteTinta();
-        QVERIFY(p.pazaCale.isEmpty());
-        QVERIFY(!p.pazaTinta);
+        p.flux().urmaresteTinta();
+        QVERIFY(p.flux().pazaCale.isEmpty());
+        QVERIFY(!p.flux().pazaTinta);
     }
 
     // A count made while the destination drive was away found nothing; once
@@ -361,21 +363,21 @@ private Q_SLOTS:
 
         Panou p;
         cuCardul(p, c);
-        p.numaraFisiere(c);
-        QTRY_COMPARE_WITH_TIMEOUT(p.fisierePeCard.value(c), 2, 20000);
-        QCOMPARE(p.dejaInTinta.value(c).deja, 0);
+        p.flux().numaraFisiere(c);
+        QTRY_COMPARE_WITH_TIMEOUT(p.flux().fisierePeCard.value(c), 2, 20000);
+        QCOMPARE(p.flux().dejaInTinta.value(c).deja, 0);
 
         const bool montat
             = FixturaDiscuri::program(QStringLiteral("mount"), { drive.loop, drive.cale });
         QVERIFY(montat);
-        p.numaraFisiere(c);
-        QCOMPARE(p.dejaInTinta.value(c).deja, 0);
-        p.numaraDinNou();
-        p.numaraFisiere(c);
-        QTRY_COMPARE_WITH_TIMEOUT(p.dejaInTinta.value(c).deja, 2, 20000);
-        QCOMPARE(p.dejaInTinta.value(c).deCopiat, 0);
+        p.flux().numaraFisiere(c);
+        QCOMPARE(p.flux().dejaInTinta.value(c).deja, 0);
+        p.flux().numaraDinNou();
+        p.flux().numaraFisiere(c);
+        QTRY_COMPARE_WITH_TIMEOUT(p.flux().dejaInTinta.value(c).deja, 2, 20000);
+        QCOMPARE(p.flux().dejaInTinta.value(c).deCopiat, 0);
         // The old numbers stayed shown while it counted.
-        QCOMPARE(p.fisierePeCard.value(c), 2);
+        QCOMPARE(p.flux().fisierePeCard.value(c), 2);
     }
 
 private:
@@ -405,8 +407,8 @@ private:
         Card k;
         k.cale = c;
         k.nume = QStringLiteral("FOTO");
-        p.carduri = { k };
-        p.cardAles = c;
+        p.flux().carduri = { k };
+        p.flux().cardAles = c;
     }
 
     FixturaDiscuri fix;

@@ -21,6 +21,12 @@
 
 namespace {
 
+// A status as the panel's pass gets it, beside the real file's time.
+StareImport stareData(const QHash<QString, QString> &campuri)
+{
+    return { campuri, modificatLa(STARE()) };
+}
+
 const QString CARD = QStringLiteral("/media/t/EOS_R5");
 
 struct Lansari
@@ -32,7 +38,7 @@ struct Lansari
 
 void cuLansator(Panou &p, Lansari &l)
 {
-    p.lansator = [&l](const QStringList &a, std::function<void()> g) {
+    p.flux().lansator = [&l](const QStringList &a, std::function<void()> g) {
         l.argumente << a;
         if (l.esueaza)
             return MotorPornit{};
@@ -54,13 +60,6 @@ QByteArray comanda()
 {
     QFile f(COMANDA());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(lipsa)");
-}
-
-QColor alb(double a)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(a));
-    return c;
 }
 
 } // namespace
@@ -127,21 +126,21 @@ private Q_SLOTS:
         Lansari l;
         cuLansator(p, l);
         if (cuCard)
-            p.carduri = { card() };
-        p.cardAles = ales;
+            p.flux().carduri = { card() };
+        p.flux().cardAles = ales;
         QFETCH(bool, inLucru);
-        p.inLucru = inLucru;
+        p.flux().inLucru = inLucru;
         QFETCH(bool, motorulNostru);
-        p.motorulNostru = motorulNostru;
+        p.flux().motorulNostru = motorulNostru;
         if (pornitAcum >= 0)
-            p.pornitLa = QDateTime::fromMSecsSinceEpoch(
+            p.flux().pornitLa = QDateTime::fromMSecsSinceEpoch(
                 qint64((m_perete.acum() - pornitAcum) * 1000), Qt::UTC);
-        p.finisat = true;
+        p.flux().finisat = true;
         p.win->seteazaNivel(Nivel::Status + 1);
 
-        p.tintaGata = true;
+        p.flux().tintaGata = true;
         p.apasaStart();
-        p.tintaGata = false;
+        p.flux().tintaGata = false;
 
         QFETCH(QString, confirmare);
         QCOMPARE(p.confirmare->text(), confirmare);
@@ -154,14 +153,14 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(l.argumente.first(), lansat);
-        QVERIFY(p.motorulNostru);
-        QVERIFY(p.inPornire());
-        QVERIFY(!p.finisat);
+        QVERIFY(p.flux().motorulNostru);
+        QVERIFY(p.flux().inPornire());
+        QVERIFY(!p.flux().finisat);
         QCOMPARE(p.win->nivel(), Nivel::Normal);
         QCOMPARE(p.nivelInalt.value_or(-1), Nivel::Status + 1);
         QCOMPARE(Conf::get(QStringLiteral("GHID_CARD"), QString()), QStringLiteral("gata"));
         QCOMPARE(Conf::get(QStringLiteral("GHID_FINAL"), QString()), QStringLiteral("gata"));
-        QCOMPARE(p.memorieImport.inceputVizual, m_perete.acum());
+        QCOMPARE(p.flux().inceputVizual, m_perete.acum());
     }
 
     // One engine at a time: a second START waits for our engine's end; a
@@ -171,12 +170,12 @@ private Q_SLOTS:
         Panou p;
         Lansari l;
         cuLansator(p, l);
-        p.carduri = { card() };
-        p.cardAles = CARD;
+        p.flux().carduri = { card() };
+        p.flux().cardAles = CARD;
         auto start = [&p] {
-            p.tintaGata = true;
+            p.flux().tintaGata = true;
             p.apasaStart();
-            p.tintaGata = false;
+            p.flux().tintaGata = false;
         };
         start();
         start();
@@ -185,19 +184,19 @@ private Q_SLOTS:
 
         m_perete.avanseaza(2);
         l.gata.first()();
-        QVERIFY(!p.motorulNostru);
-        QCOMPARE(p.motorIesitLa.value_or(0), m_perete.acum());
-        QVERIFY(!p.inPornire());
+        QVERIFY(!p.flux().motorulNostru);
+        QCOMPARE(p.flux().motorIesitLa.value_or(0), m_perete.acum());
+        QVERIFY(!p.flux().inPornire());
         start();
         QCOMPARE(l.argumente.size(), 2);
-        QVERIFY(!p.motorIesitLa);
+        QVERIFY(!p.flux().motorIesitLa);
 
         l.gata.last()();
         l.esueaza = true;
         start();
         QCOMPARE(l.argumente.size(), 3);
-        QVERIFY(!p.motorulNostru);
-        QVERIFY(!p.inPornire());
+        QVERIFY(!p.flux().motorulNostru);
+        QVERIFY(!p.flux().inPornire());
         l.esueaza = false;
         start();
         QCOMPARE(l.argumente.size(), 4);
@@ -211,48 +210,48 @@ private Q_SLOTS:
         Panou p;
         Lansari l;
         cuLansator(p, l);
-        p.carduri = { card() };
+        p.flux().carduri = { card() };
         auto bate = [&p] { QMetaObject::invokeMethod(p.cronPornire.data(), "timeout"); };
 
         // Without a card START only asks for one: enough to see it pressed.
-        p.carduri.clear();
+        p.flux().carduri.clear();
         p.pornesteNumaratoarea(CARD);
-        QCOMPARE(p.cardAles, CARD);
-        QCOMPARE(p.secundePornire, 5);
+        QCOMPARE(p.flux().cardAles, CARD);
+        QCOMPARE(p.flux().secundePornire, 5);
         QVERIFY(p.cronPornire && p.cronPornire->isActive());
         QCOMPARE(p.cronPornire->interval(), 1000);
         for (int s = 4; s >= 1; --s) {
             bate();
-            QCOMPARE(p.secundePornire, s);
+            QCOMPARE(p.flux().secundePornire, s);
         }
         QVERIFY(p.confirmare->text().isEmpty());
         bate();
-        QCOMPARE(p.secundePornire, 0);
+        QCOMPARE(p.flux().secundePornire, 0);
         QVERIFY(!p.cronPornire);
         QCOMPARE(p.confirmare->text(), QStringLiteral("Alege întâi un folder destinație."));
-        QCOMPARE(p.memorieImport.inceputVizual, m_perete.acum());
-        p.carduri = { card() };
+        QCOMPARE(p.flux().inceputVizual, m_perete.acum());
+        p.flux().carduri = { card() };
 
-        p.memorieImport.inceputVizual = 0;
+        p.flux().inceputVizual = 0;
         p.pornesteNumaratoarea(CARD);
         bate();
         p.opresteNumaratoarea();
-        QCOMPARE(p.secundePornire, 0);
+        QCOMPARE(p.flux().secundePornire, 0);
         QVERIFY(!p.cronPornire);
 
         p.pornesteNumaratoarea(CARD);
         Conf::scrie(QStringLiteral("/"), QString());
         for (int i = 0; i < 5; ++i)
             bate();
-        QCOMPARE(p.secundePornire, 0);
-        QCOMPARE(p.memorieImport.inceputVizual, 0.0);
+        QCOMPARE(p.flux().secundePornire, 0);
+        QCOMPARE(p.flux().inceputVizual, 0.0);
 
         Conf::scrie(QStringLiteral("/"), QStringLiteral("Foto"));
         p.pornesteNumaratoarea(CARD);
-        p.tintaGata = true;
+        p.flux().tintaGata = true;
         p.apasaStart();
-        p.tintaGata = false;
-        QCOMPARE(p.secundePornire, 0);
+        p.flux().tintaGata = false;
+        QCOMPARE(p.flux().secundePornire, 0);
         QVERIFY(!p.cronPornire);
         QCOMPARE(l.argumente.size(), 1);
     }
@@ -265,11 +264,11 @@ private Q_SLOTS:
         p.apasaPauza();
         QCOMPARE(comanda(), QByteArray("pauza"));
         QCOMPARE(p.bPauzaRef->titlu().text, QStringLiteral("Continuă"));
-        QVERIFY(p.pauzat);
+        QVERIFY(p.flux().pauzat);
         p.apasaPauza();
         QCOMPARE(comanda(), QByteArray("continua"));
         QCOMPARE(p.bPauzaRef->titlu().text, QStringLiteral("Pauză"));
-        QVERIFY(!p.pauzat);
+        QVERIFY(!p.flux().pauzat);
         p.apasaStop();
         QCOMPARE(comanda(), QByteArray("stop"));
         QCOMPARE(QDir(DATE()).entryList({ QStringLiteral("import.comanda*") }, QDir::Files),
@@ -277,9 +276,9 @@ private Q_SLOTS:
 
         // A new run ends a pause with the "Pauză" title.
         p.apasaPauza();
-        p.aplicaStare({ { QStringLiteral("state"), QStringLiteral("paused") },
-            { QStringLiteral("started"), QStringLiteral("1799999999") } });
-        QVERIFY(!p.pauzat);
+        p.aplicaStare(stareData({ { QStringLiteral("state"), QStringLiteral("paused") },
+            { QStringLiteral("started"), QStringLiteral("1799999999") } }));
+        QVERIFY(!p.flux().pauzat);
         QCOMPARE(p.bPauzaRef->titlu().text, QStringLiteral("Pauză"));
 
         // A command that cannot be written (a folder sits at its name) changes
@@ -287,7 +286,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(COMANDA()));
         QVERIFY(QDir().mkpath(COMANDA() + QStringLiteral("/ocupat")));
         p.apasaPauza();
-        QVERIFY(!p.pauzat);
+        QVERIFY(!p.flux().pauzat);
         QCOMPARE(p.bPauzaRef->titlu().text, QStringLiteral("Pauză"));
         QVERIFY(QDir(COMANDA()).removeRecursively());
     }
@@ -326,7 +325,7 @@ private Q_SLOTS:
         Panou p;
         p.cardLaZi = laZi;
         if (pornitAcum >= 0)
-            p.pornitLa = QDateTime::fromMSecsSinceEpoch(
+            p.flux().pornitLa = QDateTime::fromMSecsSinceEpoch(
                 qint64((m_perete.acum() - pornitAcum) * 1000), Qt::UTC);
         p.inel->seteazaPuncte(false);
         p.inel->seteazaFractie(0.5);
@@ -346,15 +345,15 @@ private Q_SLOTS:
         TimpTest timp;
         Panou p;
         p.win->seteazaNivel(Nivel::Status + 1);
-        p.pornitLa = QDateTime::currentDateTimeUtc();
+        p.flux().pornitLa = QDateTime::currentDateTimeUtc();
         const QString started = QString::number(m_perete.acum(), 'f', 3);
-        p.aplicaStare({ { QStringLiteral("state"), QStringLiteral("running") },
+        p.aplicaStare(stareData({ { QStringLiteral("state"), QStringLiteral("running") },
             { QStringLiteral("started"), started }, { QStringLiteral("title"), "EOS_R5" },
-            { QStringLiteral("done"), "0" }, { QStringLiteral("total"), "1" } });
-        QVERIFY(p.inLucru && p.transferVizibil && p.motorLucreaza);
+            { QStringLiteral("done"), "0" }, { QStringLiteral("total"), "1" } }));
+        QVERIFY(p.flux().inLucru && p.transferVizibil && p.flux().motorLucreaza);
         QCOMPARE(p.win->nivel(), Nivel::Normal);
         QCOMPARE(p.nivelInalt.value_or(-1), Nivel::Status + 1);
-        QVERIFY(!p.pornitLa);
+        QVERIFY(!p.flux().pornitLa);
         QVERIFY(p.cronRestrangere && p.cronRestrangere->interval() == 1500);
         QCOMPARE(p.numeHard->text(), QStringLiteral("EOS_R5"));
 
@@ -363,35 +362,36 @@ private Q_SLOTS:
             { QStringLiteral("started"), started }, { QStringLiteral("final"), "gata" },
             { QStringLiteral("dev"), "nu-exista-disc" }, { QStringLiteral("done"), "1" },
             { QStringLiteral("total"), "1" } };
-        p.aplicaStare(fin);
+        p.aplicaStare(stareData(fin));
         QVERIFY(p.cronRitm && p.cronRitm->isActive());
         QCOMPARE(p.cronRitm->interval(), 50);
-        QVERIFY(p.inLucru && !p.motorLucreaza);
+        QVERIFY(p.flux().inLucru && !p.flux().motorLucreaza);
         QCOMPARE(p.inel->text(), QStringLiteral("28%"));
 
         // Counts of files already in the destination, made before the finish.
-        p.dejaInTinta.insert(QStringLiteral("/media/card"), Panou::NumarInTinta{ 3, 9, 100, "x" });
-        p.pazaCale = QStringLiteral("/nicaieri/urmarit");
+        p.flux().dejaInTinta.insert(
+            QStringLiteral("/media/card"), FluxImport::NumarInTinta{ 3, 9, 100, "x" });
+        p.flux().pazaCale = QStringLiteral("/nicaieri/urmarit");
         m_perete.avanseaza(4);
-        p.aplicaStare(fin);
+        p.aplicaStare(stareData(fin));
         QVERIFY(!p.cronRitm);
-        QVERIFY(p.finisat && !p.inLucru);
+        QVERIFY(p.flux().finisat && !p.flux().inLucru);
         // They are out of date now, still shown until recounted; the watch is re-armed.
-        QVERIFY(p.tintaVeche.contains(QStringLiteral("/media/card")));
-        QCOMPARE(p.dejaInTinta.value(QStringLiteral("/media/card")).deja, 3);
-        QVERIFY(p.pazaCale != QStringLiteral("/nicaieri/urmarit"));
+        QVERIFY(p.flux().tintaVeche.contains(QStringLiteral("/media/card")));
+        QCOMPARE(p.flux().dejaInTinta.value(QStringLiteral("/media/card")).deja, 3);
+        QVERIFY(p.flux().pazaCale != QStringLiteral("/nicaieri/urmarit"));
         QCOMPARE(p.inel->text(), QStringLiteral("GATA"));
         QCOMPARE(p.win->nivel(), Nivel::Status + 1);
         QVERIFY(!p.nivelInalt);
         QCOMPARE(Conf::get(QStringLiteral("GHID_FINAL"), QString()), QStringLiteral("aratat"));
 
         // The run's device resolves to nothing: no card in the machine.
-        p.memorieImport.devCardFinal = QStringLiteral("nu-exista-disc");
+        p.flux().devCardFinal = QStringLiteral("nu-exista-disc");
         p.deschis = true;
         int inchideri = 0;
         p.verificaScoatereaFizica();
-        QVERIFY(!p.finisat);
-        QVERIFY(p.memorieImport.devCardFinal.isEmpty());
+        QVERIFY(!p.flux().finisat);
+        QVERIFY(p.flux().devCardFinal.isEmpty());
         timp.avanseaza(1.1);
         QVERIFY(p.deschis);
         timp.avanseaza(0.2);

@@ -130,7 +130,7 @@ void TstRanduriDiscuri::randPeFel()
     radacina.montat = radacina.intern = true;
     radacina.total = 100'000'000'000;
     radacina.liber = 25'000'000'000;
-    p.volume = { radacina, v };
+    p.flux().volume = { radacina, v };
     p.refaLista(false);
 
     const QWidget *r = rand(p, cheieRand(v));
@@ -151,7 +151,7 @@ void TstRanduriDiscuri::randPeFel()
             }(),
         backup);
     QVERIFY(!arePastila(r, QStringLiteral("DESTINAȚIE")));
-    const AspectRand a = aspectRand(v, p.ales, true, QStringLiteral("/media/test/Altul"));
+    const AspectRand a = aspectRand(v, p.flux().ales, true, QStringLiteral("/media/test/Altul"));
     if (!a.idMontare.isEmpty())
         QVERIFY(controlMontare(r) && controlMontare(r)->objectName() == a.idMontare);
     else
@@ -181,12 +181,12 @@ void TstRanduriDiscuri::listaGoalaSiAntet()
     // A chosen drive that is gone: the configured one is chosen, and when that
     // one is not listed either, no row is chosen and the destination is dim.
     Conf::scrie(QStringLiteral("/media/test/Lipsa"), QString());
-    p.ales = QStringLiteral("/media/test/Plecat");
+    p.flux().ales = QStringLiteral("/media/test/Plecat");
     Volum s = drive("foto");
     s.share = true;
-    p.volume = { drive("A"), s, server("nas.local") };
+    p.flux().volume = { drive("A"), s, server("nas.local") };
     p.refaLista(false);
-    QCOMPARE(p.ales, QStringLiteral("/media/test/Lipsa"));
+    QCOMPARE(p.flux().ales, QStringLiteral("/media/test/Lipsa"));
     QCOMPARE(p.cheiAfisate,
         QStringList(
             { "disc:/media/test/A", "antet", "disc:/media/test/foto", "retea:smb://nas.local" }));
@@ -237,7 +237,7 @@ void TstRanduriDiscuri::alegeSiMarcheaza()
     p.confirmare->seteazaText(QStringLiteral("ceva"));
     vechi = rand(p, cheieRand(b));
     numeButon(rand(p, cheieRand(b)))->click();
-    QCOMPARE(p.ales, b.cale);
+    QCOMPARE(p.flux().ales, b.cale);
     QCOMPARE(Conf::get(QStringLiteral("BACKUP_DRIVE"), QString()), QString());
     QCOMPARE(p.confirmare->text(), QString());
     QTRY_VERIFY(!vechi);
@@ -257,11 +257,11 @@ void TstRanduriDiscuri::scanariComasate()
     const int inainte = g_scanari;
     for (int i = 0; i < 5; ++i)
         p.reincarca();
-    QVERIFY(p.scanVolume && p.rescanVolume);
+    QVERIFY(p.flux().scanVolume && p.flux().rescanVolume);
     poarta->release();
-    QTRY_VERIFY(!p.scanVolume);
+    QTRY_VERIFY(!p.flux().scanVolume);
     QCOMPARE(g_scanari - inainte, 2);
-    QVERIFY(!p.rescanVolume);
+    QVERIFY(!p.flux().rescanVolume);
 }
 
 // A mount that fails still rebuilds the list; the clicked control is dimmed meanwhile.
@@ -294,7 +294,7 @@ void TstRanduriDiscuri::animatSiInchis()
         auto p = std::make_unique<Panou>();
         p->deschide();
         t.avanseaza(2.5, 150);
-        QTRY_VERIFY(!p->scanVolume);
+        QTRY_VERIFY(!p->flux().scanVolume);
         t.avanseaza(2, 120);
         QVERIFY(!p->cronInaltime);
         QVERIFY(p->cheiAfisate.contains("disc:/media/test/B"));
@@ -327,7 +327,7 @@ void TstRanduriDiscuri::animatSiInchis()
     Panou p;
     p.deschide();
     t.avanseaza(2.5, 150);
-    QTRY_VERIFY(!p.scanVolume);
+    QTRY_VERIFY(!p.flux().scanVolume);
     t.avanseaza(2, 120);
     QVERIFY(!p.cronInaltime);
     const double h0 = Cadru::cadru(p.capsula).height();
@@ -395,12 +395,12 @@ void TstRanduriDiscuri::adreseServer()
     };
     QStringList asteptat;
     for (const Caz &c : cazuri) {
-        p.conectareInCurs.reset();
+        p.flux().conectareInCurs.reset();
         p.deschide();
         t.avanseaza(2.5, 100);
         p.comutaMontare(QString::fromUtf8(c.id));
         QVERIFY(!p.deschis);
-        QVERIFY(p.conectareInCurs);
+        QVERIFY(p.flux().conectareInCurs);
         // Nothing is asked of the desktop before 0.3 s.
         t.avanseaza(0.28, 4);
         QCOMPARE(Animatie::active() > 0 || !c.deschis, true);

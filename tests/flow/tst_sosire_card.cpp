@@ -92,14 +92,14 @@ private Q_SLOTS:
         TimpTest t;
         Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata"));
         QList<Card> lista;
-        auto pregateste = [&](Panou &p) { p.scaneazaCarduri = [&lista] { return lista; }; };
+        auto pregateste = [&](Panou &p) { p.flux().scaneazaCarduri = [&lista] { return lista; }; };
 
         // Directly: the card is there when the panel opens.
         lista = { card() };
         Panou direct;
         pregateste(direct);
         direct.actualizeazaCarduri(true);
-        QTRY_VERIFY(!direct.scanCarduri);
+        QTRY_VERIFY(!direct.flux().scanCarduri);
         direct.deschide();
         direct.reincarca();
         for (int i = 0; i < 40; ++i) {
@@ -124,7 +124,7 @@ private Q_SLOTS:
         // The card arrives as the program answers it.
         lista = { card() };
         p.deschide();
-        p.cardAles = card().cale;
+        p.flux().cardAles = card().cale;
         p.aplicaTintaCardului();
         p.actualizeazaCarduri(true);
         for (int i = 0; i < 40; ++i) {

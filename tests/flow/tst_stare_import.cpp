@@ -287,12 +287,12 @@ private Q_SLOTS:
         QTEST(m.finisatHardScos, "hardScos");
         QTEST(m.finisatEsuat, "esuat");
         QTEST(m.finisatFinal, "finisatFinal");
-        QTEST(m.infoFisiere, "fisiere");
+        QTEST(m.finisatInfo.fisiere, "fisiere");
         QTEST(int(r.inel), "inel");
         QTEST(r.textInel, "textInel");
-        QCOMPARE(m.infoCard, QStringLiteral("EOS_R5"));
-        QCOMPARE(m.infoGb, QStringLiteral("1 MB"));
-        QCOMPARE(m.infoTinta, QStringLiteral("/media/t/1TB/Foto"));
+        QCOMPARE(m.finisatInfo.card, QStringLiteral("EOS_R5"));
+        QCOMPARE(m.finisatInfo.gb, QStringLiteral("1 MB"));
+        QCOMPARE(m.finisatInfo.tinta, QStringLiteral("/media/t/1TB/Foto"));
         QCOMPARE(m.devCardFinal, QStringLiteral("sdb"));
         QCOMPARE(m.finalVazut, 1799999000.5);
     }
@@ -440,15 +440,15 @@ private Q_SLOTS:
     {
         for (const bool gata : { false, true }) {
             MemorieImport m;
-            m.setari = true;
             IntrareImport in = intrare(QStringLiteral("state=running"));
+            in.setari = true;
             in.primaPornireGata = gata;
-            aplicaStareImport(in, m);
-            QCOMPARE(m.setari, !gata);
+            QCOMPARE(aplicaStareImport(in, m).setariInchise, gata);
         }
         MemorieImport m;
-        m.setari = true;
-        const RezultatImport r = aplicaStareImport(intrare(QStringLiteral("state=idle")), m);
+        IntrareImport in = intrare(QStringLiteral("state=idle"));
+        in.setari = true;
+        const RezultatImport r = aplicaStareImport(in, m);
         QCOMPARE(int(r.inel), int(FelInel::Gol));
         QVERIFY(!r.mare);
     }

@@ -72,9 +72,9 @@ void TstTasteXvfb::returnSiEscape()
 {
     Panou p;
     const Card c = card();
-    p.carduri = { c };
-    p.scaneazaCarduri = [c] { return QList<Card>{ c }; };
-    p.ales = QStringLiteral("/media/nimeni/HARD");
+    p.flux().carduri = { c };
+    p.flux().scaneazaCarduri = [c] { return QList<Card>{ c }; };
+    p.flux().ales = QStringLiteral("/media/nimeni/HARD");
 
     // Twice: the second opening finds the panel's window closed by Escape,
     // as a card arriving later finds it.

@@ -94,9 +94,9 @@ class TstTinte : public QObject
 
     void panou(Panou &p)
     {
-        p.carduri = { m_c };
-        p.cardAles = m_card;
-        p.ales = m_hard;
+        p.flux().carduri = { m_c };
+        p.flux().cardAles = m_card;
+        p.flux().ales = m_hard;
         Volum radacina;
         radacina.nume = QStringLiteral("Disc intern");
         radacina.cale = QStringLiteral("/");
@@ -106,7 +106,7 @@ class TstTinte : public QObject
         hard.nume = QFileInfo(m_hard).fileName();
         hard.cale = m_hard;
         hard.montat = true;
-        p.volume = { radacina, hard };
+        p.flux().volume = { radacina, hard };
     }
 
     // What typing does: the saved destination leaves the field first.
@@ -229,7 +229,7 @@ private Q_SLOTS:
 
         Panou p;
         panou(p);
-        p.ales = d;
+        p.flux().ales = d;
         tasteaza(p, scris);
         p.creeaza();
         QTRY_VERIFY(!p.confirmare->text().isEmpty());
@@ -311,7 +311,7 @@ private Q_SLOTS:
 
         Panou p;
         panou(p);
-        p.ales = QStringLiteral("/");
+        p.flux().ales = QStringLiteral("/");
         AlegereDosar::urmatorulRaspuns(raspuns);
         const int nivel = p.win->nivel();
         p.creeaza(); // the field shows the saved destination: the picker opens
@@ -328,7 +328,7 @@ private Q_SLOTS:
         QTRY_COMPARE(p.confirmare->text(), setat(caleScurtaTest(folder)));
         QCOMPARE(Conf::citeste().drive, m_hard);
         QCOMPARE(Conf::citeste().folder, folder);
-        QCOMPARE(p.ales, m_hard);
+        QCOMPARE(p.flux().ales, m_hard);
         QCOMPARE(TinteCard::pentru(m_c.uuid)->folder, folder);
         QCOMPARE(p.btnSterge->isHidden(), folder.isEmpty());
         if (!folder.isEmpty())
@@ -418,7 +418,7 @@ private Q_SLOTS:
         b.nume = QStringLiteral("B");
         b.cale = m_afara;
         b.uuid = QStringLiteral("B-UUID");
-        p.carduri << b;
+        p.flux().carduri << b;
 
         tasteaza(p, QStringLiteral("Pentru A"));
         p.creeaza();
@@ -437,9 +437,9 @@ private Q_SLOTS:
         QCOMPARE(Conf::citeste().folder, QStringLiteral("Pentru B"));
 
         // Equal to what is set: the drive shown as chosen is not touched.
-        p.ales = QStringLiteral("/altundeva");
+        p.flux().ales = QStringLiteral("/altundeva");
         p.aplicaTintaCardului();
-        QCOMPARE(p.ales, QStringLiteral("/altundeva"));
+        QCOMPARE(p.flux().ales, QStringLiteral("/altundeva"));
 
         // A member without its folder is no memory.
         test::scrie(TinteCard::cale(),
@@ -508,16 +508,16 @@ private Q_SLOTS:
     {
         Panou p;
         panou(p);
-        p.fisierePeCard = { { QStringLiteral("/a"), 5 }, { QStringLiteral("/b"), -1 } };
+        p.flux().fisierePeCard = { { QStringLiteral("/a"), 5 }, { QStringLiteral("/b"), -1 } };
         tasteaza(p, QStringLiteral("Poze"));
         p.creeaza();
         QTRY_VERIFY(p.campArataTinta);
         // The selected card's count for the new destination has started (or
         // already ended).
-        QCOMPARE(p.fisierePeCard.value(QStringLiteral("/b")), -1);
-        QVERIFY(!p.fisierePeCard.contains(QStringLiteral("/a")));
-        QVERIFY(p.fisierePeCard.contains(m_card));
-        QCOMPARE(p.fisierePeCard.size(), 2);
+        QCOMPARE(p.flux().fisierePeCard.value(QStringLiteral("/b")), -1);
+        QVERIFY(!p.flux().fisierePeCard.contains(QStringLiteral("/a")));
+        QVERIFY(p.flux().fisierePeCard.contains(m_card));
+        QCOMPARE(p.flux().fisierePeCard.size(), 2);
 
         AlegereDosar::urmatorulRaspuns(m_hard + QStringLiteral("/lost+found"));
         p.creeaza();

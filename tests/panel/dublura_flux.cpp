@@ -31,7 +31,7 @@ void reseteaza()
 using Dublura::apeluri;
 using Dublura::raspunsuri;
 
-void Panou::aplicaStare(const QHash<QString, QString> &)
+void Panou::aplicaStare(const StareImport &)
 {
     ++apeluri().aplicaStare;
 }
@@ -55,8 +55,6 @@ Panou::Loc Panou::verificaLoc() const
 }
 
 void Panou::asezaInelStart(bool) { }
-void Panou::urmaresteTinta() { }
-void Panou::numaraFisiere(const QString &) { }
 
 void Panou::arataTintaInCamp()
 {
@@ -73,7 +71,7 @@ void Panou::verificaScoatereaFizica() { }
 void Panou::opresteNumaratoarea()
 {
     ++apeluri().opresteNumaratoarea;
-    secundePornire = 0;
+    m_flux.secundePornire = 0;
 }
 
 void Panou::apasaStart()
@@ -110,11 +108,6 @@ bool Panou::campIncepeEditarea()
 bool Panou::cardFizicPrezent() const
 {
     return raspunsuri().cardFizic;
-}
-
-bool Panou::inPornire() const
-{
-    return pornitLa && pornitLa->msecsTo(QDateTime::currentDateTimeUtc()) < 20000;
 }
 
 void Panou::construiesteSetari()

@@ -186,34 +186,37 @@ void TstAsezare::stare(const QString &nume)
     Conf::set("GHID_CARD", "gata");
     Dublura::raspunsuri().randuri = { hard("1TB"), hard("2TB"), hard("Arhiva") };
     if (nume != "repaus" && !nume.startsWith("setari")) {
-        p.carduri = { card("EOS_R5"), card("EOS_R6") };
-        p.cardAles = p.carduri.first().cale;
-        p.fisierePeCard.insert(p.cardAles, 1234);
-        p.dejaInTinta.insert(
-            p.cardAles, { 1000, 234, 5'000'000'000, "/media/ana/1TB/Foto/2026/Nunta" });
+        p.flux().carduri = { card("EOS_R5"), card("EOS_R6") };
+        p.flux().cardAles = p.flux().carduri.first().cale;
+        p.flux().fisierePeCard.insert(p.flux().cardAles, 1234);
+        p.flux().dejaInTinta.insert(
+            p.flux().cardAles, { 1000, 234, 5'000'000'000, "/media/ana/1TB/Foto/2026/Nunta" });
+        // The card's count is the test's: a count running for it starts no other.
+        p.flux().numarInCurs.insert(p.flux().cardAles);
     }
     if (nume == "card-ghid")
         Conf::set("GHID_CARD", "");
     if (nume == "numaratoare")
-        p.secundePornire = 7;
+        p.flux().secundePornire = 7;
     if (nume == "transfer" || nume == "restrans") {
-        p.inLucru = p.motorLucreaza = p.transferVizibil = true;
+        p.flux().inLucru = p.flux().motorLucreaza = p.transferVizibil = true;
         p.restrans = nume == "restrans";
         p.inel->seteazaFractie(0.48);
         p.inel->seteazaText("48%");
         p.stareMare->seteazaText("592 / 1234 cadre");
     }
     if (nume.startsWith("gata") || nume == "esuat" || nume == "hard-scos" || nume == "oprit") {
-        p.finisat = true;
-        p.finisatInfo = { "EOS_R5", "1234 fișiere", "44,7 GB", "/media/ana/1TB/Foto/2026/Nunta" };
+        p.flux().finisat = true;
+        p.flux().finisatInfo
+            = { "EOS_R5", "1234 fișiere", "44,7 GB", "/media/ana/1TB/Foto/2026/Nunta" };
         p.gataAnuntat = nume == "gata-anuntat";
-        p.finisatEsuat = nume == "esuat" || nume == "hard-scos";
-        p.finisatHardScos = nume == "hard-scos";
-        p.finisatOprit = nume == "oprit";
-        p.finisatFinal
+        p.flux().finisatEsuat = nume == "esuat" || nume == "hard-scos";
+        p.flux().finisatHardScos = nume == "hard-scos";
+        p.flux().finisatOprit = nume == "oprit";
+        p.flux().finisatFinal
             = nume == "hard-scos" ? "hard scos: 600 fisiere copiate din 1234" : "3 au eșuat";
-        if (p.finisatOprit)
-            p.finisatInfo.fisiere = "600 din 1234 fișiere copiate";
+        if (p.flux().finisatOprit)
+            p.flux().finisatInfo.fisiere = "600 din 1234 fișiere copiate";
     }
     if (nume.startsWith("setari")) {
         p.setari = true;
@@ -415,7 +418,7 @@ void TstAsezare::ecranScund()
     // The drive list is cut first, down to one row and a gap.
     Dublura::raspunsuri().randuri = { hard("A"), hard("B"), hard("C"), hard("D"), hard("E") };
     p.setari = false;
-    p.carduri = { card("EOS_R5"), card("EOS_R6"), card("X") };
+    p.flux().carduri = { card("EOS_R5"), card("EOS_R6"), card("X") };
     treci();
     QCOMPARE(Cadru::cadru(p.derulareHard).height(), 100.0);
     QCOMPARE(Cadru::cadru(p.docHard).height(), inaltimeLista(5, false) + 12);
@@ -429,7 +432,7 @@ void TstAsezare::ecranScund()
     QCOMPARE(Cadru::cadru(p.semn).y(), Cadru::cadru(p.blocJos).y() + 56);
     QVERIFY(Cadru::cadru(p.blocJos).y() < 0);
     p.setari = false;
-    p.carduri.clear();
+    p.flux().carduri.clear();
     Dublura::raspunsuri().randuri = { hard("1TB") };
     p.asezaAcum();
     QCOMPARE(p.inaltimi.depasire, 0.0);
@@ -481,7 +484,7 @@ void TstAsezare::texteCard()
     QCOMPARE(p.stareMic2->text(), QString("Nu încape pe 1TB"));
     QCOMPARE(p.stareMic2->culoare(), std::optional<QColor>(ORANGE()));
     QVERIFY(p.btnInelStart->isHidden());
-    p.secundePornire = 4;
+    p.flux().secundePornire = 4;
     p.asezaAcum();
     QVERIFY(p.stareMic2->text().startsWith("Pornește singur în 4 s  \u00b7  "));
     QCOMPARE(p.stareMic2->culoare(), std::optional<QColor>(ORANGE()));
@@ -489,7 +492,7 @@ void TstAsezare::texteCard()
     // Ready: START over the ring.
     Dublura::raspunsuri().locText.clear();
     Dublura::raspunsuri().locBlocat = false;
-    p.secundePornire = 0;
+    p.flux().secundePornire = 0;
     p.asezaAcum();
     QCOMPARE(p.stareMic2->text(), "Folder destinație: 1TB \u203a Foto/\u2026/Nunta");
     QCOMPARE(p.stareMic2->culoare(), std::optional<QColor>(GRI()));
@@ -497,7 +500,7 @@ void TstAsezare::texteCard()
     QCOMPARE(Cadru::cadru(p.btnInelStart), Cadru::cadru(p.inel));
 
     // The idle layout resets the card's leftovers and the kept line.
-    p.carduri.clear();
+    p.flux().carduri.clear();
     p.asezaAcum();
     QCOMPARE(p.stareSus, 0);
     QCOMPARE(p.stareMare->text(), QString("Aștept un card"));
@@ -521,7 +524,7 @@ void TstAsezare::trecereTitlu()
     m_timp->avanseaza(2);
     QVERIFY(copii().isEmpty());
     // The count against the new destination has not arrived yet.
-    p.dejaInTinta.clear();
+    p.flux().dejaInTinta.clear();
     Conf::scrie("/media/ana/1TB", "Foto/2026/Nunta");
     p.asezaAcum();
     // "Card: " to "Card pregătit: " crosses; the line kept while counting does not.
@@ -546,8 +549,8 @@ void TstAsezare::trecereTitlu()
     QVERIFY(copii().isEmpty());
     QVERIFY(!s->are("aprinde"));
     // The count arrives: the card line crosses, the title stays.
-    p.dejaInTinta.insert(
-        p.cardAles, { 1000, 234, 5'000'000'000, "/media/ana/1TB/Foto/2026/Nunta" });
+    p.flux().dejaInTinta.insert(
+        p.flux().cardAles, { 1000, 234, 5'000'000'000, "/media/ana/1TB/Foto/2026/Nunta" });
     p.asezaAcum();
     QCOMPARE(copii(), QStringList{ "1234 fișiere  \u00b7  48 GB de date  \u00b7  75% plin" });
     QVERIFY(p.stareMic->text().startsWith("1234 fișiere pe card"));
@@ -616,7 +619,7 @@ void TstAsezare::opritNota()
     QVERIFY(p.inel->isHidden());
     QVERIFY(!p.cronGata);
     // The next layout's lines take the font's own height again.
-    p.finisat = false;
+    p.flux().finisat = false;
     p.asezaAcum();
     QCOMPARE(p.stareMic2->inaltimeLinie(), 0.0);
 }
@@ -645,7 +648,7 @@ void TstAsezare::iconiteStranse()
     Panou &p = *m_p;
     QVERIFY(!p.icHard->isHidden());
     p.transferVizibil = false;
-    p.finisat = true;
+    p.flux().finisat = true;
     p.asezaAcum();
     QVERIFY(p.iconiteSeStrang);
     QVERIFY(!p.icHard->isHidden() && !p.icTinta->isHidden());

@@ -163,13 +163,13 @@ void TstOglinzi::pastilaOprita()
     QCoreApplication::processEvents();
     p.actualizeazaOglinzi();
     QVERIFY(p.oglinzi.isEmpty());
-    p.inLucru = true;
+    p.flux().inLucru = true;
     scrieStare("state=running\ndone=1\ntotal=4\n");
     p.actualizeazaOglinzi();
     QCOMPARE(p.oglinzi.size(), QGuiApplication::screens().size() - 1);
     for (Oglinda *o : std::as_const(p.oglinzi))
         QVERIFY(o->mod() && *o->mod() == Oglinda::Mod(Oglinda::Progres{ 25, 1, 4 }));
-    p.inLucru = false;
+    p.flux().inLucru = false;
     p.actualizeazaOglinzi();
     QVERIFY(p.oglinzi.isEmpty());
 }
@@ -192,21 +192,21 @@ void TstOglinzi::ceArata()
     QVERIFY(mod() == Oglinda::Mod(Oglinda::Repaus{}));
     // Our engine exited 6 s ago and left "running" behind.
     scrieStare("state=running\ndone=3\ntotal=8\n", 8);
-    p.motorIesitLa = acumEpoca() - 6;
+    p.flux().motorIesitLa = acumEpoca() - 6;
     QVERIFY(mod() == Oglinda::Mod(Oglinda::Repaus{}));
-    p.motorIesitLa.reset();
+    p.flux().motorIesitLa.reset();
 
     scrieStare("state=finished\ndone=8\ntotal=8\n");
-    p.finisat = true;
+    p.flux().finisat = true;
     Dublura::raspunsuri().cardFizic = true;
     QVERIFY(mod() == Oglinda::Mod(Oglinda::Gata{ true }));
-    p.finisatEsuat = true;
+    p.flux().finisatEsuat = true;
     QVERIFY(mod() == Oglinda::Mod(Oglinda::Gata{ false }));
     Dublura::raspunsuri().cardFizic = false;
     QVERIFY(mod() == Oglinda::Mod(Oglinda::Repaus{}));
-    p.carduri = { Card{} };
+    p.flux().carduri = { Card{} };
     QVERIFY(mod() == Oglinda::Mod(Oglinda::Gata{ false }));
-    p.finisat = false;
+    p.flux().finisat = false;
     QVERIFY(mod() == Oglinda::Mod(Oglinda::Repaus{}));
 }
 

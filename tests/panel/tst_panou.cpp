@@ -293,7 +293,7 @@ void TstPanou::cardH()
 {
     QFETCH(int, n);
     QFETCH(double, h);
-    p->carduri = QList<Card>(n);
+    p->flux().carduri = QList<Card>(n);
     QCOMPARE(p->cardH(), h);
 }
 
@@ -593,7 +593,7 @@ void TstPanou::restransClicuri()
     QFETCH(QString, tinta);
     QFETCH(bool, trece);
     deschisCuBlocuri();
-    p->inLucru = true;
+    p->flux().inLucru = true;
     p->restrans = true;
     QWidget *w = nullptr;
     if (tinta == "eticheta")
@@ -629,7 +629,7 @@ void TstPanou::restransClicuri()
 void TstPanou::restransTaste()
 {
     deschisCuBlocuri();
-    p->inLucru = true;
+    p->flux().inLucru = true;
     p->restrans = true;
 
     // Typing in the folder field passes.
@@ -675,7 +675,7 @@ void TstPanou::returnCreeazaOdata()
 void TstPanou::fiecareEvenimentReamanaRestrangerea()
 {
     deschisCuBlocuri();
-    p->inLucru = true;
+    p->flux().inLucru = true;
     p->restrans = false;
     QVERIFY(!p->cronRestrangere);
     QTest::mouseClick(p->win->windowHandle(), Qt::LeftButton, {}, QPoint(340, 40));
@@ -688,16 +688,16 @@ void TstPanou::fiecareEvenimentReamanaRestrangerea()
 
     // A park timer that was stopped because parking is not allowed stays
     // present, so the next event still re-arms it.
-    p->inLucru = false;
+    p->flux().inLucru = false;
     p->mouseAFostPe = true;
     p->programeazaAsteptarea();
     QPointer<QTimer> parcare = p->cronAsteptare;
     QVERIFY(parcare && parcare->isActive());
-    p->inLucru = true;
+    p->flux().inLucru = true;
     QTest::keyClick(p->win->windowHandle(), Qt::Key_X);
     QCOMPARE(p->cronAsteptare.data(), parcare.data());
     QVERIFY(!parcare->isActive());
-    p->inLucru = false;
+    p->flux().inLucru = false;
     QTest::mouseClick(p->win->windowHandle(), Qt::LeftButton, {}, QPoint(340, 40));
     QVERIFY(p->cronAsteptare && p->cronAsteptare->isActive());
     QCOMPARE(p->cronAsteptare->interval(), 5000);
@@ -706,7 +706,7 @@ void TstPanou::fiecareEvenimentReamanaRestrangerea()
 void TstPanou::restrangereaDupaImport()
 {
     deschisCuBlocuri();
-    p->inLucru = true;
+    p->flux().inLucru = true;
     p->programeazaRestrangerea();
     QVERIFY(p->cronRestrangere->isActive());
     // Firing during the import folds the panel.
@@ -716,15 +716,15 @@ void TstPanou::restrangereaDupaImport()
     // After the import ended, or with the panel closed, it changes nothing.
     p->restrans = false;
     p->programeazaRestrangerea();
-    p->inLucru = false;
+    p->flux().inLucru = false;
     QMetaObject::invokeMethod(p->cronRestrangere, "timeout");
     QVERIFY(!p->restrans);
-    p->inLucru = true;
+    p->flux().inLucru = true;
     p->deschis = false;
     QMetaObject::invokeMethod(p->cronRestrangere, "timeout");
     QVERIFY(!p->restrans);
     // With no import, arming only stops the old timer.
-    p->inLucru = false;
+    p->flux().inLucru = false;
     p->programeazaRestrangerea();
     QVERIFY(p->cronRestrangere && !p->cronRestrangere->isActive());
 }
@@ -735,12 +735,12 @@ void TstPanou::cheiaRefaceNivelul()
     QWidget *n = p->win;
     p->nivelInalt = p->win->nivel();
     p->win->seteazaNivel(Nivel::Normal);
-    p->inLucru = true;
+    p->flux().inLucru = true;
     QEvent activ(QEvent::WindowActivate);
     QCoreApplication::sendEvent(n, &activ);
     QCOMPARE(p->win->nivel(), Nivel::Normal);
     QVERIFY(p->nivelInalt);
-    p->inLucru = false;
+    p->flux().inLucru = false;
     QCoreApplication::sendEvent(n, &activ);
     QCOMPARE(p->win->nivel(), Nivel::Status + 1);
     QVERIFY(!p->nivelInalt);
@@ -769,7 +769,7 @@ void TstPanou::cronAsteptare()
     QVERIFY(!p->cronAsteptare);
     // A finish allows it without the pointer; a finished card still there does not.
     p->mouseAFostPe = false;
-    p->finisat = true;
+    p->flux().finisat = true;
     p->programeazaAsteptarea();
     QVERIFY(p->cronAsteptare && p->cronAsteptare->isActive());
     Dublura::raspunsuri().cardFizic = true;

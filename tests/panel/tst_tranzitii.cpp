@@ -293,7 +293,7 @@ void TstTranzitii::strangereLenta()
     QFETCH(bool, lenta);
     QFETCH(double, durata);
     deschisSiAsezat();
-    p->finisat = true;
+    p->flux().finisat = true;
     p->cardTocmaiAscuns = true;
     p->strangereLenta = lenta;
     // The capsule still as tall as the card view left it.
@@ -395,7 +395,7 @@ void TstTranzitii::cardPrinAseaza()
     c.nume = QStringLiteral("CARD");
     c.cale = dosar.path();
     c.uuid = QStringLiteral("1234-ABCD");
-    p->carduri.append(c);
+    p->flux().carduri.append(c);
     p->aseaza();
     QCOMPARE(p->stareSus, 1);
     const double hCard = p->menuH + p->inaltimi.latH;
@@ -413,7 +413,7 @@ void TstTranzitii::cardPrinAseaza()
     QCOMPARE(p->capsula->height(), qRound(hCard));
     QCOMPARE(alphaDe(p->blocCard), 1.0);
 
-    p->carduri.clear();
+    p->flux().carduri.clear();
     p->aseaza();
     QVERIFY(p->inScoatere);
     t->avanseaza(0.36, 36);
@@ -629,7 +629,7 @@ void TstTranzitii::inchidereInTimpulScoaterii()
         p->aseaza();
         QVERIFY(p->inScoatere);
     } else if (scoatere == 1) {
-        p->finisat = true;
+        p->flux().finisat = true;
         p->cardTocmaiAscuns = true;
         Cadru::seteaza(p->capsula, QRectF(40, 0, 600, H + 300));
         Cadru::seteaza(p->continut, Cadru::limite(p->capsula));

@@ -118,10 +118,10 @@ int main(int argc, char **argv)
     lasa(100);
 
     Panou panou;
-    // The cards and drives are the scene's own (Panou::carduri, volume):
+    // The cards and drives are the scene's own (FluxImport::carduri, volume):
     // marked as being scanned, the panel never replaces them by this machine's.
-    panou.scanCarduri = true;
-    panou.scanVolume = true;
+    panou.flux().scanCarduri = true;
+    panou.flux().scanVolume = true;
     scena->pregateste(panou);
     lasa(50);
     scena->intra(panou);
@@ -139,6 +139,10 @@ int main(int argc, char **argv)
         ceas.avanseaza(cadru);
         timp += cadru;
         Animatie::pas();
+        // Self-moving views (the ring's comet) step once per frame here too,
+        // not only when the frame timer happens to fire: the frames are then
+        // the same on every run.
+        Tact::pas();
         QCoreApplication::processEvents();
         if (pasFilm > 0 && timp + 1e-9 >= urmatorul) {
             lasa(30);

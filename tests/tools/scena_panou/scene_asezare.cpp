@@ -7,6 +7,7 @@
 #include "controls/buton.h"
 #include "controls/cadru.h"
 #include "controls/ceas.h"
+#include "controls/cron.h"
 #include "controls/eticheta.h"
 #include "controls/formate.h"
 #include "controls/hover.h"
@@ -14,7 +15,6 @@
 #include "controls/paleta.h"
 #include "controls/sticla.h"
 #include "controls/vedere.h"
-#include "panel/cron.h"
 #include "panel/panou.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
@@ -52,7 +52,7 @@ void harduri(Panou &p)
     v.montat = true;
     v.total = 1'000'000'000'000;
     v.liber = 612'000'000'000;
-    p.volume = { v };
+    p.flux().volume = { v };
 }
 
 void cuCard(Panou &p)
@@ -64,10 +64,10 @@ void cuCard(Panou &p)
     c.liber = c.total - OCUPAT;
     c.dev = QStringLiteral("mmcblk0p1");
     c.fs = QStringLiteral("exfat");
-    p.carduri = { c };
-    p.cardAles = CALE_CARD;
-    p.fisierePeCard.insert(CALE_CARD, 1234);
-    p.dejaInTinta.insert(CALE_CARD, { 0, 1234, OCUPAT, DRIVE + u'/' + FOLDER });
+    p.flux().carduri = { c };
+    p.flux().cardAles = CALE_CARD;
+    p.flux().fisierePeCard.insert(CALE_CARD, 1234);
+    p.flux().dejaInTinta.insert(CALE_CARD, { 0, 1234, OCUPAT, DRIVE + u'/' + FOLDER });
 }
 
 // The idle START ring as the import flow draws it while a destination is ready.
@@ -96,7 +96,7 @@ void stareMotor(Panou &p, const QString &stare, double done, double bytesDone,
     if (!final.isEmpty())
         text += QStringLiteral("final=") + final + u'\n';
     scrieAtomic(STARE(), text.toUtf8());
-    p.aplicaStare(citesteStare(STARE()));
+    p.aplicaStare(p.flux().stareCitita());
 }
 
 // A running import, 592 of 1234 files and 48 % of the bytes in, at the speed
@@ -104,7 +104,7 @@ void stareMotor(Panou &p, const QString &stare, double done, double bytesDone,
 void inLucru(Panou &p, const QString &stare)
 {
     cuCard(p);
-    p.ales = DRIVE;
+    p.flux().ales = DRIVE;
     stareMotor(p, stare, 592, OCUPAT * FRACTIE);
 }
 
@@ -165,12 +165,12 @@ const bool inregistrate = [] {
     inregistreaza("numaratoare", [](Panou &p) {
         cuCard(p);
         inelStart(p, QStringLiteral("START"));
-        p.secundePornire = 4;
+        p.flux().secundePornire = 4;
     });
     inregistreaza("pornire", [](Panou &p) {
         cuCard(p);
         inelStart(p, QString());
-        p.pornitLa = QDateTime::currentDateTimeUtc();
+        p.flux().pornitLa = QDateTime::currentDateTimeUtc();
     });
     inregistreaza("transfer", [](Panou &p) { inLucru(p, QStringLiteral("running")); });
     inregistreaza("restrans", [](Panou &p) { inLucru(p, QStringLiteral("running")); });

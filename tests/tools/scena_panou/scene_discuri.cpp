@@ -58,7 +58,7 @@ const bool lista = inregistreazaScena({
     QStringLiteral("lista-discuri"),
     [](Panou &p) {
         configurare();
-        p.volume = discuri();
+        p.flux().volume = discuri();
     },
     [](Panou &p) {
         p.deschide();

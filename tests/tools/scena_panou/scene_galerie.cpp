@@ -30,8 +30,8 @@ void pregateste(Panou &p)
     c.dev = QStringLiteral("mmcblk0p1");
     c.fs = QStringLiteral("exfat");
     c.uuid = QStringLiteral("4A1B-22C3");
-    p.carduri = { c };
-    p.cardAles = CALE_CARD;
+    p.flux().carduri = { c };
+    p.flux().cardAles = CALE_CARD;
 }
 
 // The tool raises the panel after the scene starts; the panel's own tick then

@@ -54,7 +54,7 @@ void cardMontat(Panou &p)
     c.uuid = QStringLiteral("1234-ABCD");
     c.total = 64LL * 1000 * 1000 * 1000;
     c.fs = QStringLiteral("exfat");
-    p.carduri = { c };
+    p.flux().carduri = { c };
 }
 
 // The open panel showing that card, settled.
@@ -106,7 +106,7 @@ const bool cardIese = inregistreazaScena({
     QStringLiteral("card-iese"),
     [](Panou &p) { cardAsezat(p); },
     [](Panou &p) {
-        p.carduri.clear();
+        p.flux().carduri.clear();
         p.aseaza();
     },
 });
@@ -115,8 +115,8 @@ const bool restrangere = inregistreazaScena({
     QStringLiteral("restrangere"),
     [](Panou &p) { cardAsezat(p); },
     [](Panou &p) {
-        p.carduri.clear();
-        p.finisat = true;
+        p.flux().carduri.clear();
+        p.flux().finisat = true;
         p.cardTocmaiAscuns = true;
         p.aseaza();
     },

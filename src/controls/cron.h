@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QTimer>
 
-// A one-shot timer of the panel in its slot: it replaces the old one there,
+// A one-shot timer in its slot: it replaces the old one there,
 // so a timer that was only stopped stays present until then, and a timer
 // that is gone reads as never armed. Every delayed step of the panel and of
 // the import flow is made here.

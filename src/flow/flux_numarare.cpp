@@ -1,7 +1,9 @@
-#include "panel/panou.h"
+// The counts of each card's files already at the destination, and the watch
+// on the destination folder that makes them stale.
+#include "flow/flux_import.h"
 
+#include "controls/cron.h"
 #include "flow/numarare.h"
-#include "panel/cron.h"
 #include "panel/texte_stare.h"
 #include "platform/lucru_fundal.h"
 #include "platform/paza_dosar.h"
@@ -30,7 +32,7 @@ QString caleaPazei(const Conf::Tinta &t)
 
 } // namespace
 
-void Panou::numaraFisiere(const QString &cale)
+void FluxImport::numaraFisiere(const QString &cale)
 {
     const QString tinta = tintaNumararii(Conf::citeste());
     const auto numar = dejaInTinta.constFind(cale);
@@ -46,7 +48,7 @@ void Panou::numaraFisiere(const QString &cale)
     tintaVeche.remove(cale);
     ++numarariPornite;
 
-    QPointer<Panou> eu(this);
+    QPointer<FluxImport> eu(this);
     QThreadPool::globalInstance()->start([j = LucruFundal::jeton(), eu, cale, tinta] {
         const Numarare n = numaraCardul(cale, tinta);
         QMetaObject::invokeMethod(
@@ -60,13 +62,13 @@ void Panou::numaraFisiere(const QString &cale)
                 // then differs and the next pass counts again.
                 eu->dejaInTinta.insert(
                     cale, NumarInTinta{ n.deja, n.fisiere - n.deja, n.bytes, tinta });
-                eu->aseaza();
+                Q_EMIT eu->numarareGata(cale);
             },
             Qt::QueuedConnection);
     });
 }
 
-void Panou::urmaresteTinta()
+void FluxImport::urmaresteTinta()
 {
     const QString cale = caleaPazei(Conf::citeste());
     if (cale == pazaCale)
@@ -89,7 +91,7 @@ void Panou::urmaresteTinta()
             if (pazaCale != cale)
                 return;
             delete pazaTinta.data();
-            QPointer<Panou> eu(this);
+            QPointer<FluxImport> eu(this);
             pazaTinta = new PazaDosar(
                 std::move(*fd),
                 [eu] {
@@ -100,14 +102,14 @@ void Panou::urmaresteTinta()
         });
 }
 
-void Panou::tintaSchimbata()
+void FluxImport::tintaSchimbata()
 {
     QTimer *t = cronNou(cronTinta, this, 600);
     connect(t, &QTimer::timeout, this, [this] {
         cronOprit(cronTinta);
         for (auto i = dejaInTinta.cbegin(); i != dejaInTinta.cend(); ++i)
             tintaVeche.insert(i.key());
-        aseaza();
+        Q_EMIT dosarTintaSchimbat(pazaCale);
     });
     t->start();
 }
@@ -117,7 +119,7 @@ void Panou::tintaSchimbata()
 // by the old watch, where a count made meanwhile found nothing). The watch is
 // opened again and every card counted again on the next pass; the old numbers
 // stay shown meanwhile.
-void Panou::numaraDinNou()
+void FluxImport::numaraDinNou()
 {
     delete pazaTinta.data();
     pazaTinta = nullptr;
