@@ -29,18 +29,6 @@ fisiere=7
 folder=Sedinta
 C=(carduri=1 randuri=2)
 
-# The FUSE daemon serving a mount point, and no other.
-daemon_de() {
-    local c p
-    for c in /proc/[0-9]*/cmdline; do
-        if tr '\0' '\n' <"$c" 2>/dev/null | grep -qxF "$1" &&
-            tr '\0' '\n' <"$c" 2>/dev/null | grep -q 'mount.exfat-fuse$'; then
-            p=${c#/proc/}
-            echo "${p%/cmdline}"
-        fi
-    done
-}
-
 program_porneste
 asteapta 120 "the welcome settings" se_vede_text setari=1 titlu -- "Bun venit în Dravona"
 clic setari=1 gata
@@ -66,8 +54,7 @@ in_lotul_doi() {
         [ -n "$(find "$hard/$folder" -maxdepth 1 -name '*.dravona-partial' -print -quit 2>/dev/null)" ]
 }
 # Found before the wait: looking through every process takes a while.
-daemon=$(daemon_de "$hard")
-[ -n "$daemon" ] || esec_poveste "no FUSE daemon for $hard"
+daemon=$(disc_daemon "$hard") || esec_poveste "no FUSE daemon for $hard"
 for ((i = 0; i < 2400; i++)); do
     in_lotul_doi && break
     sleep 0.05

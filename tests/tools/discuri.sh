@@ -88,6 +88,21 @@ disc_nou() {
     echo "$mnt"
 }
 
+# disc_daemon MOUNT: the pid of the exFAT FUSE daemon serving that mount point
+# and no other; false when there is none.
+disc_daemon() {
+    local c p
+    for c in /proc/[0-9]*/cmdline; do
+        if tr '\0' '\n' 2>/dev/null <"$c" | grep -qxF "$1" &&
+            tr '\0' '\n' 2>/dev/null <"$c" | grep -q 'mount.exfat-fuse$'; then
+            p=${c#/proc/}
+            echo "${p%/cmdline}"
+            return 0
+        fi
+    done
+    return 1
+}
+
 disc_monteaza() {
     local kind=$1 dev=$2 mnt=$3
     mkdir -p "$mnt"

@@ -18,15 +18,7 @@ for f in A B C D E; do
     cp "$card/DCIM/100TEST/$f.JPG" "$DISCURI_DIR/ref/"
 done
 
-daemon=
-for c in /proc/[0-9]*/cmdline; do
-    if tr '\0' '\n' <"$c" 2>/dev/null | grep -qxF "$card" &&
-        tr '\0' '\n' <"$c" 2>/dev/null | grep -q 'mount.exfat-fuse$'; then
-        daemon=${c#/proc/}
-        daemon=${daemon%/cmdline}
-    fi
-done
-[ -n "$daemon" ] || esec "no FUSE daemon found for $card"
+daemon=$(disc_daemon "$card") || esec "no FUSE daemon found for $card"
 
 # The program, with the card's daemon killed once "verifying" is written.
 MOTOR_BIN=$DISCURI_DIR/dravona-card-mort

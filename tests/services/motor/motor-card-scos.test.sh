@@ -14,8 +14,7 @@ drive=$(disc_nou exfat DEST 1G)
 fisier "$card/DCIM/100TEST/A.JPG" 300000
 fisier "$card/DCIM/100TEST/B.MOV" 500000000
 fisier "$card/DCIM/100TEST/C.JPG" 300000
-daemon=$(pgrep -f "mount.exfat-fuse .*$card\$" | head -n 1)
-[ -n "$daemon" ] || esec "no FUSE daemon for $card"
+daemon=$(disc_daemon "$card") || esec "no FUSE daemon for $card"
 
 configureaza "$drive" Import AUTO_EJECT 0
 motor_fundal --card "$card"

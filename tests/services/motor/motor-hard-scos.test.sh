@@ -19,15 +19,7 @@ mkdir -p "$drive/Import"
 cp -p "$card/DCIM/100TEST/A.JPG" "$card/DCIM/100TEST/B.JPG" "$drive/Import/"
 
 # The daemon serving this drive, and no other.
-daemon=
-for c in /proc/[0-9]*/cmdline; do
-    if tr '\0' '\n' <"$c" 2>/dev/null | grep -qxF "$drive" &&
-        tr '\0' '\n' <"$c" 2>/dev/null | grep -q 'mount.exfat-fuse$'; then
-        daemon=${c#/proc/}
-        daemon=${daemon%/cmdline}
-    fi
-done
-[ -n "$daemon" ] || esec "no FUSE daemon found for $drive"
+daemon=$(disc_daemon "$drive") || esec "no FUSE daemon found for $drive"
 
 configureaza "$drive" Import AUTO_EJECT 1
 motor_fundal --card "$card"

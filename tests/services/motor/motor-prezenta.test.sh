@@ -107,8 +107,7 @@ fisier "$card3/DCIM/100TEST/P3.JPG" 400000
 fisier "$card3/DCIM/100TEST/P4.JPG" 400000000
 rm -rf "$drive/Import" "$D/jurnal.log"
 configureaza "$drive" Import VERIFICARE da AUTO_EJECT 0
-daemon=$(pgrep -f "mount.exfat-fuse .*$card3\$" | head -n 1)
-[ -n "$daemon" ] || esec "no FUSE daemon for $card3"
+daemon=$(disc_daemon "$card3") || esec "no FUSE daemon for $card3"
 motor_fundal --card "$card3"
 card_scos_in P4.JPG "$daemon"
 wait "$MPID" || true

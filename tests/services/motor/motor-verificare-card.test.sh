@@ -32,19 +32,6 @@ SCRIPT
     export MOTOR_BIN
 }
 
-daemon_fuse() { # MOUNT -> pid of its mount.exfat-fuse
-    local c p
-    for c in /proc/[0-9]*/cmdline; do
-        if tr '\0' '\n' <"$c" 2>/dev/null | grep -qxF "$1" &&
-            tr '\0' '\n' <"$c" 2>/dev/null | grep -q 'mount.exfat-fuse$'; then
-            p=${c#/proc/}
-            echo "${p%/cmdline}"
-            return 0
-        fi
-    done
-    return 1
-}
-
 # ---- 1: a paused verification
 card=$(disc_nou exfat PAUZA 256M)
 drive=$(disc_nou ext4 DEST1 256M)
@@ -114,7 +101,7 @@ for f in A B C; do
     fisier "$card/DCIM/100TEST/$f.JPG" 1000000
     cp "$card/DCIM/100TEST/$f.JPG" "$DISCURI_DIR/ref3/"
 done
-daemon=$(daemon_fuse "$card") || esec "hang: no FUSE daemon for $card"
+daemon=$(disc_daemon "$card") || esec "hang: no FUSE daemon for $card"
 # The daemon stays stopped until this test lets it go, also when it fails or
 # is killed on its time limit.
 trap 'kill -CONT '"$daemon"' 2>/dev/null; discuri_curata' EXIT
