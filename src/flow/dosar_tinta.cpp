@@ -26,12 +26,6 @@
 
 namespace DosarTinta {
 
-Verificat verifica(const QString &scris)
-{
-    const DosarSigur::Verificat v = DosarSigur::verifica(scris);
-    return { v.folder, v.parti, v.motiv };
-}
-
 QString creeaza(const QString &drive, const QStringList &parti)
 {
     if (!hardPrezent(drive))

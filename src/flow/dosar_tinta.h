@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/volume/dosar_sigur.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -11,16 +13,9 @@
 // and nowhere else.
 namespace DosarTinta {
 
-// The typed text as it is stored: leading "/" dropped, empty components
-// left out. The components in *parti. A refusal gives the reason shown after
-// "Nu pot crea folderul: " and nothing.
-struct Verificat
-{
-    QString folder;
-    QStringList parti;
-    QString motiv; // empty when accepted
-};
-Verificat verifica(const QString &scris);
+// The typed text is checked by the one folder rule the engine keeps too.
+using DosarSigur::verifica;
+using DosarSigur::Verificat;
 
 // Makes drive/parti... one component at a time, never following a link, so a
 // link inside the drive cannot lead the folders elsewhere. The drive must be
