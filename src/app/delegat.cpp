@@ -300,7 +300,7 @@ void Delegat::cardSosit(const QString &cale)
         panou->deschide();
     }
     panou->flux().cardSosit(cale);
-    panou->aplicaTintaCardului();
+    panou->flux().aplicaTintaCardului();
     panou->actualizeazaCarduri(true);
     QPointer<Delegat> slab(this);
     auto apoi = [slab, cale](bool gata) {

@@ -7,15 +7,18 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <optional>
 
 #include "controls/ceas.h"
+#include "flow/confirmare.h"
 #include "flow/stare_import.h"
 #include "services/date/cititor_stare.h"
 #include "services/date/date.h"
 #include "services/motor/motor.h"
+#include "services/volume/suport.h"
 #include "services/volume/volum.h"
 
 // The card import flow's state: the cards and the selected card, the run's
@@ -154,6 +157,70 @@ Q_SIGNALS:
     void numarareGata(const QString &caleCard);
     // The watched destination folder changed: every count is stale.
     void dosarTintaSchimbat(const QString &cale);
+
+    // ------------------------------------------------------------------
+    // Remembered destinations and the destination folder (flux_tinte.cpp)
+    // ------------------------------------------------------------------
+public:
+    // DATE + "/tinte-card.json", computed once.
+    static QString tinteCale();
+    // The mount paths of the cards, where no destination may lie.
+    QStringList radaciniCarduri() const;
+    // The selected card remembers that destination.
+    void memoreazaTinta(const QString &drive, const QString &folder);
+    // Writes the destination and remembers it for the card, saying so on the
+    // confirmation line; false (and a red line) when it could not be written.
+    bool seteazaTinta(const QString &drive, const QString &folder);
+    // Restores the selected card's remembered destination into the
+    // configuration, and has the panel show it.
+    void aplicaTintaCardului();
+    // The field now shows the destination tinta (drive, "/", folder): when it
+    // is another one, the counts made against the old one are dropped.
+    void tintaAratata(const QString &tinta);
+    // The destination last shown in the field: drive, "/", folder.
+    QString tintaCamp;
+    // How long a network drive may take to make a typed folder.
+    int limitaDosarReteaMs = 10000;
+
+public Q_SLOTS:
+    // The clear button: no destination folder, for the card too.
+    void stergeTinta();
+    // "Alege" with what the field holds typed (empty while it shows the
+    // saved destination): a typed folder is made, otherwise a folder is picked.
+    void creeaza(const QString &scris);
+    // The picker's answer: the folder becomes the destination (when it is not on a card).
+    void aplicaDosarAles(const QString &cale);
+
+Q_SIGNALS:
+    // A text for the confirmation line.
+    void confirmat(const Confirmare &c);
+    // The configuration's destination changed: the field shows it again.
+    void tintaDeAratat();
+    // The destination was cleared: the field empties.
+    void tintaStearsa();
+    // Nothing typed: the user picks the folder.
+    void alegereDosarCeruta();
+    // A change of destination was asked: a running countdown stops.
+    void schimbareTintaCeruta();
+    // The destination changed in a way the status pass must see.
+    void stareDeReincarcat();
+    // What the panel shows changed: it is laid out again.
+    void schimbat();
+
+    // ------------------------------------------------------------------
+    // Kind and name gallery: what "Salvează" stores (flux_galerie.cpp)
+    // ------------------------------------------------------------------
+public:
+    // Stores the kind chosen under cheie; for the card at caleCard also its
+    // medium and the name typed (renaming the volume when it changed).
+    void salveazaGalerie(const QString &cheie, FelIcon ales, const std::optional<QString> &caleCard,
+        const std::optional<QString> &numeScris);
+
+Q_SIGNALS:
+    // The selected card's medium changed.
+    void tipCardAlesSchimbat(Suport suport);
+    // A card's kind or name changed: the card list is read again.
+    void carduriDeReimprospatat();
 
 private:
     mutable std::optional<CititorStare> m_cititor;

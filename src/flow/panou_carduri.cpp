@@ -92,7 +92,7 @@ void Panou::aplicaCarduri(const QList<Card> &nou, bool forteaza)
 
     if (m_flux.cardAles.isEmpty() || !m_flux.cardSelectat()) {
         m_flux.cardAles = m_flux.carduri.isEmpty() ? QString() : m_flux.carduri.first().cale;
-        aplicaTintaCardului();
+        m_flux.aplicaTintaCardului();
     }
 
     if (schimbat) {
@@ -246,7 +246,7 @@ void Panou::alegeCard(const QString &cale)
     if (!cale.isEmpty())
         m_flux.cardAles = cale;
     m_flux.finisat = false;
-    aplicaTintaCardului();
+    m_flux.aplicaTintaCardului();
     actualizeazaCarduri(true);
     aseaza();
 }

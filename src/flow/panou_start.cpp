@@ -98,7 +98,7 @@ void Panou::pornesteNumaratoarea(const QString &cale)
 {
     opresteNumaratoarea();
     m_flux.cardAles = cale;
-    aplicaTintaCardului();
+    m_flux.aplicaTintaCardului();
     m_flux.secundePornire = 5;
     aseaza();
     auto *t = new QTimer(this);

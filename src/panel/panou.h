@@ -289,17 +289,12 @@ public:
     QList<Volum> listaCuFantoma() const;
     Loc verificaLoc() const;
     void asezaInelStart(bool gata);
-    void arataTintaInCamp();
     void actualizeazaMascaLista();
     void verificaScoatereaFizica();
     void opresteNumaratoarea();
     void apasaStart();
-    void stergeTinta();
-    void creeaza();
     void apasaPauza();
     void apasaStop();
-    // The folder field is about to be edited; always true.
-    bool campIncepeEditarea();
     bool cardFizicPrezent() const;
     // START can run: a destination folder is set and the free-space check
     // does not block it. Both passes that draw the idle ring ask this, so
@@ -469,32 +464,30 @@ public:
     // a reachable folder (after remounting a remembered share if needed).
     void asiguraTinta(std::function<void(bool)> apoi);
     // ------------------------------------------------------------------
-    // Remembered destinations and the destination folder (src/flow/panou_tinte.cpp)
+    // Remembered destinations and the destination folder: the folder field,
+    // the picker and the confirmation line (src/panel/vederi/tinta.cpp); the
+    // flow decides (FluxImport, src/flow/flux_tinte.cpp)
     // ------------------------------------------------------------------
 public:
-    void memoreazaTinta(const QString &drive, const QString &folder);
-    // Writes the destination and remembers it for the card, saying so on the
-    // confirmation line; false (and a red line) when it could not be written.
-    bool seteazaTinta(const QString &drive, const QString &folder);
-    // Restores the selected card's remembered destination into the
-    // configuration and the panel.
-    void aplicaTintaCardului();
+    // Shows the configuration's destination in the folder field.
+    void arataTintaInCamp();
+    // The folder field is about to be edited; always true.
+    bool campIncepeEditarea();
+    // What "Alege" hands the flow: the typed folder, empty while the field
+    // shows the saved destination.
+    QString campScris() const;
     void stingeConfirmarea();
-    // DATE + "/tinte-card.json", computed once.
-    static QString tinteCale();
     // The pending fade of a success text on the confirmation line.
     QPointer<Animatie> cronConfirmare;
-    // The destination last shown in the field: drive, "/", folder.
-    QString tintaCamp;
-    // How long a network drive may take to make a typed folder.
-    int limitaDosarReteaMs = 10000;
-    // The picker's answer: the folder becomes the destination (when it is not on a card).
-    void aplicaDosarAles(const QString &cale);
 
 private:
+    // Connects the flow's destination and gallery signals to the views.
+    void legaTinta();
     void alegeDosar();
     void confirma(const QString &text, const QColor &culoare);
-    QStringList radaciniCarduri() const;
+    void arataConfirmarea(const Confirmare &c);
+    // The destination was cleared: an empty field, in the typing colour.
+    void golesteCampul();
     // ------------------------------------------------------------------
     // Card list and card actions (src/flow/panou_carduri.cpp)
     // ------------------------------------------------------------------
@@ -580,7 +573,8 @@ public:
     // Refreshes that ring and line in place from Backup::shared().stare().
     void actualizeazaBackupUI();
     // ------------------------------------------------------------------
-    // Kind and name gallery (src/flow/panou_galerie.cpp)
+    // Kind and name gallery (src/panel/vederi/galerie.cpp); what it stores is
+    // the flow's (FluxImport::salveazaGalerie)
     // ------------------------------------------------------------------
 public:
     // The open gallery; null while none is open.
@@ -605,8 +599,8 @@ public:
     void alegeDinGalerie(int index);
     // "Renunță" and Escape: closes without storing.
     void inchideGalerie();
-    // "Salvează" and Return: stores the kind, and for a card its medium and
-    // new name.
+    // "Salvează" and Return: closes, and the flow stores the kind, and for a
+    // card its medium and new name.
     void salveazaGalerie();
     // ------------------------------------------------------------------
     // Settings pane (src/app/panou_setari.cpp, src/app/panou_setari_randuri.cpp)

@@ -23,6 +23,7 @@ Panou::Panou()
     // The flow's counts and its destination watch change what the pass shows.
     connect(&m_flux, &FluxImport::numarareGata, this, [this] { aseaza(); });
     connect(&m_flux, &FluxImport::dosarTintaSchimbat, this, [this] { aseaza(); });
+    legaTinta();
 
     const DescriereEcran intern = ecranIntern();
     const GeometrieEcran g = geometrie(intern);
@@ -230,7 +231,7 @@ bool Panou::eventFilter(QObject *o, QEvent *e)
         // Return and Escape are the keys of "Alege" and of the invisible
         // close button; a shortcut would fire before the monitor saw them.
         if (btnCreeaza->potriveste(t)) {
-            creeaza();
+            m_flux.creeaza(campScris());
             return true;
         }
         if (m_escape->potriveste(t)) {

@@ -186,7 +186,7 @@ void Panou::construiesteContinut()
     btnSterge->setToolTip(
         QStringLiteral("Șterge ținta: cardurile nu se mai copiază până nu alegi alta"));
     Cadru::seteazaMasca(btnSterge, Cadru::MargineStanga);
-    connect(btnSterge, &QAbstractButton::clicked, this, [this] { stergeTinta(); });
+    connect(btnSterge, &QAbstractButton::clicked, &m_flux, &FluxImport::stergeTinta);
     Cadru::adauga(exterior, btnSterge);
     campCont = new Vedere(QRectF(28, 0, 410, 34));
     Aspect card;
@@ -202,7 +202,7 @@ void Panou::construiesteContinut()
     btnCreeaza->seteazaTitlu(
         textButon(QStringLiteral("Alege"), 13, Greutate::Semibold, Qt::white, 0.3));
     btnCreeaza->seteazaTasta(Qt::Key_Return);
-    connect(btnCreeaza, &QAbstractButton::clicked, this, [this] { creeaza(); });
+    connect(btnCreeaza, &QAbstractButton::clicked, this, [this] { m_flux.creeaza(campScris()); });
     creeazaCont = sticla(QRectF(476, 0, 96, 34), 17, std::nullopt, btnCreeaza, true);
     Cadru::adauga(blocJos, creeazaCont);
     potrivit(confirmare);

@@ -125,7 +125,7 @@ private Q_SLOTS:
         lista = { card() };
         p.deschide();
         p.flux().cardAles = card().cale;
-        p.aplicaTintaCardului();
+        p.flux().aplicaTintaCardului();
         p.actualizeazaCarduri(true);
         for (int i = 0; i < 40; ++i) {
             t.avanseaza(0.1, 6);

@@ -231,7 +231,7 @@ private Q_SLOTS:
         panou(p);
         p.flux().ales = d;
         tasteaza(p, scris);
-        p.creeaza();
+        p.flux().creeaza(p.campScris());
         QTRY_VERIFY(!p.confirmare->text().isEmpty());
 
         if (folder.isEmpty()) {
@@ -314,7 +314,7 @@ private Q_SLOTS:
         p.flux().ales = QStringLiteral("/");
         AlegereDosar::urmatorulRaspuns(raspuns);
         const int nivel = p.win->nivel();
-        p.creeaza(); // the field shows the saved destination: the picker opens
+        p.flux().creeaza(p.campScris()); // the field shows the saved destination: the picker opens
         // Lowered while the picker runs, back once it answered.
         QCOMPARE(p.win->nivel(), Nivel::Normal);
         QTRY_COMPARE(p.win->nivel(), nivel);
@@ -391,9 +391,9 @@ private Q_SLOTS:
         Panou p;
         panou(p);
         tasteaza(p, QStringLiteral("Poze"));
-        p.creeaza();
+        p.flux().creeaza(p.campScris());
         QTRY_COMPARE(Conf::citeste().folder, QStringLiteral("Poze"));
-        p.stergeTinta();
+        p.flux().stergeTinta();
         QCOMPARE(Conf::citeste().drive, m_hard);
         QCOMPARE(Conf::citeste().folder, QString());
         QVERIFY(!TinteCard::pentru(m_c.uuid));
@@ -421,12 +421,12 @@ private Q_SLOTS:
         p.flux().carduri << b;
 
         tasteaza(p, QStringLiteral("Pentru A"));
-        p.creeaza();
+        p.flux().creeaza(p.campScris());
         QTRY_COMPARE(Conf::citeste().folder, QStringLiteral("Pentru A"));
         p.alegeCard(b.cale);
         QCOMPARE(Conf::citeste().folder, QStringLiteral("Pentru A")); // B remembers nothing yet
         tasteaza(p, QStringLiteral("Pentru B"));
-        p.creeaza();
+        p.flux().creeaza(p.campScris());
         QTRY_COMPARE(Conf::citeste().folder, QStringLiteral("Pentru B"));
 
         p.alegeCard(m_card);
@@ -438,14 +438,14 @@ private Q_SLOTS:
 
         // Equal to what is set: the drive shown as chosen is not touched.
         p.flux().ales = QStringLiteral("/altundeva");
-        p.aplicaTintaCardului();
+        p.flux().aplicaTintaCardului();
         QCOMPARE(p.flux().ales, QStringLiteral("/altundeva"));
 
         // A member without its folder is no memory.
         test::scrie(TinteCard::cale(),
             "{\"B-UUID\": {\"drive\": \"" + m_hard.toUtf8() + "\"}, \"CARD-UUID\": {\"drive\": \""
                 + m_hard.toUtf8() + "\", \"folder\": \"Pentru A\"}}");
-        p.aplicaTintaCardului();
+        p.flux().aplicaTintaCardului();
         QCOMPARE(Conf::citeste().folder, QStringLiteral("Pentru B"));
 
         p.alegeCard(m_card);
@@ -460,7 +460,7 @@ private Q_SLOTS:
         Panou p;
         panou(p);
         tasteaza(p, QStringLiteral("Poze"));
-        p.creeaza();
+        p.flux().creeaza(p.campScris());
         QTRY_COMPARE(Conf::citeste().folder, QStringLiteral("Poze"));
         QCOMPARE(test::citeste(TinteCard::cale() + QStringLiteral(".stricat")),
             QByteArray("{\"alt\": {\"drive\": 1}"));
@@ -469,7 +469,7 @@ private Q_SLOTS:
         QVERIFY(TinteCard::schimba(m_c.uuid,
             TinteCard::Tinta{ m_hard, QStringLiteral("Poze"), QStringLiteral("smb://nas/poze") }));
         tasteaza(p, QStringLiteral("Altele"));
-        p.creeaza();
+        p.flux().creeaza(p.campScris());
         QTRY_COMPARE(Conf::citeste().folder, QStringLiteral("Altele"));
         QCOMPARE(TinteCard::pentru(m_c.uuid)->sursa, std::nullopt);
 
@@ -493,7 +493,7 @@ private Q_SLOTS:
         Panou p;
         panou(p);
         tasteaza(p, QStringLiteral("Poze"));
-        p.creeaza();
+        p.flux().creeaza(p.campScris());
         QTRY_VERIFY(!p.confirmare->text().isEmpty());
         QCOMPARE(p.confirmare->culoare(), std::optional<QColor>(ROSU()));
         QVERIFY(!p.confirmare->text().startsWith(QLatin1String("Setat")));
@@ -510,7 +510,7 @@ private Q_SLOTS:
         panou(p);
         p.flux().fisierePeCard = { { QStringLiteral("/a"), 5 }, { QStringLiteral("/b"), -1 } };
         tasteaza(p, QStringLiteral("Poze"));
-        p.creeaza();
+        p.flux().creeaza(p.campScris());
         QTRY_VERIFY(p.campArataTinta);
         // The selected card's count for the new destination has started (or
         // already ended).
@@ -520,7 +520,7 @@ private Q_SLOTS:
         QCOMPARE(p.flux().fisierePeCard.size(), 2);
 
         AlegereDosar::urmatorulRaspuns(m_hard + QStringLiteral("/lost+found"));
-        p.creeaza();
+        p.flux().creeaza(p.campScris());
         QTRY_COMPARE(Conf::citeste().folder, QStringLiteral("lost+found"));
 
         QVERIFY(p.campArataTinta);
@@ -536,7 +536,7 @@ private Q_SLOTS:
         Panou p;
         panou(p);
         tasteaza(p, QStringLiteral("Poze"));
-        p.creeaza();
+        p.flux().creeaza(p.campScris());
         const QString s = setat(QStringLiteral("Poze"));
         QCOMPARE(p.confirmare->text(), s);
         timp.avanseaza(3.9, 20);
@@ -550,7 +550,7 @@ private Q_SLOTS:
         QCOMPARE(alphaDe(p.confirmare), 1.0);
 
         tasteaza(p, QStringLiteral("Altele"));
-        p.creeaza();
+        p.flux().creeaza(p.campScris());
         timp.avanseaza(2.0, 10);
         p.confirmare->seteazaText(QStringLiteral("Alege întâi un folder destinație."));
         timp.avanseaza(5.0, 50);

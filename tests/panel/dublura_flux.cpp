@@ -56,11 +56,6 @@ Panou::Loc Panou::verificaLoc() const
 
 void Panou::asezaInelStart(bool) { }
 
-void Panou::arataTintaInCamp()
-{
-    ++apeluri().arataTintaInCamp;
-}
-
 void Panou::actualizeazaMascaLista()
 {
     ++apeluri().actualizeazaMascaLista;
@@ -79,16 +74,6 @@ void Panou::apasaStart()
     ++apeluri().apasaStart;
 }
 
-void Panou::stergeTinta()
-{
-    ++apeluri().stergeTinta;
-}
-
-void Panou::creeaza()
-{
-    ++apeluri().creeaza;
-}
-
 void Panou::apasaPauza()
 {
     ++apeluri().apasaPauza;
@@ -97,12 +82,6 @@ void Panou::apasaPauza()
 void Panou::apasaStop()
 {
     ++apeluri().apasaStop;
-}
-
-bool Panou::campIncepeEditarea()
-{
-    ++apeluri().campIncepeEditarea;
-    return true;
 }
 
 bool Panou::cardFizicPrezent() const

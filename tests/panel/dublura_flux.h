@@ -24,15 +24,11 @@ struct Apeluri
     int aplicaStare = 0;
     int reincarca = 0;
     int listaCuFantoma = 0;
-    int arataTintaInCamp = 0;
     int actualizeazaMascaLista = 0;
     int opresteNumaratoarea = 0;
     int apasaStart = 0;
-    int stergeTinta = 0;
-    int creeaza = 0;
     int apasaPauza = 0;
     int apasaStop = 0;
-    int campIncepeEditarea = 0;
     int construiesteSetari = 0;
     int actualizeazaSetari = 0;
     int deschideSetari = 0;

@@ -548,7 +548,9 @@ void TstAsezare::trecereTitlu()
     p.asezaAcum();
     QVERIFY(copii().isEmpty());
     QVERIFY(!s->are("aprinde"));
-    // The count arrives: the card line crosses, the title stays.
+    // The count arrives (the new destination dropped the card's finished
+    // one): the card line crosses, the title stays.
+    p.flux().fisierePeCard.insert(p.flux().cardAles, 1234);
     p.flux().dejaInTinta.insert(
         p.flux().cardAles, { 1000, 234, 5'000'000'000, "/media/ana/1TB/Foto/2026/Nunta" });
     p.asezaAcum();

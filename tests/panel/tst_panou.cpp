@@ -504,10 +504,19 @@ void TstPanou::actiunileButoanelor()
     buton(p->startCont)->click();
     p->btnInelStart->click();
     QCOMPARE(a.apasaStart, 2);
+    // The destination's buttons reach the real flow: clearing says so, and
+    // "Alege" hands it the typed folder, which a drive that is not there refuses.
+    QSignalSpy sters(&p->flux(), &FluxImport::tintaStearsa);
+    QSignalSpy spus(&p->flux(), &FluxImport::confirmat);
     p->btnSterge->click();
-    QCOMPARE(a.stergeTinta, 1);
+    QCOMPARE(sters.size(), 1);
+    QCOMPARE(spus.size(), 1);
+    p->flux().ales = QStringLiteral("/nu-exista-acest-disc");
+    p->campFolder->setText(QStringLiteral("poze"));
     p->btnCreeaza->click();
-    QCOMPARE(a.creeaza, 1);
+    QCOMPARE(sters.size(), 1);
+    QCOMPARE(spus.size(), 2);
+    QCOMPARE(p->confirmare->text(), QStringLiteral("Nu pot crea folderul: hardul nu e conectat."));
     p->bPauzaRef->click();
     QCOMPARE(a.apasaPauza, 1);
     p->bStopRef->click();
@@ -632,15 +641,20 @@ void TstPanou::restransTaste()
     p->flux().inLucru = true;
     p->restrans = true;
 
-    // Typing in the folder field passes.
+    // Typing in the folder field passes. Its first character clears the
+    // saved destination the field shows; later ones do not.
+    p->campFolder->setText(QStringLiteral("Disc  \u203a  Poze"));
+    p->campArataTinta = true;
     p->campFolder->setFocus();
     QCOMPARE(p->win->focusWidget(), p->campFolder);
     QTest::keyClick(p->win->windowHandle(), Qt::Key_A);
     QVERIFY(p->restrans);
     QCOMPARE(p->campFolder->text(), QStringLiteral("a"));
-    QCOMPARE(Dublura::apeluri().campIncepeEditarea, 1);
+    QVERIFY(!p->campArataTinta);
+    p->campArataTinta = true;
     QTest::keyClick(p->win->windowHandle(), Qt::Key_B);
-    QCOMPARE(Dublura::apeluri().campIncepeEditarea, 1);
+    QCOMPARE(p->campFolder->text(), QStringLiteral("ab"));
+    p->campArataTinta = false;
 
     // Any other key expands and is swallowed; Escape too, without closing.
     p->campFolder->clearFocus();
@@ -656,18 +670,24 @@ void TstPanou::restransTaste()
 void TstPanou::returnCreeazaOdata()
 {
     deschisCuBlocuri();
+    // Each "Alege" reaches the real flow, which refuses a folder on a drive
+    // that is not there at once, on the confirmation line.
+    p->flux().ales = QStringLiteral("/nu-exista-acest-disc");
+    QSignalSpy spus(&p->flux(), &FluxImport::confirmat);
     p->campFolder->setFocus();
     for (char c : { 'p', 'o', 'z', 'e' })
         QTest::keyClick(p->win->windowHandle(), c);
     QTest::keyClick(p->win->windowHandle(), Qt::Key_Return);
-    QCOMPARE(Dublura::apeluri().creeaza, 1);
+    QCOMPARE(spus.size(), 1);
+    QCOMPARE(spus.at(0).at(0).value<Confirmare>().text,
+        QStringLiteral("Nu pot crea folderul: hardul nu e conectat."));
     QCOMPARE(p->campFolder->text(), QStringLiteral("poze"));
     QTest::keyClick(p->win->windowHandle(), Qt::Key_Enter);
-    QCOMPARE(Dublura::apeluri().creeaza, 2);
+    QCOMPARE(spus.size(), 2);
     // With "Alege" hidden (the settings show) Return does nothing.
     p->creeazaCont->hide();
     QTest::keyClick(p->win->windowHandle(), Qt::Key_Return);
-    QCOMPARE(Dublura::apeluri().creeaza, 2);
+    QCOMPARE(spus.size(), 2);
 }
 
 // Expanded during an import, every click or key pushes the collapse back

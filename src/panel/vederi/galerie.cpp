@@ -1,4 +1,6 @@
-// The gallery where a card's or a drive's kind is chosen, and a card renamed.
+// The gallery where a card's or a drive's kind is chosen, and a card renamed:
+// its window, tiles and buttons. What "Salvează" stores is the flow's
+// (flow/flux_galerie.cpp).
 #include "panel/panou.h"
 
 #include "controls/animatie.h"
@@ -14,19 +16,12 @@
 #include "controls/vedere.h"
 #include "flow/loc_galerie.h"
 #include "flow/nume_card.h"
-#include "flow/stare_import.h"
-#include "platform/operatii_volum.h"
-#include "services/date/date.h"
-#include "services/date/jurnal.h"
 #include "services/date/memorie.h"
-#include "services/date/stare.h"
-#include "services/volume/mesaje_volum.h"
 
 #include <QLineEdit>
 #include <QScreen>
 #include <QShortcut>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -52,15 +47,6 @@ void marcheazaDala(QWidget *dala, bool ales)
         inel->seteazaAles(ales);
     if (auto *e = dala->findChild<EtichetaSpatiata *>())
         e->seteazaCuloare(ales ? ORANGE() : GRI());
-}
-
-// "tipuri-card.json" with one entry changed (an unreadable file is kept
-// aside by the memory itself before it is replaced).
-void memoreazaTipul(const QString &cheie, const QString &cuvant)
-{
-    QHash<QString, QString> tipuri = TipMemorat::citeste();
-    tipuri.insert(cheie, cuvant);
-    TipMemorat::scrie(tipuri);
 }
 
 } // namespace
@@ -257,61 +243,9 @@ void Panou::inchideGalerie()
 
 void Panou::salveazaGalerie()
 {
-    IconAles::pune(galCheie, galAles);
-    const auto it = galCard ? std::find_if(m_flux.carduri.begin(), m_flux.carduri.end(),
-                        [this](const Card &c) { return c.cale == *galCard; })
-                            : m_flux.carduri.end();
-    if (it == m_flux.carduri.end()) {
-        inchideGalerie();
-        reincarca();
-        return;
-    }
-    const Suport suport = suportDin(galAles);
-    memoreazaTipul(it->uuid, TipMemorat::nume(suport));
-    it->tip = suport;
-    if (icHard && icHard->activ() && m_flux.cardAles == *galCard)
-        icHard->seteazaTip(suport);
-
-    const Card card = *it;
-    const QString nou = NumeCard::curata(galNume ? galNume->text() : card.nume);
+    // The typed name is read before the gallery closes; the flow stores the rest.
+    const std::optional<QString> nume
+        = galNume ? std::optional<QString>(galNume->text()) : std::nullopt;
     inchideGalerie();
-    if (nou.isEmpty() || nou == card.nume) {
-        actualizeazaCarduri(true);
-        aseaza();
-        return;
-    }
-
-    auto rosu = [this] {
-        if (!confirmare)
-            return;
-        confirmare->seteazaCuloare(ROSU());
-        confirmare->seteazaText(QStringLiteral("Nu am putut redenumi cardul."));
-    };
-
-    // The engine reads this card now: its name and mount must stay.
-    if (m_flux.importulCiteste(card)) {
-        Jurnal::scrie(QStringLiteral("Redenumire refuzată: ") + card.nume
-            + QStringLiteral(" se importă acum"));
-        rosu();
-        actualizeazaCarduri(true);
-        aseaza();
-        return;
-    }
-
-    OperatiiVolum::redenumeste(
-        card.cale, nou, this, [this, vechi = card.cale, nou, rosu](const RezultatOperatie &r) {
-            if (r.ok) {
-                if (confirmare) {
-                    confirmare->seteazaCuloare(VERDE());
-                    confirmare->seteazaText(QStringLiteral("Cardul se numește acum ") + nou
-                        + QStringLiteral(". La formatare în aparat numele revine."));
-                }
-            } else {
-                Jurnal::scrie(mesajOperatie(r));
-                rosu();
-            }
-            m_flux.cardAles = r.cale.isEmpty() ? vechi : r.cale;
-            actualizeazaCarduri(true);
-            aseaza();
-        });
+    m_flux.salveazaGalerie(galCheie, galAles, galCard, nume);
 }
