@@ -94,6 +94,7 @@ private Q_SLOTS:
     void alegereaMemorata();
     void felulNeoferitRamane();
     void tipuriStricatePastrate();
+    void fluxulSingur();
     void numeleDecideRedenumirea_data();
     void numeleDecideRedenumirea();
     void redenumireReala_data();
@@ -319,6 +320,42 @@ void TstGalerie::tipuriStricatePastrate()
     QFile pastrat(TipMemorat::cale() + QStringLiteral(".stricat"));
     QVERIFY(pastrat.open(QIODevice::ReadOnly));
     QCOMPARE(pastrat.readAll(), stricat);
+}
+
+// What "Salvează" stores is the flow's, with no panel: it tells what changed
+// by its signals, in the order the panel must follow, and only the selected
+// card's medium reaches the destination icon.
+void TstGalerie::fluxulSingur()
+{
+    FluxImport f;
+    f.carduri = { cardFals(QStringLiteral("NUNTA"), QStringLiteral("UUID-1")),
+        cardFals(QStringLiteral("BOTEZ"), QStringLiteral("UUID-2")) };
+    f.cardAles = f.carduri[0].cale;
+    QStringList pasi;
+    connect(&f, &FluxImport::tipCardAlesSchimbat, this,
+        [&pasi](Suport s) { pasi << QStringLiteral("tip ") + TipMemorat::nume(s); });
+    connect(&f, &FluxImport::carduriDeReimprospatat, this, [&pasi] { pasi << "carduri"; });
+    connect(&f, &FluxImport::schimbat, this, [&pasi] { pasi << "aseaza"; });
+    connect(&f, &FluxImport::stareDeReincarcat, this, [&pasi] { pasi << "stare"; });
+    connect(&f, &FluxImport::confirmat, this, [&pasi] { pasi << "confirmare"; });
+
+    f.salveazaGalerie(
+        QStringLiteral("card:UUID-2"), FelIcon::cf, f.carduri[1].cale, QStringLiteral("BOTEZ"));
+    QCOMPARE(pasi, (QStringList{ "carduri", "aseaza" }));
+    QCOMPARE(f.carduri[1].tip, Suport::cf);
+
+    pasi.clear();
+    f.salveazaGalerie(
+        QStringLiteral("card:UUID-1"), FelIcon::xqd, f.carduri[0].cale, QStringLiteral(" nunta "));
+    QCOMPARE(pasi, (QStringList{ "tip cfexpress", "carduri", "aseaza" }));
+    QCOMPARE(
+        json(TipMemorat::cale()), QJsonObject({ { "UUID-1", "cfexpress" }, { "UUID-2", "cf" } }));
+
+    // A drive: its kind only, then the status pass.
+    pasi.clear();
+    f.salveazaGalerie(QStringLiteral("disc:Arhiva"), FelIcon::nvme, std::nullopt, std::nullopt);
+    QCOMPARE(pasi, QStringList{ "stare" });
+    QCOMPARE(IconAles::fel(QStringLiteral("disc:Arhiva")), FelIcon(FelIcon::nvme));
 }
 
 void TstGalerie::numeleDecideRedenumirea_data()

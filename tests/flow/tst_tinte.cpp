@@ -529,6 +529,86 @@ private Q_SLOTS:
         QVERIFY(!p.campArataTinta);
     }
 
+    // The flow alone, with no panel: what it decides reaches the panel only
+    // through its signals, each at the point the panel must follow it, the
+    // confirmation line's texts with their tone.
+    void fluxulSingur()
+    {
+        FluxImport f;
+        f.carduri = { m_c };
+        f.cardAles = m_card;
+        f.ales = m_hard;
+        Volum hard;
+        hard.cale = m_hard;
+        hard.montat = true;
+        f.volume = { hard };
+        QStringList pasi;
+        QList<Confirmare> spuse;
+        connect(&f, &FluxImport::confirmat, this, [&](const Confirmare &c) {
+            spuse << c;
+            pasi << QStringLiteral("confirmare");
+        });
+        connect(&f, &FluxImport::schimbareTintaCeruta, this, [&pasi] { pasi << "opreste"; });
+        connect(&f, &FluxImport::tintaDeAratat, this, [&pasi] { pasi << "camp"; });
+        connect(&f, &FluxImport::tintaStearsa, this, [&pasi] { pasi << "golit"; });
+        connect(&f, &FluxImport::alegereDosarCeruta, this, [&pasi] { pasi << "alege"; });
+        connect(&f, &FluxImport::stareDeReincarcat, this, [&pasi] { pasi << "stare"; });
+        connect(&f, &FluxImport::schimbat, this, [&pasi] { pasi << "aseaza"; });
+
+        // A typed folder on a local drive is made at once.
+        f.creeaza(QStringLiteral(" Poze "));
+        QCOMPARE(pasi, (QStringList{ "opreste", "confirmare", "camp", "aseaza" }));
+        QCOMPARE(spuse.size(), 1);
+        QCOMPARE(spuse[0].text, setat(QStringLiteral("Poze")));
+        QCOMPARE(spuse[0].ton, TonConfirmare::Verde);
+        QVERIFY(spuse[0].seStinge);
+        QCOMPARE(Conf::citeste().folder, QStringLiteral("Poze"));
+        QCOMPARE(TinteCard::pentru(m_c.uuid)->folder, QStringLiteral("Poze"));
+
+        // Nothing typed: the picker is asked for, nothing is written.
+        pasi.clear();
+        f.creeaza(QString());
+        QCOMPARE(pasi, (QStringList{ "opreste", "alege" }));
+
+        // On the card: refused in red, to stay.
+        pasi.clear();
+        f.ales = m_card;
+        f.creeaza(QStringLiteral("Poze"));
+        QCOMPARE(pasi, (QStringList{ "opreste", "confirmare" }));
+        QCOMPARE(spuse.last().text, PE_CARD);
+        QCOMPARE(spuse.last().ton, TonConfirmare::Rosu);
+        QVERIFY(!spuse.last().seStinge);
+        QCOMPARE(Conf::citeste().folder, QStringLiteral("Poze"));
+
+        // A picked folder on a mounted drive: that drive becomes the chosen one.
+        pasi.clear();
+        f.ales = QStringLiteral("/");
+        QVERIFY(QDir().mkpath(m_hard + QStringLiteral("/Alese")));
+        f.aplicaDosarAles(m_hard + QStringLiteral("/Alese"));
+        QCOMPARE(pasi, (QStringList{ "confirmare", "camp", "stare" }));
+        QCOMPARE(spuse.last().text, setat(QStringLiteral("Alese")));
+        QCOMPARE(f.ales, m_hard);
+
+        // Cleared: the field empties before the amber line, then the status pass.
+        pasi.clear();
+        f.stergeTinta();
+        QCOMPARE(pasi, (QStringList{ "opreste", "golit", "confirmare", "stare" }));
+        QCOMPARE(spuse.last().ton, TonConfirmare::Ambra);
+        QVERIFY(!spuse.last().seStinge);
+        QCOMPARE(Conf::citeste().folder, QString());
+        QVERIFY(!TinteCard::pentru(m_c.uuid));
+
+        // The field showing another destination drops the finished counts.
+        f.fisierePeCard = { { QStringLiteral("/a"), 5 }, { QStringLiteral("/b"), -1 } };
+        f.dejaInTinta.insert(QStringLiteral("/a"), {});
+        f.tintaAratata(m_hard + QStringLiteral("/Alte"));
+        QVERIFY(f.dejaInTinta.isEmpty());
+        QCOMPARE(f.fisierePeCard.keys(), QList<QString>{ QStringLiteral("/b") });
+        f.fisierePeCard.insert(QStringLiteral("/a"), 5);
+        f.tintaAratata(m_hard + QStringLiteral("/Alte"));
+        QCOMPARE(f.fisierePeCard.size(), 2);
+    }
+
     // Success texts fade 4 s later, unless replaced meanwhile.
     void stingereaConfirmarii()
     {
