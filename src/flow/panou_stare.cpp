@@ -119,7 +119,7 @@ void Panou::aplicaStare(const StareImport &citita)
         break;
     case FelInel::Start:
         // A card too big for the drive keeps the grey START the layout drew.
-        asezaInelStart(startPoateRula(r.inelStartGata, verificaLoc()));
+        asezaInelStart(FluxImport::startPoateRula(r.inelStartGata, m_flux.verificaLoc()));
         break;
     case FelInel::Asteapta:
         if (inel->culoare() != alb(0.38))

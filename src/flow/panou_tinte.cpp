@@ -129,7 +129,7 @@ bool Panou::campIncepeEditarea()
 
 void Panou::stergeTinta()
 {
-    opresteNumaratoarea();
+    m_flux.opresteNumaratoarea();
     m_flux.finisat = false;
     const bool scris = Conf::scrie(m_flux.ales, QString());
     if (const std::optional<Card> card = m_flux.cardSelectat())
@@ -148,7 +148,7 @@ void Panou::stergeTinta()
 
 void Panou::creeaza()
 {
-    opresteNumaratoarea();
+    m_flux.opresteNumaratoarea();
     m_flux.finisat = false;
     const QString scris = campArataTinta ? QString() : campFolder->text();
     // Spaces and tabs only: a line break stays, to be refused.

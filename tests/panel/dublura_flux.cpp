@@ -49,13 +49,6 @@ QList<Volum> Panou::listaCuFantoma() const
     return raspunsuri().randuri;
 }
 
-Panou::Loc Panou::verificaLoc() const
-{
-    return { raspunsuri().locBlocat, raspunsuri().locText };
-}
-
-void Panou::asezaInelStart(bool) { }
-
 void Panou::arataTintaInCamp()
 {
     ++apeluri().arataTintaInCamp;
@@ -68,15 +61,9 @@ void Panou::actualizeazaMascaLista()
 
 void Panou::verificaScoatereaFizica() { }
 
-void Panou::opresteNumaratoarea()
+void Panou::aplicaTintaCardului()
 {
-    ++apeluri().opresteNumaratoarea;
-    m_flux.secundePornire = 0;
-}
-
-void Panou::apasaStart()
-{
-    ++apeluri().apasaStart;
+    ++apeluri().aplicaTintaCardului;
 }
 
 void Panou::stergeTinta()
@@ -87,16 +74,6 @@ void Panou::stergeTinta()
 void Panou::creeaza()
 {
     ++apeluri().creeaza;
-}
-
-void Panou::apasaPauza()
-{
-    ++apeluri().apasaPauza;
-}
-
-void Panou::apasaStop()
-{
-    ++apeluri().apasaStop;
 }
 
 bool Panou::campIncepeEditarea()
@@ -128,6 +105,6 @@ void Panou::deschideSetari()
 {
     ++apeluri().deschideSetari;
     setari = true;
-    opresteNumaratoarea();
+    m_flux.opresteNumaratoarea();
     aseaza();
 }

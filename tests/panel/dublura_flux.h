@@ -14,8 +14,6 @@ namespace Dublura {
 struct Raspunsuri
 {
     QList<Volum> randuri;
-    bool locBlocat = false;
-    QString locText;
     bool cardFizic = false;
 };
 
@@ -26,12 +24,9 @@ struct Apeluri
     int listaCuFantoma = 0;
     int arataTintaInCamp = 0;
     int actualizeazaMascaLista = 0;
-    int opresteNumaratoarea = 0;
-    int apasaStart = 0;
+    int aplicaTintaCardului = 0;
     int stergeTinta = 0;
     int creeaza = 0;
-    int apasaPauza = 0;
-    int apasaStop = 0;
     int campIncepeEditarea = 0;
     int construiesteSetari = 0;
     int actualizeazaSetari = 0;

@@ -501,17 +501,26 @@ void TstPanou::actiunileButoanelor()
 {
     auto &a = Dublura::apeluri();
     auto buton = [](QWidget *in) { return in->findChild<Buton *>(); };
+    // With no card START only asks for a destination, once per press.
+    QSignalSpy refuzuri(&p->flux(), &FluxImport::startRefuzat);
     buton(p->startCont)->click();
     p->btnInelStart->click();
-    QCOMPARE(a.apasaStart, 2);
+    QCOMPARE(refuzuri.size(), 2);
+    QCOMPARE(p->confirmare->text(), QStringLiteral("Alege întâi un folder destinație."));
     p->btnSterge->click();
     QCOMPARE(a.stergeTinta, 1);
     p->btnCreeaza->click();
     QCOMPARE(a.creeaza, 1);
+    // Pause and stop write their word to the engine's command file.
+    const auto comanda = [] {
+        QFile f(COMANDA());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(lipsa)");
+    };
     p->bPauzaRef->click();
-    QCOMPARE(a.apasaPauza, 1);
+    QCOMPARE(comanda(), QByteArray("pauza"));
+    QVERIFY(p->flux().pauzat);
     p->bStopRef->click();
-    QCOMPARE(a.apasaStop, 1);
+    QCOMPARE(comanda(), QByteArray("stop"));
     p->btnSetari->click();
     p->txtSetari->click();
     QCOMPARE(a.deschideSetari, 2);
@@ -608,7 +617,7 @@ void TstPanou::restransClicuri()
     if (!w)
         QCOMPARE(p->radacina->childAt(unde), p->blocSus);
     const int setari = Dublura::apeluri().deschideSetari;
-    const int pauza = Dublura::apeluri().apasaPauza;
+    QSignalSpy pauze(&p->flux(), &FluxImport::pauzaSchimbata);
     QTest::mouseClick(p->win->windowHandle(), Qt::LeftButton, {}, unde);
     QCOMPARE(p->restrans, trece);
     if (trece) {
@@ -616,7 +625,7 @@ void TstPanou::restransClicuri()
         if (tinta == "buton")
             QCOMPARE(Dublura::apeluri().deschideSetari, setari + 1);
         if (tinta == "hover")
-            QCOMPARE(Dublura::apeluri().apasaPauza, pauza + 1);
+            QCOMPARE(pauze.size(), 1);
     } else {
         QVERIFY(p->cronRestrangere && p->cronRestrangere->isActive());
         QCOMPARE(p->cronRestrangere->interval(), 5000);
