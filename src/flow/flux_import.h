@@ -66,6 +66,7 @@ public:
 public:
     // Why START did not run where the panel says so: no card or no folder.
     enum class MotivRefuz { FaraTinta };
+    Q_ENUM(MotivRefuz)
     struct Loc
     {
         bool blocat = false;
@@ -120,6 +121,21 @@ Q_SIGNALS:
 
 public:
     // -- end of start, countdown, pause and stop
+
+    // -- Import status and progress: the flow's side of a status pass (stare_pas.cpp)
+public:
+    // The engine's status through the rules into the run's flags; setari: the
+    // settings pane is shown; panouLiber: no transition runs on the panel.
+    RezultatImport aplicaStare(const StareImport &citita, bool setari, bool panouLiber);
+    // A finish was taken: the counts and the destination's watch are made
+    // again and the backup mirror starts a second later.
+    void iaFinalul();
+    // The finished run's card is still in the machine (its device has a medium).
+    bool cardFizicPrezent() const;
+    // The finished run's card left the machine, its list empty: the finish is
+    // over (false, changing nothing, otherwise).
+    bool cardScosFizic();
+    // -- end of import status and progress
 
     // When the engine we launched last exited, in wall-clock seconds since
     // the epoch; none while it runs or before any launch (the mirror feed's

@@ -277,18 +277,15 @@ public:
     // The card import flow's operations the panel calls (src/flow)
     // ------------------------------------------------------------------
 
-    void aplicaStare(const StareImport &stare);
     void reincarca();
     void actualizeazaCarduri(bool forteaza);
     QList<Volum> listaCuFantoma() const;
     void arataTintaInCamp();
     void actualizeazaMascaLista();
-    void verificaScoatereaFizica();
     void stergeTinta();
     void creeaza();
     // The folder field is about to be edited; always true.
     bool campIncepeEditarea();
-    bool cardFizicPrezent() const;
 
     // ------------------------------------------------------------------
     // The application shell's operations the panel calls (src/app)
@@ -424,9 +421,17 @@ private:
     // Each feature below keeps its own block; add inside yours only.
 public:
     // ------------------------------------------------------------------
-    // Import status and progress (src/flow/panou_stare.cpp)
+    // Import status and progress as shown (src/panel/vederi/stare.cpp);
+    // the flow applies the status to the run (FluxImport::aplicaStare)
     // ------------------------------------------------------------------
 public:
+    // A status pass: the flow's rules, then their result on the views, the
+    // timers and the window.
+    void aplicaStare(const StareImport &stare);
+    // A finished run whose card left the machine ends its finish; the panel
+    // closes 1.2 s later unless something came meanwhile.
+    void verificaScoatereaFizica();
+    bool cardFizicPrezent() const;
     // The two icons' fill levels and kinds from the progress fraction.
     void actualizeazaNivel(double fr);
     // The 0.05 s re-read while a quick finish is shown as running; null otherwise.

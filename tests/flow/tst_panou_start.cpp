@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -254,6 +255,59 @@ private Q_SLOTS:
         QCOMPARE(p.flux().secundePornire, 0);
         QVERIFY(!p.flux().cronPornire);
         QCOMPARE(l.argumente.size(), 1);
+    }
+
+    // The flow alone, with no panel: what START, the engine's end, pause and
+    // the countdown tell by their signals.
+    void semnaleFaraPanou()
+    {
+        FluxImport f;
+        Lansari l;
+        f.lansator = [&l](const QStringList &a, std::function<void()> g) {
+            l.argumente << a;
+            l.gata << std::move(g);
+            return MotorPornit{ 4242 };
+        };
+        QSignalSpy refuzuri(&f, &FluxImport::startRefuzat);
+        QSignalSpy pornite(&f, &FluxImport::importPornit);
+        QSignalSpy schimbari(&f, &FluxImport::schimbat);
+        QSignalSpy iesiri(&f, &FluxImport::motorIesit);
+        QSignalSpy pauze(&f, &FluxImport::pauzaSchimbata);
+        QSignalSpy tinte(&f, &FluxImport::tintaCarduluiCeruta);
+
+        f.apasaStart();
+        QCOMPARE(refuzuri.size(), 1);
+        QCOMPARE(refuzuri.first().first().value<FluxImport::MotivRefuz>(),
+            FluxImport::MotivRefuz::FaraTinta);
+        QCOMPARE(pornite.size(), 0);
+        QCOMPARE(schimbari.size(), 0);
+
+        f.carduri = { card() };
+        f.cardAles = CARD;
+        f.tintaGata = true;
+        f.apasaStart();
+        f.tintaGata = false;
+        QCOMPARE(refuzuri.size(), 1);
+        QCOMPARE(pornite.size(), 1);
+        QCOMPARE(schimbari.size(), 1);
+        QCOMPARE(l.argumente.size(), 1);
+        QCOMPARE(iesiri.size(), 0);
+        l.gata.first()();
+        QCOMPARE(iesiri.size(), 1);
+        QVERIFY(!f.motorulNostru);
+
+        f.apasaPauza();
+        QCOMPARE(pauze.size(), 1);
+        QCOMPARE(pauze.first().first().toBool(), true);
+        f.apasaPauza();
+        QCOMPARE(pauze.last().first().toBool(), false);
+
+        f.pornesteNumaratoarea(CARD);
+        QCOMPARE(tinte.size(), 1);
+        QCOMPARE(schimbari.size(), 2);
+        QVERIFY(f.cronPornire && f.cronPornire->isActive());
+        f.opresteNumaratoarea();
+        QVERIFY(!f.cronPornire);
     }
 
     // Pause and stop write the bare word atomically; the title follows the press.
