@@ -310,7 +310,7 @@ void Delegat::cardSosit(const QString &cale)
     if (flux.asiguraTinta)
         flux.asiguraTinta(*panou, apoi);
     else
-        panou->asiguraTinta(apoi);
+        panou->flux().asiguraTinta(apoi);
 }
 
 void Delegat::pornireAutomata(bool gata, const QString &cale)
@@ -326,7 +326,7 @@ void Delegat::pornireAutomata(bool gata, const QString &cale)
             if (flux.apasaStart)
                 flux.apasaStart(*panou);
             else
-                panou->apasaStart();
+                panou->flux().apasaStart();
         });
     } else if (mod == QLatin1String("5s")) {
         amana(1.5, this, [this, cale] {
@@ -335,7 +335,7 @@ void Delegat::pornireAutomata(bool gata, const QString &cale)
             if (flux.pornesteNumaratoarea)
                 flux.pornesteNumaratoarea(*panou, cale);
             else
-                panou->pornesteNumaratoarea(cale);
+                panou->flux().pornesteNumaratoarea(cale);
         });
     }
 }

@@ -205,6 +205,6 @@ void Panou::construiesteSetari()
 void Panou::deschideSetari()
 {
     setari = true;
-    opresteNumaratoarea();
+    m_flux.opresteNumaratoarea();
     aseaza();
 }

@@ -64,6 +64,80 @@ public:
             < kPornire;
     }
 
+    // -- Start, the countdown, pause and stop; destination reachability and
+    //    free space (start.cpp, loc.cpp)
+public:
+    // Why START did not run where the panel says so: no card or no folder.
+    enum class MotivRefuz { FaraTinta };
+    Q_ENUM(MotivRefuz)
+    struct Loc
+    {
+        bool blocat = false;
+        QString text;
+    };
+    // Whether the selected card fits on the destination (blocat, with the
+    // sentence why) and on the backup drive (a warning only).
+    Loc verificaLoc() const;
+    // START can run: a destination folder is set and the free-space check
+    // does not block it. Both passes that draw the idle ring ask this, so
+    // whichever draws it last shows the same START.
+    static bool startPoateRula(bool folderSetat, const Loc &loc)
+    {
+        return folderSetat && !loc.blocat;
+    }
+    // apoi runs once, on the main thread: true when the destination drive is
+    // a reachable folder (after remounting a remembered share if needed).
+    void asiguraTinta(std::function<void(bool)> apoi);
+    // The engine's command file, written whole; false (and logged) when it
+    // could not be.
+    bool scrieComanda(const QByteArray &cuvant);
+    // The repeating 1.0 s countdown timer; null when no countdown runs.
+    QPointer<QTimer> cronPornire;
+
+public Q_SLOTS:
+    void apasaStart();
+    // The five-second countdown that ends in START, for the card at cale.
+    void pornesteNumaratoarea(const QString &cale);
+    void opresteNumaratoarea();
+    void apasaPauza();
+    void apasaStop();
+
+Q_SIGNALS:
+    // Lay the panel out again.
+    void schimbat();
+    void startRefuzat(FluxImport::MotivRefuz motiv);
+    // START launched the engine: the panel hides START and steps down to the
+    // normal window level.
+    void importPornit();
+    // The engine got the pause word (true) or the word to go on (false).
+    void pauzaSchimbata(bool pauzat);
+    // The engine START launched exited: the cards and drives are read again.
+    void motorIesit();
+    // Remounting the remembered share at gazda: begun, mounted, handed to
+    // the system's dialog (the panel steps aside), failed.
+    void conectareIncepe(const QString &gazda);
+    void conectareReusita();
+    void conectareLaSistem();
+    void conectareEsuata(const QString &gazda);
+
+public:
+    // -- end of start, countdown, pause and stop
+
+    // -- Import status and progress: the flow's side of a status pass (stare_pas.cpp)
+public:
+    // The engine's status through the rules into the run's flags; setari: the
+    // settings pane is shown; panouLiber: no transition runs on the panel.
+    RezultatImport aplicaStare(const StareImport &citita, bool setari, bool panouLiber);
+    // A finish was taken: the counts and the destination's watch are made
+    // again and the backup mirror starts a second later.
+    void iaFinalul();
+    // The finished run's card is still in the machine (its device has a medium).
+    bool cardFizicPrezent() const;
+    // The finished run's card left the machine, its list empty: the finish is
+    // over (false, changing nothing, otherwise).
+    bool cardScosFizic();
+    // -- end of import status and progress
+
     // When the engine we launched last exited, in wall-clock seconds since
     // the epoch; none while it runs or before any launch (the mirror feed's
     // staleness rule reads it).
@@ -200,12 +274,8 @@ Q_SIGNALS:
     void tintaStearsa();
     // Nothing typed: the user picks the folder.
     void alegereDosarCeruta();
-    // A change of destination was asked: a running countdown stops.
-    void schimbareTintaCeruta();
     // The destination changed in a way the status pass must see.
     void stareDeReincarcat();
-    // What the panel shows changed: it is laid out again.
-    void schimbat();
 
     // ------------------------------------------------------------------
     // Kind and name gallery: what "Salvează" stores (flux_galerie.cpp)

@@ -85,7 +85,7 @@ void FluxImport::tintaAratata(const QString &tinta)
 
 void FluxImport::stergeTinta()
 {
-    Q_EMIT schimbareTintaCeruta();
+    opresteNumaratoarea();
     finisat = false;
     const bool scris = Conf::scrie(ales, QString());
     if (const std::optional<Card> card = cardSelectat())
@@ -102,7 +102,7 @@ void FluxImport::stergeTinta()
 
 void FluxImport::creeaza(const QString &scris)
 {
-    Q_EMIT schimbareTintaCeruta();
+    opresteNumaratoarea();
     finisat = false;
     // Spaces and tabs only: a line break stays, to be refused.
     qsizetype a = 0, b = scris.size();

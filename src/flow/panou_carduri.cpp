@@ -242,7 +242,7 @@ void Panou::creionPeIcon(
 
 void Panou::alegeCard(const QString &cale)
 {
-    opresteNumaratoarea();
+    m_flux.opresteNumaratoarea();
     if (!cale.isEmpty())
         m_flux.cardAles = cale;
     m_flux.finisat = false;
@@ -263,7 +263,7 @@ void Panou::deschideInFinder(const QString &cale)
 
 void Panou::scoateCard(const QString &cale)
 {
-    opresteNumaratoarea();
+    m_flux.opresteNumaratoarea();
     if (cale.isEmpty())
         return;
     if (m_flux.cardInImport(cale)) {

@@ -238,7 +238,7 @@ public:
 
     // View tree (panou_vederi.cpp).
     void construiesteContinut();
-    Buton *pill(const QString &titlu, const QColor &fg, void (Panou::*actiune)());
+    Buton *pill(const QString &titlu, const QColor &fg, void (FluxImport::*actiune)());
     EtichetaSpatiata *sect(const QString &titlu);
 
     // Layout: the pass's entry aseaza (panou_tranzitii.cpp) and the pass
@@ -277,32 +277,10 @@ public:
     // The card import flow's operations the panel calls (src/flow)
     // ------------------------------------------------------------------
 
-    struct Loc
-    {
-        bool blocat = false;
-        QString text;
-    };
-
-    void aplicaStare(const StareImport &stare);
     void reincarca();
     void actualizeazaCarduri(bool forteaza);
     QList<Volum> listaCuFantoma() const;
-    Loc verificaLoc() const;
-    void asezaInelStart(bool gata);
     void actualizeazaMascaLista();
-    void verificaScoatereaFizica();
-    void opresteNumaratoarea();
-    void apasaStart();
-    void apasaPauza();
-    void apasaStop();
-    bool cardFizicPrezent() const;
-    // START can run: a destination folder is set and the free-space check
-    // does not block it. Both passes that draw the idle ring ask this, so
-    // whichever draws it last shows the same START.
-    static bool startPoateRula(bool folderSetat, const Loc &loc)
-    {
-        return folderSetat && !loc.blocat;
-    }
 
     // ------------------------------------------------------------------
     // The application shell's operations the panel calls (src/app)
@@ -438,31 +416,33 @@ private:
     // Each feature below keeps its own block; add inside yours only.
 public:
     // ------------------------------------------------------------------
-    // Import status and progress (src/flow/panou_stare.cpp)
+    // Import status and progress as shown (src/panel/vederi/stare.cpp);
+    // the flow applies the status to the run (FluxImport::aplicaStare)
     // ------------------------------------------------------------------
 public:
+    // A status pass: the flow's rules, then their result on the views, the
+    // timers and the window.
+    void aplicaStare(const StareImport &stare);
+    // A finished run whose card left the machine ends its finish; the panel
+    // closes 1.2 s later unless something came meanwhile.
+    void verificaScoatereaFizica();
+    bool cardFizicPrezent() const;
     // The two icons' fill levels and kinds from the progress fraction.
     void actualizeazaNivel(double fr);
     // The 0.05 s re-read while a quick finish is shown as running; null otherwise.
     QPointer<QTimer> cronRitm;
     // ------------------------------------------------------------------
-    // Start, countdown, pause and stop (src/flow/panou_start.cpp)
+    // Start, countdown, pause and stop, and the destination check: their
+    // views (src/panel/vederi/start.cpp); the actions are the flow's
     // ------------------------------------------------------------------
 public:
-    // The engine's command file, written whole; false (and logged) when it
-    // could not be.
-    bool scrieComanda(const QByteArray &cuvant);
-    // The repeating 1.0 s countdown timer; null when no countdown runs.
-    QPointer<QTimer> cronPornire;
-    // The five-second countdown that ends in START, for the card at cale.
-    void pornesteNumaratoarea(const QString &cale);
-    // ------------------------------------------------------------------
-    // Destination reachability and free space (src/flow/panou_loc.cpp)
-    // ------------------------------------------------------------------
-public:
-    // apoi runs once, on the main thread: true when the destination drive is
-    // a reachable folder (after remounting a remembered share if needed).
-    void asiguraTinta(std::function<void(bool)> apoi);
+    // Connects the views to the flow's signals of these features.
+    void legaStart();
+    // The pause button's title for the engine's pause state.
+    void arataPauza(bool pauzat);
+    // The idle START ring: ready (white on green), not ready (grey on the
+    // dim ring), empty while starting, GATA when nothing is left to copy.
+    void asezaInelStart(bool gata);
     // ------------------------------------------------------------------
     // Remembered destinations and the destination folder: the folder field,
     // the picker and the confirmation line (src/panel/vederi/tinta.cpp); the

@@ -158,7 +158,7 @@ void Panou::inchide()
     // A running height animation would keep setting an open-sized capsule
     // over the close's springs: it ends at its target now.
     terminaInaltimea();
-    opresteNumaratoarea();
+    m_flux.opresteNumaratoarea();
     if (cronAsteptare) {
         cronAsteptare->stop();
         cronAsteptare->deleteLater();

@@ -23,6 +23,8 @@ Panou::Panou()
     // The flow's counts and its destination watch change what the pass shows.
     connect(&m_flux, &FluxImport::numarareGata, this, [this] { aseaza(); });
     connect(&m_flux, &FluxImport::dosarTintaSchimbat, this, [this] { aseaza(); });
+    connect(&m_flux, &FluxImport::schimbat, this, [this] { aseaza(); });
+    legaStart();
     legaTinta();
 
     const DescriereEcran intern = ecranIntern();

@@ -124,7 +124,7 @@ void Panou::deschidePe(quint32 n)
             o->arataInchidere(c.width(), c.height() - menuH, poza, Resort{ d, arc(300, 26, 0, d) });
         }
         deschis = false;
-        opresteNumaratoarea();
+        m_flux.opresteNumaratoarea();
         if (cronAsteptare) {
             cronAsteptare->stop();
             cronAsteptare->deleteLater();

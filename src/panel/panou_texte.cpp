@@ -47,14 +47,14 @@ void Panou::asezaCard(
     cardLaZi = folderSetat && numar != m_flux.dejaInTinta.cend() && numar->deCopiat == 0
         && numar->tinta == tintaCompusa(drive, folder);
 
-    const Loc loc = verificaLoc();
+    const FluxImport::Loc loc = m_flux.verificaLoc();
     ultimLoc = loc.text;
     if (!cronLoc)
         pornesteCronLoc();
     // The ring's START look is the import flow's; its text colour starts white.
     a.inelLaFlux = true;
     puneCuloareTextInel(inel, Qt::white);
-    const bool poatePorni = startPoateRula(folderSetat, loc);
+    const bool poatePorni = FluxImport::startPoateRula(folderSetat, loc);
     asezaInelStart(poatePorni);
     puneCadru(btnInelStart, *f.inel);
     a.inelStartAscuns = !poatePorni || m_flux.inPornire() || cardLaZi;
@@ -113,7 +113,7 @@ void Panou::pornesteCronLoc()
     connect(c, &QTimer::timeout, this, [this] {
         if (!deschis || stareSus != 1 || cronInaltime || inScoatere)
             return;
-        if (verificaLoc().text != ultimLoc)
+        if (m_flux.verificaLoc().text != ultimLoc)
             aseaza();
     });
     c->start();

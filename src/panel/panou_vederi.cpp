@@ -45,11 +45,11 @@ EtichetaSpatiata *potrivit(EtichetaSpatiata *e)
 
 } // namespace
 
-Buton *Panou::pill(const QString &titlu, const QColor &fg, void (Panou::*actiune)())
+Buton *Panou::pill(const QString &titlu, const QColor &fg, void (FluxImport::*actiune)())
 {
     auto *b = new Buton;
     b->seteazaTitlu(textButon(titlu, 13, Greutate::Semibold, fg, 0.3));
-    connect(b, &QAbstractButton::clicked, this, [this, actiune] { (this->*actiune)(); });
+    connect(b, &QAbstractButton::clicked, &m_flux, actiune);
     return b;
 }
 
@@ -102,7 +102,7 @@ void Panou::construiesteContinut()
     auto *cutieStart = new Vedere(QRectF(0, 0, 120, 76));
     auto *start = new Buton(Cadru::limite(cutieStart));
     start->seteazaTitlu(textButon(QStringLiteral("START"), 13, Greutate::Bold, Qt::white, 1.5));
-    connect(start, &QAbstractButton::clicked, this, [this] { apasaStart(); });
+    connect(start, &QAbstractButton::clicked, &m_flux, &FluxImport::apasaStart);
     Cadru::adauga(cutieStart, start);
     QColor portocaliu = ORANGE();
     portocaliu.setAlphaF(0.55f);
@@ -214,7 +214,7 @@ void Panou::construiesteContinut()
     inel = new Inel(QRectF(0, 0, 64, 64));
     Cadru::adauga(blocSus, inel, numeHard);
     btnInelStart = gol(new ButonMana);
-    connect(btnInelStart, &QAbstractButton::clicked, this, [this] { apasaStart(); });
+    connect(btnInelStart, &QAbstractButton::clicked, &m_flux, &FluxImport::apasaStart);
     btnInelStart->hide();
     Cadru::adauga(blocSus, btnInelStart);
     stareMare
@@ -239,8 +239,8 @@ void Panou::construiesteContinut()
     Cadru::adauga(blocSus, nota);
     Cadru::adauga(blocSus, stareMic3);
 
-    bPauzaRef = pill(QStringLiteral("Pauză"), Qt::white, &Panou::apasaPauza);
-    bStopRef = pill(QStringLiteral("Oprește"), ROSU(), &Panou::apasaStop);
+    bPauzaRef = pill(QStringLiteral("Pauză"), Qt::white, &FluxImport::apasaPauza);
+    bStopRef = pill(QStringLiteral("Oprește"), ROSU(), &FluxImport::apasaStop);
     bPauzaCont = sticla(QRectF(28, 0, 96, 28), 14, std::nullopt, bPauzaRef, true);
     QColor rosuStins = ROSU();
     rosuStins.setAlphaF(0.18f);

@@ -236,17 +236,17 @@ private Q_SLOTS:
 
         t.avanseaza(1.4, 14);
         QCOMPARE(r.starturi, 0);
-        QVERIFY(!d.panou->cronPornire);
+        QVERIFY(!d.panou->flux().cronPornire);
         t.avanseaza(0.2, 2);
         QCOMPARE(r.starturi, starturi);
-        QCOMPARE(bool(d.panou->cronPornire), numaratoare);
+        QCOMPARE(bool(d.panou->flux().cronPornire), numaratoare);
         if (numaratoare) {
             QCOMPARE(d.panou->flux().secundePornire, 5);
             QCOMPARE(d.panou->flux().cardAles, card.cale);
         }
         t.avanseaza(3, 10);
         QCOMPARE(r.starturi, starturi);
-        d.panou->opresteNumaratoarea();
+        d.panou->flux().opresteNumaratoarea();
     }
 
     // The same road with the flow's own steps: the destination drive is a
@@ -266,7 +266,7 @@ private Q_SLOTS:
         Delegat d;
         QList<bool> raspunsuri;
         d.flux.asiguraTinta = [&raspunsuri](Panou &p, std::function<void(bool)> apoi) {
-            p.asiguraTinta([&raspunsuri, apoi](bool ok) {
+            p.flux().asiguraTinta([&raspunsuri, apoi](bool ok) {
                 raspunsuri << ok;
                 apoi(ok);
             });

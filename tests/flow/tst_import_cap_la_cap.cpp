@@ -124,7 +124,7 @@ private Q_SLOTS:
 
         // START's second pass, the destination check having said yes.
         p.flux().tintaGata = true;
-        p.apasaStart();
+        p.flux().apasaStart();
         p.flux().tintaGata = false;
         QVERIFY(p.flux().motorulNostru);
         QVERIFY(p.flux().inPornire());

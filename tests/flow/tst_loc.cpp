@@ -53,7 +53,7 @@ std::optional<bool> asigura(Panou &p)
 {
     std::optional<bool> r;
     int apeluri = 0;
-    p.asiguraTinta([&](bool ok) {
+    p.flux().asiguraTinta([&](bool ok) {
         r = ok;
         ++apeluri;
     });
@@ -159,7 +159,7 @@ private Q_SLOTS:
             = tintaCompusa(drive, folder) + (alteTinte ? QStringLiteral("/alta") : QString());
         p.flux().dejaInTinta.insert(c.cale, { 3, 4, bytes, tinta });
 
-        const Panou::Loc loc = p.verificaLoc();
+        const FluxImport::Loc loc = p.flux().verificaLoc();
         QCOMPARE(loc.blocat, asteptat == 1);
         const QString text = asteptat == 1 ? prea(bytes, liber, drive)
             : asteptat == 2                ? prea(bytes, liber, backup, true)
@@ -198,7 +198,7 @@ private Q_SLOTS:
         const qint64 bytes = liberLa(mic.cale) - Backup::rezerva + peste;
         p.flux().dejaInTinta.insert(
             c.cale, { 3, 4, bytes, tintaCompusa(mic.cale, QStringLiteral("Poze")) });
-        QCOMPARE(p.verificaLoc().blocat, peste > 0);
+        QCOMPARE(p.flux().verificaLoc().blocat, peste > 0);
 
         p.asezaAcum();
         QCOMPARE(p.inel->text(), QStringLiteral("START"));
@@ -224,7 +224,7 @@ private Q_SLOTS:
 
         QVERIFY(Conf::scrie(QString(), QStringLiteral("Poze")));
         std::optional<bool> imediat;
-        p.asiguraTinta([&](bool ok) { imediat = ok; });
+        p.flux().asiguraTinta([&](bool ok) { imediat = ok; });
         QCOMPARE(imediat, std::optional<bool>(false));
 
         QVERIFY(Conf::scrie(mic.cale, QStringLiteral("Poze")));

@@ -103,7 +103,7 @@ private Q_SLOTS:
             textLaCerere = p.confirmare->text();
             deschisLaCerere = p.deschis;
             conectareLaCerere = p.flux().conectareInCurs.has_value();
-            p.asiguraTinta([&](bool ok) {
+            p.flux().asiguraTinta([&](bool ok) {
                 ++aDoua;
                 aDouaOk = ok;
             });
@@ -111,7 +111,7 @@ private Q_SLOTS:
 
         int apeluri = 0;
         bool ok = !asteptat;
-        p.asiguraTinta([&](bool r) {
+        p.flux().asiguraTinta([&](bool r) {
             ++apeluri;
             ok = r;
         });
@@ -141,7 +141,7 @@ private Q_SLOTS:
             QVERIFY(p.confirmare->text().isEmpty());
             // Mounted now: the next check needs no remount.
             int inca = 0;
-            p.asiguraTinta([&](bool r) { inca += r ? 1 : 100; });
+            p.flux().asiguraTinta([&](bool r) { inca += r ? 1 : 100; });
             QTRY_COMPARE_WITH_TIMEOUT(inca, 1, 20000);
         } else {
             QCOMPARE(p.confirmare->text(),

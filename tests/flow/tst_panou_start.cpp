@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -139,7 +140,7 @@ private Q_SLOTS:
         p.win->seteazaNivel(Nivel::Status + 1);
 
         p.flux().tintaGata = true;
-        p.apasaStart();
+        p.flux().apasaStart();
         p.flux().tintaGata = false;
 
         QFETCH(QString, confirmare);
@@ -174,7 +175,7 @@ private Q_SLOTS:
         p.flux().cardAles = CARD;
         auto start = [&p] {
             p.flux().tintaGata = true;
-            p.apasaStart();
+            p.flux().apasaStart();
             p.flux().tintaGata = false;
         };
         start();
@@ -211,15 +212,15 @@ private Q_SLOTS:
         Lansari l;
         cuLansator(p, l);
         p.flux().carduri = { card() };
-        auto bate = [&p] { QMetaObject::invokeMethod(p.cronPornire.data(), "timeout"); };
+        auto bate = [&p] { QMetaObject::invokeMethod(p.flux().cronPornire.data(), "timeout"); };
 
         // Without a card START only asks for one: enough to see it pressed.
         p.flux().carduri.clear();
-        p.pornesteNumaratoarea(CARD);
+        p.flux().pornesteNumaratoarea(CARD);
         QCOMPARE(p.flux().cardAles, CARD);
         QCOMPARE(p.flux().secundePornire, 5);
-        QVERIFY(p.cronPornire && p.cronPornire->isActive());
-        QCOMPARE(p.cronPornire->interval(), 1000);
+        QVERIFY(p.flux().cronPornire && p.flux().cronPornire->isActive());
+        QCOMPARE(p.flux().cronPornire->interval(), 1000);
         for (int s = 4; s >= 1; --s) {
             bate();
             QCOMPARE(p.flux().secundePornire, s);
@@ -227,19 +228,19 @@ private Q_SLOTS:
         QVERIFY(p.confirmare->text().isEmpty());
         bate();
         QCOMPARE(p.flux().secundePornire, 0);
-        QVERIFY(!p.cronPornire);
+        QVERIFY(!p.flux().cronPornire);
         QCOMPARE(p.confirmare->text(), QStringLiteral("Alege întâi un folder destinație."));
         QCOMPARE(p.flux().inceputVizual, m_perete.acum());
         p.flux().carduri = { card() };
 
         p.flux().inceputVizual = 0;
-        p.pornesteNumaratoarea(CARD);
+        p.flux().pornesteNumaratoarea(CARD);
         bate();
-        p.opresteNumaratoarea();
+        p.flux().opresteNumaratoarea();
         QCOMPARE(p.flux().secundePornire, 0);
-        QVERIFY(!p.cronPornire);
+        QVERIFY(!p.flux().cronPornire);
 
-        p.pornesteNumaratoarea(CARD);
+        p.flux().pornesteNumaratoarea(CARD);
         Conf::scrie(QStringLiteral("/"), QString());
         for (int i = 0; i < 5; ++i)
             bate();
@@ -247,13 +248,64 @@ private Q_SLOTS:
         QCOMPARE(p.flux().inceputVizual, 0.0);
 
         Conf::scrie(QStringLiteral("/"), QStringLiteral("Foto"));
-        p.pornesteNumaratoarea(CARD);
+        p.flux().pornesteNumaratoarea(CARD);
         p.flux().tintaGata = true;
-        p.apasaStart();
+        p.flux().apasaStart();
         p.flux().tintaGata = false;
         QCOMPARE(p.flux().secundePornire, 0);
-        QVERIFY(!p.cronPornire);
+        QVERIFY(!p.flux().cronPornire);
         QCOMPARE(l.argumente.size(), 1);
+    }
+
+    // The flow alone, with no panel: what START, the engine's end, pause and
+    // the countdown tell by their signals.
+    void semnaleFaraPanou()
+    {
+        FluxImport f;
+        Lansari l;
+        f.lansator = [&l](const QStringList &a, std::function<void()> g) {
+            l.argumente << a;
+            l.gata << std::move(g);
+            return MotorPornit{ 4242 };
+        };
+        QSignalSpy refuzuri(&f, &FluxImport::startRefuzat);
+        QSignalSpy pornite(&f, &FluxImport::importPornit);
+        QSignalSpy schimbari(&f, &FluxImport::schimbat);
+        QSignalSpy iesiri(&f, &FluxImport::motorIesit);
+        QSignalSpy pauze(&f, &FluxImport::pauzaSchimbata);
+
+        f.apasaStart();
+        QCOMPARE(refuzuri.size(), 1);
+        QCOMPARE(refuzuri.first().first().value<FluxImport::MotivRefuz>(),
+            FluxImport::MotivRefuz::FaraTinta);
+        QCOMPARE(pornite.size(), 0);
+        QCOMPARE(schimbari.size(), 0);
+
+        f.carduri = { card() };
+        f.cardAles = CARD;
+        f.tintaGata = true;
+        f.apasaStart();
+        f.tintaGata = false;
+        QCOMPARE(refuzuri.size(), 1);
+        QCOMPARE(pornite.size(), 1);
+        QCOMPARE(schimbari.size(), 1);
+        QCOMPARE(l.argumente.size(), 1);
+        QCOMPARE(iesiri.size(), 0);
+        l.gata.first()();
+        QCOMPARE(iesiri.size(), 1);
+        QVERIFY(!f.motorulNostru);
+
+        f.apasaPauza();
+        QCOMPARE(pauze.size(), 1);
+        QCOMPARE(pauze.first().first().toBool(), true);
+        f.apasaPauza();
+        QCOMPARE(pauze.last().first().toBool(), false);
+
+        f.pornesteNumaratoarea(CARD);
+        QCOMPARE(schimbari.size(), 2);
+        QVERIFY(f.cronPornire && f.cronPornire->isActive());
+        f.opresteNumaratoarea();
+        QVERIFY(!f.cronPornire);
     }
 
     // Pause and stop write the bare word atomically; the title follows the press.
@@ -261,21 +313,21 @@ private Q_SLOTS:
     {
         Panou p;
         QVERIFY(p.bPauzaRef);
-        p.apasaPauza();
+        p.flux().apasaPauza();
         QCOMPARE(comanda(), QByteArray("pauza"));
         QCOMPARE(p.bPauzaRef->titlu().text, QStringLiteral("Continuă"));
         QVERIFY(p.flux().pauzat);
-        p.apasaPauza();
+        p.flux().apasaPauza();
         QCOMPARE(comanda(), QByteArray("continua"));
         QCOMPARE(p.bPauzaRef->titlu().text, QStringLiteral("Pauză"));
         QVERIFY(!p.flux().pauzat);
-        p.apasaStop();
+        p.flux().apasaStop();
         QCOMPARE(comanda(), QByteArray("stop"));
         QCOMPARE(QDir(DATE()).entryList({ QStringLiteral("import.comanda*") }, QDir::Files),
             QStringList{ QStringLiteral("import.comanda") });
 
         // A new run ends a pause with the "Pauză" title.
-        p.apasaPauza();
+        p.flux().apasaPauza();
         p.aplicaStare(stareData({ { QStringLiteral("state"), QStringLiteral("paused") },
             { QStringLiteral("started"), QStringLiteral("1799999999") } }));
         QVERIFY(!p.flux().pauzat);
@@ -285,7 +337,7 @@ private Q_SLOTS:
         // nothing on the button: the engine would never see it.
         QVERIFY(QFile::remove(COMANDA()));
         QVERIFY(QDir().mkpath(COMANDA() + QStringLiteral("/ocupat")));
-        p.apasaPauza();
+        p.flux().apasaPauza();
         QVERIFY(!p.flux().pauzat);
         QCOMPARE(p.bPauzaRef->titlu().text, QStringLiteral("Pauză"));
         QVERIFY(QDir(COMANDA()).removeRecursively());

@@ -548,16 +548,17 @@ private Q_SLOTS:
             spuse << c;
             pasi << QStringLiteral("confirmare");
         });
-        connect(&f, &FluxImport::schimbareTintaCeruta, this, [&pasi] { pasi << "opreste"; });
         connect(&f, &FluxImport::tintaDeAratat, this, [&pasi] { pasi << "camp"; });
         connect(&f, &FluxImport::tintaStearsa, this, [&pasi] { pasi << "golit"; });
         connect(&f, &FluxImport::alegereDosarCeruta, this, [&pasi] { pasi << "alege"; });
         connect(&f, &FluxImport::stareDeReincarcat, this, [&pasi] { pasi << "stare"; });
         connect(&f, &FluxImport::schimbat, this, [&pasi] { pasi << "aseaza"; });
 
-        // A typed folder on a local drive is made at once.
+        // A typed folder on a local drive is made at once; a running countdown stops first.
+        f.secundePornire = 3;
         f.creeaza(QStringLiteral(" Poze "));
-        QCOMPARE(pasi, (QStringList{ "opreste", "confirmare", "camp", "aseaza" }));
+        QCOMPARE(f.secundePornire, 0);
+        QCOMPARE(pasi, (QStringList{ "confirmare", "camp", "aseaza" }));
         QCOMPARE(spuse.size(), 1);
         QCOMPARE(spuse[0].text, setat(QStringLiteral("Poze")));
         QCOMPARE(spuse[0].ton, TonConfirmare::Verde);
@@ -567,14 +568,16 @@ private Q_SLOTS:
 
         // Nothing typed: the picker is asked for, nothing is written.
         pasi.clear();
+        f.secundePornire = 3;
         f.creeaza(QString());
-        QCOMPARE(pasi, (QStringList{ "opreste", "alege" }));
+        QCOMPARE(f.secundePornire, 0);
+        QCOMPARE(pasi, (QStringList{ "alege" }));
 
         // On the card: refused in red, to stay.
         pasi.clear();
         f.ales = m_card;
         f.creeaza(QStringLiteral("Poze"));
-        QCOMPARE(pasi, (QStringList{ "opreste", "confirmare" }));
+        QCOMPARE(pasi, (QStringList{ "confirmare" }));
         QCOMPARE(spuse.last().text, PE_CARD);
         QCOMPARE(spuse.last().ton, TonConfirmare::Rosu);
         QVERIFY(!spuse.last().seStinge);
@@ -591,8 +594,10 @@ private Q_SLOTS:
 
         // Cleared: the field empties before the amber line, then the status pass.
         pasi.clear();
+        f.secundePornire = 3;
         f.stergeTinta();
-        QCOMPARE(pasi, (QStringList{ "opreste", "golit", "confirmare", "stare" }));
+        QCOMPARE(f.secundePornire, 0);
+        QCOMPARE(pasi, (QStringList{ "golit", "confirmare", "stare" }));
         QCOMPARE(spuse.last().ton, TonConfirmare::Ambra);
         QVERIFY(!spuse.last().seStinge);
         QCOMPARE(Conf::citeste().folder, QString());

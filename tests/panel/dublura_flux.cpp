@@ -49,40 +49,12 @@ QList<Volum> Panou::listaCuFantoma() const
     return raspunsuri().randuri;
 }
 
-Panou::Loc Panou::verificaLoc() const
-{
-    return { raspunsuri().locBlocat, raspunsuri().locText };
-}
-
-void Panou::asezaInelStart(bool) { }
-
 void Panou::actualizeazaMascaLista()
 {
     ++apeluri().actualizeazaMascaLista;
 }
 
 void Panou::verificaScoatereaFizica() { }
-
-void Panou::opresteNumaratoarea()
-{
-    ++apeluri().opresteNumaratoarea;
-    m_flux.secundePornire = 0;
-}
-
-void Panou::apasaStart()
-{
-    ++apeluri().apasaStart;
-}
-
-void Panou::apasaPauza()
-{
-    ++apeluri().apasaPauza;
-}
-
-void Panou::apasaStop()
-{
-    ++apeluri().apasaStop;
-}
 
 bool Panou::cardFizicPrezent() const
 {
@@ -107,6 +79,6 @@ void Panou::deschideSetari()
 {
     ++apeluri().deschideSetari;
     setari = true;
-    opresteNumaratoarea();
+    m_flux.opresteNumaratoarea();
     aseaza();
 }

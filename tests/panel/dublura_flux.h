@@ -14,8 +14,6 @@ namespace Dublura {
 struct Raspunsuri
 {
     QList<Volum> randuri;
-    bool locBlocat = false;
-    QString locText;
     bool cardFizic = false;
 };
 
@@ -25,10 +23,6 @@ struct Apeluri
     int reincarca = 0;
     int listaCuFantoma = 0;
     int actualizeazaMascaLista = 0;
-    int opresteNumaratoarea = 0;
-    int apasaStart = 0;
-    int apasaPauza = 0;
-    int apasaStop = 0;
     int construiesteSetari = 0;
     int actualizeazaSetari = 0;
     int deschideSetari = 0;

@@ -476,12 +476,20 @@ void TstAsezare::texteCard()
     QVERIFY(p.cronLoc && p.cronLoc->isActive());
     QCOMPARE(p.cronLoc->interval(), 3000);
 
-    // A space warning in orange; the countdown over it keeps the colour.
-    Conf::scrie("/media/ana/1TB", "Foto/2026/Nunta");
-    Dublura::raspunsuri().locText = "Nu încape pe 1TB";
-    Dublura::raspunsuri().locBlocat = true;
+    // A space warning in orange; the countdown over it keeps the colour. The
+    // card is counted bigger than any disk, for a folder on the root file system.
+    Conf::scrie("", "Foto/2026/Nunta");
+    const auto numar = p.flux().dejaInTinta.value(p.flux().cardAles);
+    // The field shows the new destination first (dropping the old one's
+    // counts), then its count arrives.
+    p.arataTintaInCamp();
+    p.flux().dejaInTinta.insert(p.flux().cardAles,
+        { numar.deja, numar.deCopiat, qint64(1) << 60, tintaCompusa("", "Foto/2026/Nunta") });
+    const FluxImport::Loc loc = p.flux().verificaLoc();
+    QVERIFY(loc.blocat);
+    QVERIFY(loc.text.startsWith("Nu încape pe "));
     p.asezaAcum();
-    QCOMPARE(p.stareMic2->text(), QString("Nu încape pe 1TB"));
+    QCOMPARE(p.stareMic2->text(), loc.text);
     QCOMPARE(p.stareMic2->culoare(), std::optional<QColor>(ORANGE()));
     QVERIFY(p.btnInelStart->isHidden());
     p.flux().secundePornire = 4;
@@ -490,8 +498,9 @@ void TstAsezare::texteCard()
     QCOMPARE(p.stareMic2->culoare(), std::optional<QColor>(ORANGE()));
 
     // Ready: START over the ring.
-    Dublura::raspunsuri().locText.clear();
-    Dublura::raspunsuri().locBlocat = false;
+    Conf::scrie("/media/ana/1TB", "Foto/2026/Nunta");
+    p.flux().dejaInTinta.insert(p.flux().cardAles,
+        { numar.deja, numar.deCopiat, numar.bytes, "/media/ana/1TB/Foto/2026/Nunta" });
     p.flux().secundePornire = 0;
     p.asezaAcum();
     QCOMPARE(p.stareMic2->text(), "Folder destinație: 1TB \u203a Foto/\u2026/Nunta");

@@ -501,9 +501,12 @@ void TstPanou::actiunileButoanelor()
 {
     auto &a = Dublura::apeluri();
     auto buton = [](QWidget *in) { return in->findChild<Buton *>(); };
+    // With no card START only asks for a destination, once per press.
+    QSignalSpy refuzuri(&p->flux(), &FluxImport::startRefuzat);
     buton(p->startCont)->click();
     p->btnInelStart->click();
-    QCOMPARE(a.apasaStart, 2);
+    QCOMPARE(refuzuri.size(), 2);
+    QCOMPARE(p->confirmare->text(), QStringLiteral("Alege întâi un folder destinație."));
     // The destination's buttons reach the real flow: clearing says so, and
     // "Alege" hands it the typed folder, which a drive that is not there refuses.
     QSignalSpy sters(&p->flux(), &FluxImport::tintaStearsa);
@@ -517,10 +520,16 @@ void TstPanou::actiunileButoanelor()
     QCOMPARE(sters.size(), 1);
     QCOMPARE(spus.size(), 2);
     QCOMPARE(p->confirmare->text(), QStringLiteral("Nu pot crea folderul: hardul nu e conectat."));
+    // Pause and stop write their word to the engine's command file.
+    const auto comanda = [] {
+        QFile f(COMANDA());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(lipsa)");
+    };
     p->bPauzaRef->click();
-    QCOMPARE(a.apasaPauza, 1);
+    QCOMPARE(comanda(), QByteArray("pauza"));
+    QVERIFY(p->flux().pauzat);
     p->bStopRef->click();
-    QCOMPARE(a.apasaStop, 1);
+    QCOMPARE(comanda(), QByteArray("stop"));
     p->btnSetari->click();
     p->txtSetari->click();
     QCOMPARE(a.deschideSetari, 2);
@@ -617,7 +626,7 @@ void TstPanou::restransClicuri()
     if (!w)
         QCOMPARE(p->radacina->childAt(unde), p->blocSus);
     const int setari = Dublura::apeluri().deschideSetari;
-    const int pauza = Dublura::apeluri().apasaPauza;
+    QSignalSpy pauze(&p->flux(), &FluxImport::pauzaSchimbata);
     QTest::mouseClick(p->win->windowHandle(), Qt::LeftButton, {}, unde);
     QCOMPARE(p->restrans, trece);
     if (trece) {
@@ -625,7 +634,7 @@ void TstPanou::restransClicuri()
         if (tinta == "buton")
             QCOMPARE(Dublura::apeluri().deschideSetari, setari + 1);
         if (tinta == "hover")
-            QCOMPARE(Dublura::apeluri().apasaPauza, pauza + 1);
+            QCOMPARE(pauze.size(), 1);
     } else {
         QVERIFY(p->cronRestrangere && p->cronRestrangere->isActive());
         QCOMPARE(p->cronRestrangere->interval(), 5000);

@@ -79,7 +79,7 @@ void Panou::galerieDisc(const QString &nume)
 void Panou::deschideGalerie(const QString &cheie, const QString &titlu,
     const QList<FelIcon> &feluri, FelIcon curent, const std::optional<Card> &card, QWidget *ancora)
 {
-    opresteNumaratoarea();
+    m_flux.opresteNumaratoarea();
     inchideGalerie();
     galCheie = cheie;
     galCard = card ? std::optional<QString>(card->cale) : std::nullopt;

@@ -52,11 +52,9 @@ void Panou::legaTinta()
             icHard->seteazaTip(s);
     });
     // Actions of the panel the flow's destination and gallery steps end in.
-    connect(&m_flux, &FluxImport::schimbareTintaCeruta, this, &Panou::opresteNumaratoarea);
     connect(&m_flux, &FluxImport::stareDeReincarcat, this, &Panou::reincarca);
     connect(
         &m_flux, &FluxImport::carduriDeReimprospatat, this, [this] { actualizeazaCarduri(true); });
-    connect(&m_flux, &FluxImport::schimbat, this, &Panou::aseaza);
 }
 
 void Panou::confirma(const QString &text, const QColor &culoare)

@@ -176,7 +176,7 @@ const bool inregistrate = [] {
     inregistreaza("restrans", [](Panou &p) { inLucru(p, QStringLiteral("running")); });
     inregistreaza("pauza", [](Panou &p) {
         inLucru(p, QStringLiteral("running"));
-        p.apasaPauza();
+        p.flux().apasaPauza();
         inLucru(p, QStringLiteral("paused"));
     });
     inregistreaza("verificare", [](Panou &p) { inLucru(p, QStringLiteral("verifying")); });

@@ -1,9 +1,10 @@
-#include "panel/panou.h"
+// Whether the destination can take the selected card (free space on it and on
+// the backup drive), and whether it is reachable at all, remounting a
+// remembered share when it is not.
+#include "flow/flux_import.h"
 
 #include "controls/ceas.h"
-#include "controls/eticheta.h"
 #include "controls/formate.h"
-#include "controls/paleta.h"
 #include "panel/texte_stare.h"
 #include "platform/spatiu_volum.h"
 #include "services/backup/backup.h"
@@ -65,17 +66,17 @@ QString marime(qint64 n)
 
 } // namespace
 
-Panou::Loc Panou::verificaLoc() const
+FluxImport::Loc FluxImport::verificaLoc() const
 {
-    if (m_flux.carduri.isEmpty())
+    if (carduri.isEmpty())
         return {};
-    const std::optional<Card> ales = m_flux.cardSelectat();
-    const Card &card = ales ? *ales : m_flux.carduri.first();
+    const std::optional<Card> ales = cardSelectat();
+    const Card &card = ales ? *ales : carduri.first();
     const Conf::Tinta t = Conf::citeste();
     if (t.folder.isEmpty())
         return {};
-    const auto numar = m_flux.dejaInTinta.constFind(card.cale);
-    if (numar == m_flux.dejaInTinta.cend() || numar->tinta != tintaCompusa(t.drive, t.folder))
+    const auto numar = dejaInTinta.constFind(card.cale);
+    if (numar == dejaInTinta.cend() || numar->tinta != tintaCompusa(t.drive, t.folder))
         return {};
     const qint64 bytes = numar->bytes;
     if (bytes < 1)
@@ -100,8 +101,8 @@ Panou::Loc Panou::verificaLoc() const
     const QString b = Conf::get(QStringLiteral("BACKUP_DRIVE"), QString());
     if (b.isEmpty() || b == t.drive)
         return {};
-    const bool montat = std::any_of(m_flux.volume.cbegin(), m_flux.volume.cend(),
-        [&](const Volum &v) { return v.montat && v.cale == b; });
+    const bool montat = std::any_of(
+        volume.cbegin(), volume.cend(), [&](const Volum &v) { return v.montat && v.cale == b; });
     if (!montat)
         return {};
     const qint64 nevoie = adunat(Backup::shared().stare().octetiRamasi, bytes);
@@ -114,7 +115,7 @@ Panou::Loc Panou::verificaLoc() const
     return {};
 }
 
-void Panou::asiguraTinta(std::function<void(bool)> apoi)
+void FluxImport::asiguraTinta(std::function<void(bool)> apoi)
 {
     const QString drive = Conf::citeste().drive;
     if (drive.isEmpty()) {
@@ -122,7 +123,7 @@ void Panou::asiguraTinta(std::function<void(bool)> apoi)
         return;
     }
     std::optional<QString> sursa;
-    if (const std::optional<Card> card = m_flux.cardSelectat())
+    if (const std::optional<Card> card = cardSelectat())
         sursa = sursaMemorata(card->uuid);
     if (sursa && sursa->isEmpty())
         sursa.reset();
@@ -139,46 +140,40 @@ void Panou::asiguraTinta(std::function<void(bool)> apoi)
                 return;
             }
             const QUrl url(*sursa, QUrl::StrictMode);
-            if (!url.isValid() || m_flux.montareInCurs) {
+            if (!url.isValid() || montareInCurs) {
                 apoi(false);
                 return;
             }
-            m_flux.montareInCurs = true;
+            montareInCurs = true;
             const QString host = url.host().isEmpty() ? QStringLiteral("server") : url.host();
-            confirmare->seteazaCuloare(GRI());
-            confirmare->schimbaText(QStringLiteral("Mă conectez la ") + host + QStringLiteral("…"));
-            QPointer<Panou> eu(this);
+            Q_EMIT conectareIncepe(host);
+            QPointer<FluxImport> eu(this);
             // A refused address answers before monteazaShare returns: the
             // state above is set first.
             monteazaShare(url, false, [eu, url, host, apoi](bool montat) {
                 if (!eu)
                     return;
                 if (montat) {
-                    eu->flux().montareInCurs = false;
-                    eu->confirmare->schimbaText(QString());
+                    eu->montareInCurs = false;
+                    Q_EMIT eu->conectareReusita();
                     apoi(true);
                     return;
                 }
                 // The system's dialog may need the screen: the panel steps
                 // aside, and the shell reopens it when the share mounts.
-                eu->flux().conectareInCurs = Ceas::curent().acum();
-                eu->inchide();
+                eu->conectareInCurs = Ceas::curent().acum();
+                Q_EMIT eu->conectareLaSistem();
                 monteazaShare(url, true, [eu, host, apoi](bool montat) {
                     if (!eu)
                         return;
-                    eu->flux().montareInCurs = false;
+                    eu->montareInCurs = false;
                     if (montat) {
-                        eu->confirmare->schimbaText(QString());
+                        Q_EMIT eu->conectareReusita();
                         apoi(true);
                         return;
                     }
-                    eu->flux().conectareInCurs.reset();
-                    if (!eu->deschis)
-                        eu->deschide();
-                    eu->confirmare->seteazaCuloare(ROSU());
-                    eu->confirmare->schimbaText(QStringLiteral("Nu m-am putut conecta la ") + host
-                        + QStringLiteral(
-                            ". Conectează-te din managerul de fișiere și apasă START."));
+                    eu->conectareInCurs.reset();
+                    Q_EMIT eu->conectareEsuata(host);
                     apoi(false);
                 });
             });

@@ -1,8 +1,7 @@
-// The import's status file becomes panel state: the rules themselves are in
-// stare_import.cpp; here their result reaches the views, the timers and the
-// window.
+// A status pass as the panel shows it: the flow applies the engine's status
+// to the run (src/flow/stare_pas.cpp); here its result reaches the views, the
+// timers and the window.
 #include "controls/cron.h"
-#include "flow/stare_import.h"
 #include "panel/asezare_aplica.h"
 #include "panel/panou.h"
 
@@ -15,12 +14,7 @@
 #include "controls/inel.h"
 #include "controls/paleta.h"
 #include "controls/sticla.h"
-#include "platform/disc_bloc.h"
-#include "services/backup/backup.h"
-#include "services/date/conf.h"
-#include "services/date/date.h"
 #include "services/date/memorie.h"
-#include "services/date/stare.h"
 
 #include <algorithm>
 
@@ -28,34 +22,11 @@ void Panou::aplicaStare(const StareImport &citita)
 {
     if (inScoatere)
         return;
-    // A copy: the pass may ask the reader again.
-    const QHash<QString, QString> stare = citita.campuri;
-    IntrareImport in;
-    in.stare = stare;
-    in.modificatLa = citita.modificatLa;
-    in.motorIesitLa = m_flux.motorIesitLa;
-    in.acum = CeasPerete::curent().acum();
-    in.carduri = m_flux.carduri;
-    in.cardAles = m_flux.cardAles;
-    // The configuration is read only where a rule needs it.
-    in.primaPornireGata
-        = !setari || Conf::get(QStringLiteral("PRIMA_PORNIRE"), QString()) == u"gata";
-    in.folderSetat = !m_flux.carduri.isEmpty() && !Conf::citeste().folder.isEmpty();
-    in.panouLiber = !inScoatere && !cronInaltime;
-    in.discIntreg = [](const QString &dev) { return DiscBloc::discIntreg(dev); };
-    in.setari = setari;
-    const bool vaLucra = stareDeLucru(stare.value(QStringLiteral("state")));
-    if (!vaLucra && !m_flux.finisat && !setari)
-        in.mesaj = citesteStare(MESAJ());
-
-    // The rules update the flow's run flags in place.
     const bool finisatInainte = m_flux.finisat;
-    const RezultatImport r = aplicaStareImport(in, m_flux);
-    m_flux.motorLucreaza = r.motorLucreaza;
+    const RezultatImport r = m_flux.aplicaStare(citita, setari, !inScoatere && !cronInaltime);
 
-    if (r.pauzaAnulata && bPauzaRef)
-        bPauzaRef->seteazaTitlu(
-            textButon(QStringLiteral("Pauză"), 13, Greutate::Semibold, Qt::white, 0.3));
+    if (r.pauzaAnulata)
+        arataPauza(false);
 
     // The ramp re-reads the file until the finish may show.
     if (r.rampa && !cronRitm) {
@@ -71,12 +42,7 @@ void Panou::aplicaStare(const StareImport &citita)
     if (r.finalLuat) {
         gataAnuntat = false;
         cronOprit(cronGata);
-        m_flux.finisat = true;
-        m_flux.numaraDinNou();
-        m_flux.urmaresteTinta();
-        amana(1.0, this, [] { Backup::shared().porneste(); });
-        if (Conf::get(QStringLiteral("GHID_FINAL"), QString()) != u"gata")
-            Conf::set(QStringLiteral("GHID_FINAL"), QStringLiteral("aratat"));
+        m_flux.iaFinalul();
         if (nivelInalt) {
             win->seteazaNivel(*nivelInalt);
             nivelInalt.reset();
@@ -119,7 +85,7 @@ void Panou::aplicaStare(const StareImport &citita)
         break;
     case FelInel::Start:
         // A card too big for the drive keeps the grey START the layout drew.
-        asezaInelStart(startPoateRula(r.inelStartGata, verificaLoc()));
+        asezaInelStart(FluxImport::startPoateRula(r.inelStartGata, m_flux.verificaLoc()));
         break;
     case FelInel::Asteapta:
         if (inel->culoare() != alb(0.38))
@@ -219,16 +185,13 @@ void Panou::actualizeazaNivel(double fr)
 
 bool Panou::cardFizicPrezent() const
 {
-    return !m_flux.devCardFinal.isEmpty() && DiscBloc::mediuPrezent(m_flux.devCardFinal);
+    return m_flux.cardFizicPrezent();
 }
 
 void Panou::verificaScoatereaFizica()
 {
-    if (!m_flux.finisat || m_flux.devCardFinal.isEmpty() || !m_flux.carduri.isEmpty()
-        || cardFizicPrezent())
+    if (!m_flux.cardScosFizic())
         return;
-    m_flux.devCardFinal.clear();
-    m_flux.finisat = false;
     aseaza();
     amana(1.2, this, [this] {
         if (!m_flux.finisat && !m_flux.inLucru && m_flux.carduri.isEmpty() && deschis)
