@@ -1,5 +1,6 @@
 # The panel's layout pass repeated over unchanged and changing state: time,
-# allocations and repaints per pass. Built with the flow and shell stand-in:
+# allocations and repaints per pass. Built with the flow's stand-in and no
+# settings pane:
 #   build/bin/bench_asezare
 add_executable(bench_asezare ${CMAKE_CURRENT_LIST_DIR}/asezare_bench.cpp
     ${CMAKE_SOURCE_DIR}/tests/panel/dublura_flux.cpp)

@@ -218,7 +218,7 @@ int main(int argc, char **argv)
     p.flux().carduri.clear();
     p.asezaAcum();
     rand("idle, nothing changed", masoara(p, pic, n / 10, [](int) {}));
-    p.setari = true;
+    p.seteazaSetari(true);
     p.asezaAcum();
     rand("settings, nothing changed", masoara(p, pic, n / 10, [](int) {}));
     std::printf("target: under 200 us per pass in the transfer state and 0 repaints when nothing\n"

@@ -85,7 +85,7 @@ int main(int argc, char **argv)
         p.arataPastila();
         asteapta(ceas, 0.6);
         p.deschide();
-        p.setari = false;
+        p.seteazaSetari(false);
         tipareste("opening from the pill", cadre(ceas));
 
         p.latH = 260;

@@ -3,6 +3,7 @@
 #include "app/delegat.h"
 
 #include "app/actualizari.h"
+#include "app/panou_setari.h"
 #include "controls/animatie.h"
 #include "controls/ceas.h"
 #include "controls/ferestre.h"
@@ -107,7 +108,7 @@ void Delegat::lanseaza()
     // Shown with the plain image until the first check answers.
     tava->setIcon(QIcon(QPixmap::fromImage(baza)));
 
-    panou = new Panou;
+    panou = new Panou(std::make_unique<PanouSetari>());
     m_panouPropriu = true;
     // The menu's shortcuts fire only in a window that holds them.
     meniuPeFereastra(panou->win);

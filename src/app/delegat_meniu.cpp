@@ -3,6 +3,7 @@
 #include "app/actualizari.h"
 #include "app/despre.h"
 #include "app/meniu.h"
+#include "app/panou_setari.h"
 #include "controls/ferestre.h"
 #include "panel/panou.h"
 #include "platform/deschizator.h"
@@ -81,8 +82,9 @@ void Delegat::deschideDocument(const QString &nume)
 
 void Delegat::scrieEmail()
 {
-    if (panou)
-        panou->scrieSuportului();
+    // The pane the shell hosts in its panel sends the message and shows how it went.
+    if (auto *setari = panou ? dynamic_cast<PanouSetari *>(panou->setariGazduite()) : nullptr)
+        setari->scrieSuportului();
 }
 
 void Delegat::paginaDravona()

@@ -1,6 +1,6 @@
-// The settings pane's views, built once with the panel and laid out by its
-// layout pass; the rows' texts come from actualizeazaSetari.
-#include "panel/panou.h"
+// The settings pane's views, built once with the panel that hosts it and laid
+// out by its layout pass; the rows' texts come from actualizeaza.
+#include "app/panou_setari.h"
 
 #include "controls/buton.h"
 #include "controls/cadru.h"
@@ -55,7 +55,7 @@ QTextBrowser *liniaLegala()
         QString href;
     };
     QList<Bucata> bucati;
-    for (const auto &[fraza, document] : Panou::legaturiLegale()) {
+    for (const auto &[fraza, document] : PanouSetari::legaturiLegale()) {
         const qsizetype i = text.indexOf(fraza, 0, Qt::CaseSensitive);
         const QString cale = Documente::urlDoc(document);
         if (i < 0 || cale.isEmpty())
@@ -91,7 +91,7 @@ QTextBrowser *liniaLegala()
 
 } // namespace
 
-const QList<Panou::ModPornire> &Panou::moduri()
+const QList<PanouSetari::ModPornire> &PanouSetari::moduri()
 {
     static const QList<ModPornire> m = {
         { QStringLiteral("intreaba"), QStringLiteral("Întreabă"),
@@ -104,7 +104,7 @@ const QList<Panou::ModPornire> &Panou::moduri()
     return m;
 }
 
-const QList<std::pair<QString, QString>> &Panou::legaturiLegale()
+const QList<std::pair<QString, QString>> &PanouSetari::legaturiLegale()
 {
     static const QList<std::pair<QString, QString>> l = {
         { QStringLiteral("Termenii și condițiile"), QStringLiteral("termeni") },
@@ -114,11 +114,16 @@ const QList<std::pair<QString, QString>> &Panou::legaturiLegale()
     return l;
 }
 
-void Panou::construiesteSetari()
+PanouSetari::PanouSetari() = default;
+
+PanouSetari::~PanouSetari() = default;
+
+void PanouSetari::construieste(GazdaSetari &gazda, Vedere *parinte)
 {
-    blocSetari = new Vedere(QRectF(0, 0, 600, 727));
+    m_gazda = &gazda;
+    blocSetari = new Vedere(QRectF(0, 0, 600, INALTIME_SETARI));
     blocSetari->hide();
-    Cadru::adauga(blocJos, blocSetari);
+    Cadru::adauga(parinte, blocSetari);
 
     // A row's 16 pt title (the layout pass finds them in this order) and
     // its empty status line.
@@ -132,7 +137,7 @@ void Panou::construiesteSetari()
         return s;
     };
     // A glass card around one button of 130 x 36.
-    auto placa = [this](const QString &titlu, void (Panou::*actiune)(),
+    auto placa = [this](const QString &titlu, void (PanouSetari::*actiune)(),
                      std::optional<QColor> tint) -> std::pair<QWidget *, Buton *> {
         auto *cutie = new Vedere(QRectF(0, 0, 130, 36));
         auto *b = new Buton(Cadru::limite(cutie));
@@ -145,21 +150,24 @@ void Panou::construiesteSetari()
     };
 
     stAcces = rand(QStringLiteral("Acces la carduri și discuri"));
-    std::tie(contAcces, bAcces) = placa(QStringLiteral("Verifică"), &Panou::verificaAcces, {});
+    std::tie(contAcces, bAcces)
+        = placa(QStringLiteral("Verifică"), &PanouSetari::verificaAcces, {});
     Cadru::adauga(blocSetari, contAcces);
 
     stLogin = rand(QStringLiteral("Pornire odată cu calculatorul"));
-    std::tie(contLogin, bLogin) = placa(QStringLiteral("Pornește"), &Panou::comutaLogin, {});
+    std::tie(contLogin, bLogin) = placa(QStringLiteral("Pornește"), &PanouSetari::comutaLogin, {});
     Cadru::adauga(blocSetari, contLogin);
 
     stPastila = rand(QStringLiteral("Pastila de la marginea de sus"));
-    std::tie(contPastila, bPastila) = placa(QStringLiteral("Oprește"), &Panou::comutaPastila, {});
+    std::tie(contPastila, bPastila)
+        = placa(QStringLiteral("Oprește"), &PanouSetari::comutaPastila, {});
     Cadru::adauga(blocSetari, contPastila);
 
     stMod = rand(QStringLiteral("Când intră un card"));
 
     stVerif = rand(QStringLiteral("Verificare completă"));
-    std::tie(contVerif, bVerif) = placa(QStringLiteral("Pornește"), &Panou::comutaVerificare, {});
+    std::tie(contVerif, bVerif)
+        = placa(QStringLiteral("Pornește"), &PanouSetari::comutaVerificare, {});
     Cadru::adauga(blocSetari, contVerif);
 
     stBackup = rand(QStringLiteral("Copie de rezervă"));
@@ -193,18 +201,21 @@ void Panou::construiesteSetari()
     stSuport = rand(QStringLiteral("Suport"));
     stSuport->seteazaText(
         QStringLiteral("Ceva nu merge? Ne scrii din aplicație, cu jurnalul atașat."));
-    contSuport = placa(QStringLiteral("Scrie suportului"), &Panou::scrieSuportului, {}).first;
+    contSuport = placa(QStringLiteral("Scrie suportului"), &PanouSetari::scrieSuportului, {}).first;
     Cadru::adauga(blocSetari, contSuport);
 
     QColor portocaliu = ORANGE();
     portocaliu.setAlphaF(0.55f);
-    contGata = placa(QStringLiteral("Gata"), &Panou::gataSetari, portocaliu).first;
+    contGata = placa(QStringLiteral("Gata"), &PanouSetari::gataSetari, portocaliu).first;
     Cadru::adauga(blocSetari, contGata);
-}
 
-void Panou::deschideSetari()
-{
-    setari = true;
-    m_flux.opresteNumaratoarea();
-    aseaza();
+    m_vederi.bloc = blocSetari;
+    m_vederi.titluri = titluriSetari;
+    m_vederi.randuri = { { { stAcces, contAcces }, { stLogin, contLogin },
+        { stPastila, contPastila }, { stMod, nullptr }, { stVerif, contVerif },
+        { stBackup, comBackup }, { stSuport, contSuport } } };
+    m_vederi.pastileMod = pastileMod;
+    m_vederi.separator = sepSetari;
+    m_vederi.linieLegala = stDocs;
+    m_vederi.gata = contGata;
 }

@@ -1,6 +1,6 @@
 // The settings rows' texts from the configuration and the system, the access
 // probe and the rows' actions.
-#include "panel/panou.h"
+#include "app/panou_setari.h"
 
 #include "app/acces.h"
 #include "app/autostart.h"
@@ -11,6 +11,7 @@
 #include "controls/paleta.h"
 #include "controls/sticla.h"
 #include "controls/vedere.h"
+#include "flow/flux_import.h"
 #include "services/backup/backup.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
@@ -70,49 +71,51 @@ void evidentiaza(QWidget *card, bool ales)
 
 } // namespace
 
-QString Panou::adresaSuport()
+QString PanouSetari::adresaSuport()
 {
     return SuportEmail::adresa();
 }
 
-bool Panou::backupActiv() const
+bool PanouSetari::backupActiv() const
 {
     return Conf::get(QStringLiteral("BACKUP"), QStringLiteral("nu")) == DA;
 }
 
-QString Panou::backupDisc() const
+QString PanouSetari::backupDisc() const
 {
     return Conf::get(QStringLiteral("BACKUP_DRIVE"), QString());
 }
 
-bool Panou::verificareActiva() const
+bool PanouSetari::verificareActiva() const
 {
     return Conf::get(QStringLiteral("VERIFICARE"), QStringLiteral("nu")) == DA;
 }
 
-QStringList Panou::candidatiBackup() const
+QStringList PanouSetari::candidatiBackup() const
 {
+    const FluxImport &flux = m_gazda->fluxGazda();
     QStringList r;
-    for (const Volum &v : m_flux.volume)
-        if (v.montat && !v.intern && v.cale != m_flux.ales)
+    for (const Volum &v : flux.volume)
+        if (v.montat && !v.intern && v.cale != flux.ales)
             r << v.cale;
     return r;
 }
 
-QStringList Panou::caiAcces() const
+QStringList PanouSetari::caiAcces() const
 {
+    const FluxImport &flux = m_gazda->fluxGazda();
     QStringList r;
-    for (const Card &c : m_flux.carduri)
+    for (const Card &c : flux.carduri)
         r << c.cale;
     // A network share is left out: its folder is the server's to grant, and
     // a server gone quiet would hold the disk queue.
-    for (const Volum &v : m_flux.volume)
+    for (const Volum &v : flux.volume)
         if (v.montat && !v.intern && !v.share && !v.retea)
             r << v.cale;
     return r;
 }
 
-void Panou::actualizeazaSetari()
+void PanouSetari::actualizeaza()
 {
     // 1. Access.
     const QStringList cai = caiAcces();
@@ -196,7 +199,7 @@ void Panou::actualizeazaSetari()
         evidentiaza(pastileMod[i], moduri()[i].cheie == mod);
 }
 
-void Panou::verificaAccesInFundal(const QString &cale, std::function<void(bool)> apoi)
+void PanouSetari::verificaAccesInFundal(const QString &cale, std::function<void(bool)> apoi)
 {
     if (accesInCurs)
         return;
@@ -211,14 +214,14 @@ void Panou::verificaAccesInFundal(const QString &cale, std::function<void(bool)>
             if (r == Acces::Nedeterminat)
                 return;
             accesStare = r == Acces::Acordat;
-            if (setari)
-                actualizeazaSetari();
+            if (m_gazda->setariDeschise())
+                actualizeaza();
             if (apoi)
                 apoi(*accesStare);
         });
 }
 
-void Panou::verificaAcces()
+void PanouSetari::verificaAcces()
 {
     const QStringList cai = caiAcces();
     accesStare.reset();
@@ -226,64 +229,61 @@ void Panou::verificaAcces()
         // There is no settings pane to send the user to: the probe's result
         // in the row is the answer.
         verificaAccesInFundal(cai.first());
-        if (setari)
-            actualizeazaSetari();
+        if (m_gazda->setariDeschise())
+            actualizeaza();
     }
-    reincarca();
+    m_gazda->reincarcaGazda();
 }
 
-void Panou::comutaLogin()
+void PanouSetari::comutaLogin()
 {
     QString eroare;
     const bool ok = Autostart::activ() ? Autostart::opreste(&eroare) : Autostart::porneste(&eroare);
-    if (!ok && confirmare) {
-        confirmare->seteazaCuloare(ROSU());
-        confirmare->seteazaText(QStringLiteral("Nu am putut schimba pornirea la login: ") + eroare);
-    }
-    aseaza();
+    if (!ok)
+        m_gazda->arataEroarea(QStringLiteral("Nu am putut schimba pornirea la login: ") + eroare);
+    m_gazda->reaseazaGazda();
 }
 
-void Panou::comutaPastila()
+void PanouSetari::comutaPastila()
 {
     const bool da = Conf::get(QStringLiteral("PASTILA"), DA) == DA;
     Conf::set(QStringLiteral("PASTILA"), da ? QStringLiteral("nu") : DA);
-    aseaza();
+    m_gazda->reaseazaGazda();
 }
 
-void Panou::comutaVerificare()
+void PanouSetari::comutaVerificare()
 {
     const bool da = Conf::get(QStringLiteral("VERIFICARE"), QStringLiteral("nu")) == DA;
     Conf::set(QStringLiteral("VERIFICARE"), da ? QStringLiteral("nu") : DA);
-    aseaza();
+    m_gazda->reaseazaGazda();
 }
 
-void Panou::comutaBackup()
+void PanouSetari::comutaBackup()
 {
     auto *s = qobject_cast<ComutatorPortocaliu *>(comBackup);
     if (!s)
         return;
     Conf::set(QStringLiteral("BACKUP"), s->pornit() ? DA : QStringLiteral("nu"));
-    aseaza();
-    reincarca();
+    m_gazda->reaseazaGazda();
+    m_gazda->reincarcaGazda();
     Backup::shared().porneste();
 }
 
-void Panou::alegeMod(int index)
+void PanouSetari::alegeMod(int index)
 {
     if (index < 0 || index >= moduri().size())
         return;
     Conf::set(QStringLiteral("START_MODE"), moduri()[index].cheie);
-    aseaza();
+    m_gazda->reaseazaGazda();
 }
 
-void Panou::gataSetari()
+void PanouSetari::gataSetari()
 {
     Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata"));
-    setari = false;
-    aseaza();
+    m_gazda->inchideSetarile();
 }
 
-void Panou::scrieSuportului()
+void PanouSetari::scrieSuportului()
 {
     const QString raport = SuportEmail::raport();
     const QString corp = SuportEmail::corp(raport);
@@ -292,7 +292,7 @@ void Panou::scrieSuportului()
     const QString atasat = raport + QStringLiteral("\n\n") + coada;
     const QString fisier = SuportEmail::scrieAtasament(atasat);
 
-    QPointer<Panou> p(this);
+    QPointer<PanouSetari> p(this);
     auto rezerva = [p, atasat, corp, subiect] {
         if (QClipboard *c = QGuiApplication::clipboard()) {
             c->clear();

@@ -1,7 +1,7 @@
 #include "app/suport.h"
 
+#include "app/panou_setari.h"
 #include "controls/animatie.h"
-#include "panel/panou.h"
 #include "platform/pachet.h"
 #include "services/date/conf.h"
 #include "services/volume/nume_disc.h"
@@ -117,7 +117,7 @@ QString raport()
         = Conf::get(QStringLiteral("VERIFICARE"), QStringLiteral("nu")) == QLatin1String("da");
     const QString mod = Conf::get(QStringLiteral("START_MODE"), QStringLiteral("intreaba"));
     QString numeMod = QStringLiteral("Întreabă");
-    for (const Panou::ModPornire &m : Panou::moduri())
+    for (const PanouSetari::ModPornire &m : PanouSetari::moduri())
         if (m.cheie == mod) {
             numeMod = m.nume;
             break;

@@ -14,12 +14,14 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "controls/text_atribuit.h"
 #include "flow/flux_import.h"
 #include "panel/asezare_calcul.h"
 #include "panel/ecrane.h"
+#include "panel/setari_gazduite.h"
 #include "services/motor/motor.h"
 #include "services/volume/volum.h"
 
@@ -59,11 +61,12 @@ class Vedere;
 //
 // Other features add their declarations in blocks of their own, marked with
 // a comment; add, do not reorder.
-class Panou : public QObject
+class Panou : public QObject, private GazdaSetari
 {
     Q_OBJECT
 public:
-    Panou();
+    // setari: the settings pane to host, the shell's; a panel may host none.
+    explicit Panou(std::unique_ptr<SetariGazduite> setari = nullptr);
     ~Panou() override;
     Panou(const Panou &) = delete;
     Panou &operator=(const Panou &) = delete;
@@ -177,34 +180,12 @@ public:
     QWidget *bStopCont = nullptr;
 
     // ------------------------------------------------------------------
-    // The application shell's stored properties (each feature adds its own below)
+    // The settings pane the panel hosts (panel/setari_gazduite.h), and its
+    // two buttons in the footer (each feature adds its own below)
     // ------------------------------------------------------------------
 
-    bool setari = false;
     Buton *btnSetari = nullptr;
     Buton *txtSetari = nullptr;
-    Vedere *blocSetari = nullptr;
-    EtichetaSpatiata *tSetari = nullptr;
-    EtichetaSpatiata *stAcces = nullptr;
-    EtichetaSpatiata *stLogin = nullptr;
-    EtichetaSpatiata *stPastila = nullptr;
-    EtichetaSpatiata *stVerif = nullptr;
-    EtichetaSpatiata *stBackup = nullptr;
-    EtichetaSpatiata *stMod = nullptr;
-    EtichetaSpatiata *stSuport = nullptr;
-    QWidget *contAcces = nullptr;
-    QWidget *contLogin = nullptr;
-    QWidget *contPastila = nullptr;
-    QWidget *contVerif = nullptr;
-    QWidget *contSuport = nullptr;
-    QWidget *contGata = nullptr;
-    QWidget *comBackup = nullptr;
-    QList<QWidget *> pastileMod;
-    Vedere *sepSetari = nullptr;
-    QWidget *stDocs = nullptr; // the legal line, a text view with links
-    // The seven row titles, in row order: access, login, pill, start mode,
-    // verification, backup, support.
-    QList<EtichetaSpatiata *> titluriSetari;
 
     // ------------------------------------------------------------------
     // The panel's operations
@@ -283,11 +264,21 @@ public:
     void actualizeazaMascaLista();
 
     // ------------------------------------------------------------------
-    // The application shell's operations the panel calls (src/app)
+    // The hosted settings pane (panou_setari_gazda.cpp)
     // ------------------------------------------------------------------
 
+    // The pane hosted, if any: the shell's; a panel without one shows an
+    // empty settings block.
+    SetariGazduite *setariGazduite() const { return m_setariGazduite.get(); }
+    // The settings are shown; the layout pass, the transitions and the
+    // flow's passes read it. Written through seteazaSetari only.
+    bool setariDeschise() const override { return setari; }
+    void seteazaSetari(bool deschise);
+    // Builds the hosted pane's views into the lower block, with the panel's.
     void construiesteSetari();
+    // The hosted pane's rows from the configuration and the system.
     void actualizeazaSetari();
+    // The gear and "Setări": shows the settings, which stops a countdown.
     void deschideSetari();
 
     // ------------------------------------------------------------------
@@ -583,54 +574,20 @@ public:
     // card its medium and new name.
     void salveazaGalerie();
     // ------------------------------------------------------------------
-    // Settings pane (src/app/panou_setari.cpp, src/app/panou_setari_randuri.cpp)
+    // Settings pane: the panel's side of hosting it (src/panel/panou_setari_gazda.cpp)
     // ------------------------------------------------------------------
-public:
-    // The start modes, in pill order: the word stored under START_MODE, the
-    // pill's title and the status line while it is chosen.
-    struct ModPornire
-    {
-        QString cheie;
-        QString nume;
-        QString descriere;
-    };
-    static const QList<ModPornire> &moduri();
-    // The legal line's phrases and the documents they link to, in order.
-    static const QList<std::pair<QString, QString>> &legaturiLegale();
-    static QString adresaSuport();
+private:
+    const FluxImport &fluxGazda() const override { return m_flux; }
+    void reaseazaGazda() override;
+    void reincarcaGazda() override;
+    void inchideSetarile() override;
+    void arataEroarea(const QString &text) override;
+    // The hosted pane's views; none without a pane.
+    const VederiSetari *vederiSetari() const;
 
-    // The buttons inside the row cards and the mode pills (same order as
-    // pastileMod).
-    Buton *bAcces = nullptr;
-    Buton *bLogin = nullptr;
-    Buton *bPastila = nullptr;
-    Buton *bVerif = nullptr;
-    QList<Buton *> butoaneMod;
+    std::unique_ptr<SetariGazduite> m_setariGazduite;
+    bool setari = false;
 
-    // The last access probe: none while undetermined.
-    std::optional<bool> accesStare;
-    bool accesInCurs = false;
-
-    bool backupActiv() const;
-    QString backupDisc() const;
-    bool verificareActiva() const;
-    // Mounted, non-internal drives of the list other than the destination.
-    QStringList candidatiBackup() const;
-    // Cards first, then the mounted non-internal local drives.
-    QStringList caiAcces() const;
-
-    // Probes the folder on the disk queue; apoi gets only a determined
-    // result. A probe asked while one runs is dropped, apoi included.
-    void verificaAccesInFundal(const QString &cale, std::function<void(bool)> apoi = {});
-
-    void verificaAcces();
-    void comutaLogin();
-    void comutaPastila();
-    void comutaVerificare();
-    void comutaBackup();
-    void alegeMod(int index);
-    void gataSetari();
-    void scrieSuportului();
     // ------------------------------------------------------------------
     // Fade bands over a lower block that does not fit the display
     // (src/panel/panou_benzi_jos.cpp)

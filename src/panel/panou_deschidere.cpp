@@ -83,7 +83,7 @@ void Panou::deschide()
     if (idEcran(e) != ecranID)
         mutaPe(e);
     if (Conf::get(QStringLiteral("PRIMA_PORNIRE"), QString()) != QLatin1String("gata"))
-        setari = true;
+        seteazaSetari(true);
     reincarca();
     if (m_flux.inLucru)
         restrans = true;
@@ -171,7 +171,7 @@ void Panou::inchide()
     if (Conf::get(QStringLiteral("GHID_FINAL"), QString()) == QLatin1String("aratat"))
         Conf::set(QStringLiteral("GHID_FINAL"), QStringLiteral("gata"));
     if (setari && Conf::get(QStringLiteral("PRIMA_PORNIRE"), QString()) == QLatin1String("gata"))
-        setari = false;
+        seteazaSetari(false);
     Grup(0.12, liniar()).alpha(continut, 0).porneste();
 
     const double x = 340 - pastilaW / 2;

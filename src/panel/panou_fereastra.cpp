@@ -18,7 +18,8 @@
 #include <QMouseEvent>
 #include <QWindow>
 
-Panou::Panou()
+Panou::Panou(std::unique_ptr<SetariGazduite> setari)
+    : m_setariGazduite(std::move(setari))
 {
     // The flow's counts and its destination watch change what the pass shows.
     connect(&m_flux, &FluxImport::numarareGata, this, [this] { aseaza(); });

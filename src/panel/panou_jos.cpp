@@ -20,6 +20,8 @@ void Panou::asezaJos(const Inaltimi &i)
     const CadreJos f = cadreJos(
         intrareJos(i, setari, int(m_flux.carduri.size()), cardH(), semn->marimePotrivita()));
 
+    const VederiSetari *vs = vederiSetari();
+    Vedere *blocSetari = vs ? vs->bloc : nullptr;
     puneAscuns(blocSetari, !f.setariVizibile);
     for (QWidget *v :
         std::initializer_list<QWidget *>{ tFolder, campCont, creeazaCont, confirmare })
@@ -28,7 +30,6 @@ void Panou::asezaJos(const Inaltimi &i)
     if (setari && blocSetari) {
         actualizeazaSetari();
         puneCadru(blocSetari, *f.blocSetari);
-        puneAscuns(tSetari, true);
         asezaRanduriSetari();
     }
 
@@ -84,19 +85,19 @@ void Panou::asezaJos(const Inaltimi &i)
 
 void Panou::asezaRanduriSetari()
 {
-    // Row titles in the order they were added; the other views by name.
-    for (int r = 0; r < RANDURI_SETARI && r < titluriSetari.size(); ++r)
-        puneCadru(titluriSetari[r], randSetari(r).titlu);
-    const std::pair<QWidget *, QWidget *> randuri[RANDURI_SETARI] = { { stAcces, contAcces },
-        { stLogin, contLogin }, { stPastila, contPastila }, { stMod, nullptr },
-        { stVerif, contVerif }, { stBackup, comBackup }, { stSuport, contSuport } };
+    const VederiSetari *vs = vederiSetari();
+    if (!vs)
+        return;
+    // Row titles in the order they were added; the other views by row.
+    for (int r = 0; r < RANDURI_SETARI && r < vs->titluri.size(); ++r)
+        puneCadru(vs->titluri[r], randSetari(r).titlu);
     for (int r = 0; r < RANDURI_SETARI; ++r) {
-        puneCadru(randuri[r].first, randSetari(r).stare);
-        puneCadru(randuri[r].second, randSetari(r).control);
+        puneCadru(vs->randuri[r].first, randSetari(r).stare);
+        puneCadru(vs->randuri[r].second, randSetari(r).control);
     }
-    for (int p = 0; p < pastileMod.size() && p < 3; ++p)
-        puneCadru(pastileMod[p], pastilaMod(p));
-    puneCadru(sepSetari, cadruSepSetari());
-    puneCadru(stDocs, cadruDocs());
-    puneCadru(contGata, cadruGata());
+    for (int p = 0; p < vs->pastileMod.size() && p < 3; ++p)
+        puneCadru(vs->pastileMod[p], pastilaMod(p));
+    puneCadru(vs->separator, cadruSepSetari());
+    puneCadru(vs->linieLegala, cadruDocs());
+    puneCadru(vs->gata, cadruGata());
 }

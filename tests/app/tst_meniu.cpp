@@ -5,6 +5,7 @@
 #include "app/delegat.h"
 #include "app/despre.h"
 #include "app/meniu.h"
+#include "app/panou_setari.h"
 #include "controls/ferestre.h"
 #include "panel/panou.h"
 #include "services/date/conf.h"
@@ -202,7 +203,7 @@ void TstMeniu::setariDinMeniu()
     QFile::remove(CONF());
     Conf::set("PRIMA_PORNIRE", "gata");
     Delegat d;
-    Panou p;
+    Panou p(std::make_unique<PanouSetari>());
     d.panou = &p;
     d.construiesteMeniul();
     QVERIFY(!p.deschis);
@@ -211,7 +212,7 @@ void TstMeniu::setariDinMeniu()
     QApplication::setActiveWindow(p.win);
     QTRY_VERIFY(p.win->isActiveWindow());
     QTest::keyClick(p.win, Qt::Key_Comma, Qt::ControlModifier);
-    QTRY_VERIFY(p.setari);
+    QTRY_VERIFY(p.setariDeschise());
     QVERIFY(p.deschis);
     QVERIFY(p.win->actions().size() >= 9);
 }

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 
+#include "app/panou_setari.h"
 #include "controls/buton.h"
 #include "controls/comutator.h"
 #include "controls/eticheta.h"
@@ -54,6 +55,22 @@ void scrieConf(const QString &linii)
     QDir().mkpath(DATE());
     QVERIFY(scrieAtomic(CONF(), ("# Dravona\n" + linii).toUtf8()));
 }
+
+// The panel hosting the shell's settings pane, as the program builds them.
+struct Gazduit
+{
+    Gazduit()
+        : Gazduit(std::make_unique<PanouSetari>())
+    { }
+    PanouSetari *s;
+    Panou p;
+
+private:
+    explicit Gazduit(std::unique_ptr<PanouSetari> u)
+        : s(u.get())
+        , p(std::move(u))
+    { }
+};
 
 } // namespace
 
@@ -138,72 +155,76 @@ void TstSetari::randuri()
     QFETCH(QString, conf);
     QFETCH(QList<Volum>, volume);
     scrieConf(conf);
-    Panou p;
+    Gazduit g;
+    Panou &p = g.p;
+    PanouSetari &s = *g.s;
     p.flux().volume = volume;
     p.flux().ales = "/media/x/1TB";
     // A probe would need a real folder: with access known, the row is fixed.
-    p.accesStare = true;
-    p.actualizeazaSetari();
+    s.accesStare = true;
+    s.actualizeaza();
 
-    QTEST(p.stPastila->text(), "pastila");
-    QTEST(p.bPastila->titlu().text, "bPastila");
-    QTEST(p.stVerif->text(), "verif");
-    QTEST(p.bVerif->titlu().text, "bVerif");
-    QTEST(p.stBackup->text(), "backup");
-    auto *com = qobject_cast<ComutatorPortocaliu *>(p.comBackup);
+    QTEST(s.stPastila->text(), "pastila");
+    QTEST(s.bPastila->titlu().text, "bPastila");
+    QTEST(s.stVerif->text(), "verif");
+    QTEST(s.bVerif->titlu().text, "bVerif");
+    QTEST(s.stBackup->text(), "backup");
+    auto *com = qobject_cast<ComutatorPortocaliu *>(s.comBackup);
     QVERIFY(com);
     QTEST(com->pornit(), "comPornit");
     QTEST(com->activ(), "comActiv");
     QFETCH(bool, comActiv);
     QCOMPARE(alphaDe(com), comActiv ? 1.0 : 0.4);
     QVERIFY(com->isEnabled());
-    QTEST(p.stMod->text(), "mod");
+    QTEST(s.stMod->text(), "mod");
     QFETCH(int, pastilaAleasa);
-    QCOMPARE(p.pastileMod.size(), 3);
+    QCOMPARE(s.pastileMod.size(), 3);
     for (int i = 0; i < 3; ++i) {
-        Vedere *s = sticlaDin(p.pastileMod[i]);
-        QVERIFY(s);
-        QCOMPARE(s->aspect().fundal,
+        Vedere *v = sticlaDin(s.pastileMod[i]);
+        QVERIFY(v);
+        QCOMPARE(v->aspect().fundal,
             std::optional<QColor>(
                 i == pastilaAleasa ? cuAlpha(ORANGE(), 0.55f) : cuAlpha(Qt::white, 0.1f)));
-        QCOMPARE(p.butoaneMod[i]->titlu().text, Panou::moduri()[i].nume);
+        QCOMPARE(s.butoaneMod[i]->titlu().text, PanouSetari::moduri()[i].nume);
     }
     // No autostart entry in a fresh home; access granted.
-    QCOMPARE(p.stLogin->text(), QString("Oprit. Deschizi Dravona de mână când ai carduri."));
-    QCOMPARE(p.bLogin->titlu().text, QString("Pornește"));
-    QCOMPARE(p.stAcces->text(), QString("Acordat. Dravona citește cardurile și scrie pe discuri."));
-    QCOMPARE(p.bAcces->titlu().text, QString("Verifică"));
+    QCOMPARE(s.stLogin->text(), QString("Oprit. Deschizi Dravona de mână când ai carduri."));
+    QCOMPARE(s.bLogin->titlu().text, QString("Pornește"));
+    QCOMPARE(s.stAcces->text(), QString("Acordat. Dravona citește cardurile și scrie pe discuri."));
+    QCOMPARE(s.bAcces->titlu().text, QString("Verifică"));
     QCOMPARE(
-        p.stSuport->text(), QString("Ceva nu merge? Ne scrii din aplicație, cu jurnalul atașat."));
+        s.stSuport->text(), QString("Ceva nu merge? Ne scrii din aplicație, cu jurnalul atașat."));
 }
 
 void TstSetari::titluriInOrdine()
 {
-    Panou p;
+    Gazduit g;
+    PanouSetari &s = *g.s;
     const QStringList asteptat = { "Acces la carduri și discuri", "Pornire odată cu calculatorul",
         "Pastila de la marginea de sus", "Când intră un card", "Verificare completă",
         "Copie de rezervă", "Suport" };
     QStringList titluri;
-    for (EtichetaSpatiata *t : p.titluriSetari)
+    for (EtichetaSpatiata *t : s.titluriSetari)
         titluri << t->text();
     QCOMPARE(titluri, asteptat);
     // The block's 16 px labels are exactly these, in the order they were added.
     QStringList de16;
-    for (QObject *o : p.blocSetari->children())
+    for (QObject *o : s.blocSetari->children())
         if (auto *e = qobject_cast<EtichetaSpatiata *>(o))
             if (e->fontul() && e->fontul()->pixelSize() == 16)
                 de16 << e->text();
     QCOMPARE(de16, asteptat);
-    for (EtichetaSpatiata *t : p.titluriSetari)
-        QCOMPARE(t->parentWidget(), p.blocSetari);
+    for (EtichetaSpatiata *t : s.titluriSetari)
+        QCOMPARE(t->parentWidget(), s.blocSetari);
     // Status lines are 11.5 pt: not mistaken for titles.
-    QVERIFY(!p.stAcces->fontul() || p.stAcces->fontul()->pixelSize() != 16);
+    QVERIFY(!s.stAcces->fontul() || s.stAcces->fontul()->pixelSize() != 16);
 }
 
 void TstSetari::liniaLegala()
 {
-    Panou p;
-    auto *t = qobject_cast<QTextBrowser *>(p.stDocs);
+    Gazduit g;
+    PanouSetari &s = *g.s;
+    auto *t = qobject_cast<QTextBrowser *>(s.stDocs);
     QVERIFY(t);
     QCOMPARE(t->toPlainText(),
         QString("Prin folosire accepți Termenii și condițiile, Contractul de licență și "
@@ -218,7 +239,7 @@ void TstSetari::liniaLegala()
                 legaturi.insert(f.text(), f.charFormat().anchorHref());
         }
     QMap<QString, QString> asteptat;
-    for (const auto &[fraza, doc] : Panou::legaturiLegale())
+    for (const auto &[fraza, doc] : PanouSetari::legaturiLegale())
         if (!Documente::urlDoc(doc).isEmpty())
             asteptat.insert(fraza, QUrl::fromLocalFile(Documente::urlDoc(doc)).toString());
     QCOMPARE(asteptat.size(), 3); // the build ships the three documents
@@ -228,31 +249,33 @@ void TstSetari::liniaLegala()
 void TstSetari::actiuni()
 {
     scrieConf("");
-    Panou p;
-    p.setari = true;
+    Gazduit g;
+    Panou &p = g.p;
+    PanouSetari &s = *g.s;
+    p.seteazaSetari(true);
     // The pill twice: off, then on again.
-    p.comutaPastila();
+    s.comutaPastila();
     QCOMPARE(Conf::get("PASTILA", "?"), QString("nu"));
-    p.comutaPastila();
+    s.comutaPastila();
     QCOMPARE(Conf::get("PASTILA", "?"), QString("da"));
     // An absent VERIFICARE turns on at the first press.
-    p.comutaVerificare();
+    s.comutaVerificare();
     QCOMPARE(Conf::get("VERIFICARE", "?"), QString("da"));
     // A pill's click stores its mode and the refresh highlights it.
     scrieConf("START_MODE=\"xyz\"\n");
-    p.butoaneMod[2]->click();
+    s.butoaneMod[2]->click();
     QCOMPARE(Conf::get("START_MODE", "?"), QString("automat"));
-    p.actualizeazaSetari();
-    QCOMPARE(sticlaDin(p.pastileMod[2])->aspect().fundal,
+    s.actualizeaza();
+    QCOMPARE(sticlaDin(s.pastileMod[2])->aspect().fundal,
         std::optional<QColor>(cuAlpha(ORANGE(), 0.55f)));
     // Login at start: the entry written, read as on, removed by a second press.
-    p.bLogin->click();
+    s.bLogin->click();
     QVERIFY(QFileInfo::exists(HOME() + "/.config/autostart/ro.volantiro.dravona.desktop"));
-    p.actualizeazaSetari();
+    s.actualizeaza();
     QCOMPARE(
-        p.stLogin->text(), QString("Pornit. Dravona e gata la fiecare pornire a calculatorului."));
-    QCOMPARE(p.bLogin->titlu().text, QString("Oprește"));
-    p.bLogin->click();
+        s.stLogin->text(), QString("Pornit. Dravona e gata la fiecare pornire a calculatorului."));
+    QCOMPARE(s.bLogin->titlu().text, QString("Oprește"));
+    s.bLogin->click();
     QVERIFY(!QFileInfo::exists(HOME() + "/.config/autostart/ro.volantiro.dravona.desktop"));
     // A file where the autostart folder should be: the reason shows in the
     // confirmation line, in red.
@@ -261,26 +284,28 @@ void TstSetari::actiuni()
         QFile f(HOME() + "/.config/autostart");
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    p.bLogin->click();
+    s.bLogin->click();
     QVERIFY(p.confirmare->text().startsWith("Nu am putut schimba pornirea la login: "));
     QVERIFY(p.confirmare->text().size() > 40);
     QCOMPARE(p.confirmare->culoare(), std::optional<QColor>(ROSU()));
     QFile::remove(HOME() + "/.config/autostart");
     // "Gata" ends the first run.
-    p.gataSetari();
+    s.gataSetari();
     QCOMPARE(Conf::get("PRIMA_PORNIRE", "?"), QString("gata"));
-    QVERIFY(!p.setari);
+    QVERIFY(!p.setariDeschise());
 }
 
 void TstSetari::comutatorulDeBackup()
 {
     scrieConf("");
-    Panou p;
-    p.setari = true;
+    Gazduit g;
+    Panou &p = g.p;
+    PanouSetari &s = *g.s;
+    p.seteazaSetari(true);
     p.flux().volume = { volum("/media/x/1TB"), volum("/media/x/Rezerva") };
     p.flux().ales = "/media/x/1TB";
-    p.actualizeazaSetari();
-    auto *com = qobject_cast<ComutatorPortocaliu *>(p.comBackup);
+    s.actualizeaza();
+    auto *com = qobject_cast<ComutatorPortocaliu *>(s.comBackup);
     QVERIFY(com && com->activ() && !com->pornit());
     // The switch flips itself, then its action stores what it shows.
     QTest::mousePress(com, Qt::LeftButton, {}, QPoint(29, 16));
@@ -289,7 +314,7 @@ void TstSetari::comutatorulDeBackup()
     QCOMPARE(Conf::get("BACKUP", "?"), QString("nu"));
     // Only the destination left: the switch is inactive and swallows presses.
     p.flux().volume = { volum("/media/x/1TB") };
-    p.actualizeazaSetari();
+    s.actualizeaza();
     QVERIFY(!com->activ());
     QTest::mousePress(com, Qt::LeftButton, {}, QPoint(29, 16));
     QCOMPARE(Conf::get("BACKUP", "?"), QString("nu"));
@@ -298,41 +323,43 @@ void TstSetari::comutatorulDeBackup()
 
 void TstSetari::sonda()
 {
-    Panou p;
-    p.setari = true;
+    Gazduit g;
+    Panou &p = g.p;
+    PanouSetari &s = *g.s;
+    p.seteazaSetari(true);
     QTemporaryDir dir;
     // A folder that was never there (a card pulled): undetermined, nothing
     // stored, and the next refresh may probe again.
     Card plecat;
     plecat.cale = dir.path() + "/plecat";
     p.flux().carduri = { plecat };
-    p.actualizeazaSetari();
-    QVERIFY(p.accesInCurs);
-    QCOMPARE(p.stAcces->text(), QString("Se verifică accesul…"));
+    s.actualizeaza();
+    QVERIFY(s.accesInCurs);
+    QCOMPARE(s.stAcces->text(), QString("Se verifică accesul…"));
     // A second probe while one runs is dropped, its completion with it.
     bool alDoilea = false;
-    p.verificaAccesInFundal(dir.path(), [&](bool) { alDoilea = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(!p.accesInCurs, 30000);
-    QVERIFY(!p.accesStare.has_value());
+    s.verificaAccesInFundal(dir.path(), [&](bool) { alDoilea = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(!s.accesInCurs, 30000);
+    QVERIFY(!s.accesStare.has_value());
     QVERIFY(!alDoilea);
 
     // A readable folder: granted, and the row says so.
     Card c;
     c.cale = dir.path();
     p.flux().carduri = { c };
-    p.actualizeazaSetari();
-    QTRY_VERIFY_WITH_TIMEOUT(p.accesStare.has_value(), 30000);
-    QVERIFY(*p.accesStare);
-    QCOMPARE(p.stAcces->text(), QString("Acordat. Dravona citește cardurile și scrie pe discuri."));
+    s.actualizeaza();
+    QTRY_VERIFY_WITH_TIMEOUT(s.accesStare.has_value(), 30000);
+    QVERIFY(*s.accesStare);
+    QCOMPARE(s.stAcces->text(), QString("Acordat. Dravona citește cardurile și scrie pe discuri."));
 
     // Pressing the button probes again; a result after the pane was left
     // is stored without a refresh.
-    p.stAcces->seteazaText("neschimbat");
-    p.setari = false;
-    p.verificaAcces();
-    QVERIFY(!p.accesStare.has_value());
-    QTRY_VERIFY_WITH_TIMEOUT(p.accesStare.has_value(), 30000);
-    QCOMPARE(p.stAcces->text(), QString("neschimbat"));
+    s.stAcces->seteazaText("neschimbat");
+    p.seteazaSetari(false);
+    s.verificaAcces();
+    QVERIFY(!s.accesStare.has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(s.accesStare.has_value(), 30000);
+    QCOMPARE(s.stAcces->text(), QString("neschimbat"));
 
     // Nothing to probe (a network share is never probed): the row explains
     // that it checks itself later.
@@ -340,10 +367,10 @@ void TstSetari::sonda()
     Volum share = volum(dir.path());
     share.share = true;
     p.flux().volume = { volum("/", true, true), share };
-    p.setari = true;
-    p.actualizeazaSetari();
-    QCOMPARE(p.stAcces->text(), QString("Se verifică singur la primul card sau disc introdus."));
-    QVERIFY(!p.accesInCurs);
+    p.seteazaSetari(true);
+    s.actualizeaza();
+    QCOMPARE(s.stAcces->text(), QString("Se verifică singur la primul card sau disc introdus."));
+    QVERIFY(!s.accesInCurs);
 }
 
 QTEST_MAIN(TstSetari)

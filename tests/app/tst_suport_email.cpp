@@ -2,6 +2,8 @@
 // and how it reaches the user's mail program.
 #include <QtTest>
 
+#include "app/delegat.h"
+#include "app/panou_setari.h"
 #include "app/suport.h"
 #include "controls/eticheta.h"
 #include "controls/timp_test.h"
@@ -98,6 +100,22 @@ QString valoare(const QUrl &u, const QString &cheie)
     return {};
 }
 
+// The panel hosting the shell's settings pane, as the program builds them.
+struct Gazduit
+{
+    Gazduit()
+        : Gazduit(std::make_unique<PanouSetari>())
+    { }
+    PanouSetari *s;
+    Panou p;
+
+private:
+    explicit Gazduit(std::unique_ptr<PanouSetari> u)
+        : s(u.get())
+        , p(std::move(u))
+    { }
+};
+
 } // namespace
 
 class TstSuportEmail : public QObject
@@ -129,6 +147,7 @@ private Q_SLOTS:
     void mailtoSeDecodeaza();
     void trimitere_data();
     void trimitere();
+    void dinMeniu();
     void compozitorRamasDeschis();
     void xdgEmailNuInterpreteaza();
 
@@ -385,9 +404,10 @@ void TstSuportEmail::trimitere()
         jurnal += "montat smb://ana:secret@nas/foto în " + HOME().toUtf8() + "/x\n";
     scrieFisier(LOGFILE(), jurnal);
     Unelte u(handler, email);
-    Panou p;
+    Gazduit g;
+    PanouSetari &s = *g.s;
     QGuiApplication::clipboard()->setText("vechi");
-    p.scrieSuportului();
+    s.scrieSuportului();
 
     const QString fisier = SuportEmail::dosarAtasament() + "/Dravona-jurnal-" + build() + ".txt";
     const QString raport = SuportEmail::raport();
@@ -397,7 +417,7 @@ void TstSuportEmail::trimitere()
     QCOMPARE(QString::fromUtf8(f.readAll()), raport + "\n\n" + coada);
     if (deschis) {
         QTRY_COMPARE_WITH_TIMEOUT(
-            p.stSuport->text(), QString("E-mailul s-a deschis, cu jurnalul atașat."), 30000);
+            s.stSuport->text(), QString("E-mailul s-a deschis, cu jurnalul atașat."), 30000);
         QCOMPARE(u.argv(),
             QStringList({ "--utf8",
                 SuportEmail::mesaj(SuportEmail::subiect(), SuportEmail::corp(raport), fisier) }));
@@ -410,7 +430,7 @@ void TstSuportEmail::trimitere()
         return;
     }
     // With nowhere to compose, the user is told where to write.
-    QTRY_COMPARE_WITH_TIMEOUT(p.stSuport->text(),
+    QTRY_COMPARE_WITH_TIMEOUT(s.stSuport->text(),
         QString("Jurnalul e copiat: trimite-l la suport@dravona.ro, cu Ctrl+V."), 30000);
     QCOMPARE(QGuiApplication::clipboard()->text(), raport + "\n\n" + coada);
     QCOMPARE(m_prinde.urluri.size(), 1);
@@ -421,21 +441,37 @@ void TstSuportEmail::trimitere()
         SuportEmail::corp(raport) + "\n\n(Jurnalul e copiat: lipește-l aici, cu Ctrl+V.)");
 }
 
+// The menu's "Scrie suportului" reaches the pane the shell's panel hosts,
+// whose row tells how it went.
+void TstSuportEmail::dinMeniu()
+{
+    scrieFisier(CONF(), "# Dravona\nDEST_DRIVE=\"/media/x/1TB\"\n");
+    Gazduit g;
+    PanouSetari &s = *g.s;
+    Delegat d;
+    d.panou = &g.p;
+    Unelte u("thunderbird.desktop", "exit 0\n");
+    d.scrieEmail();
+    QTRY_COMPARE_WITH_TIMEOUT(
+        s.stSuport->text(), QString("E-mailul s-a deschis, cu jurnalul atașat."), 30000);
+}
+
 void TstSuportEmail::compozitorRamasDeschis()
 {
     // A client that keeps xdg-email in the foreground: opened after 10 s on
     // the clock, and the composer is left running.
     TimpTest timp;
     Unelte u("thunderbird.desktop", "echo $$ > \"$(dirname \"$0\")/pid\"\nexec sleep 300\n");
-    Panou p;
-    p.scrieSuportului();
+    Gazduit g;
+    PanouSetari &s = *g.s;
+    s.scrieSuportului();
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(u.dir.filePath("pid")), 30000);
     timp.avanseaza(9);
     QCoreApplication::processEvents();
     QCOMPARE(
-        p.stSuport->text(), QString("Ceva nu merge? Ne scrii din aplicație, cu jurnalul atașat."));
+        s.stSuport->text(), QString("Ceva nu merge? Ne scrii din aplicație, cu jurnalul atașat."));
     timp.avanseaza(1.5);
-    QCOMPARE(p.stSuport->text(), QString("E-mailul s-a deschis, cu jurnalul atașat."));
+    QCOMPARE(s.stSuport->text(), QString("E-mailul s-a deschis, cu jurnalul atașat."));
     QFile pf(u.dir.filePath("pid"));
     QVERIFY(pf.open(QIODevice::ReadOnly));
     const pid_t pid = pid_t(pf.readAll().trimmed().toInt());
@@ -464,10 +500,11 @@ void TstSuportEmail::xdgEmailNuInterpreteaza()
     scrieFisier(CONF(),
         "# Dravona\nDEST_DRIVE=\"/media/x/1TB\"\nDEST_FOLDER=\"Poze\\\\cNunta \\\\n%s $HOME\"\n");
     {
-        Panou p;
-        p.scrieSuportului();
+        Gazduit g;
+        PanouSetari &s = *g.s;
+        s.scrieSuportului();
         QTRY_COMPARE_WITH_TIMEOUT(
-            p.stSuport->text(), QString("E-mailul s-a deschis, cu jurnalul atașat."), 30000);
+            s.stSuport->text(), QString("E-mailul s-a deschis, cu jurnalul atașat."), 30000);
     }
     qputenv("PATH", pathVechi);
     if (mailerVechi.isNull())

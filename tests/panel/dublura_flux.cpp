@@ -1,9 +1,7 @@
-// The card import flow's and the application shell's side of the panel, for
-// panel tests and tools. The program links the real ones instead.
+// The card import flow's side of the panel, for panel tests and tools. The
+// program links the real one instead.
 #include "dublura_flux.h"
 
-#include "controls/cadru.h"
-#include "controls/vedere.h"
 #include "panel/panou.h"
 
 namespace Dublura {
@@ -59,26 +57,4 @@ void Panou::verificaScoatereaFizica() { }
 bool Panou::cardFizicPrezent() const
 {
     return raspunsuri().cardFizic;
-}
-
-void Panou::construiesteSetari()
-{
-    ++apeluri().construiesteSetari;
-    // The settings block as the shell adds it: 600 x 727, hidden, last in the lower block.
-    blocSetari = new Vedere(QRectF(0, 0, 600, 727));
-    blocSetari->hide();
-    Cadru::adauga(blocJos, blocSetari);
-}
-
-void Panou::actualizeazaSetari()
-{
-    ++apeluri().actualizeazaSetari;
-}
-
-void Panou::deschideSetari()
-{
-    ++apeluri().deschideSetari;
-    setari = true;
-    m_flux.opresteNumaratoarea();
-    aseaza();
 }

@@ -6,9 +6,9 @@
 
 #include "services/volume/volum.h"
 
-// Test-only stand-in for the card import flow's and the application shell's
-// operations on the panel: it answers as an empty, idle system would, unless
-// a test sets what it answers, and counts the calls it gets.
+// Test-only stand-in for the card import flow's operations on the panel: it
+// answers as an empty, idle system would, unless a test sets what it
+// answers, and counts the calls it gets.
 namespace Dublura {
 
 struct Raspunsuri
@@ -23,9 +23,6 @@ struct Apeluri
     int reincarca = 0;
     int listaCuFantoma = 0;
     int actualizeazaMascaLista = 0;
-    int construiesteSetari = 0;
-    int actualizeazaSetari = 0;
-    int deschideSetari = 0;
 };
 
 Raspunsuri &raspunsuri();

@@ -1,5 +1,6 @@
-# The panel alone: its tests and tools link the stand-in for the flow's and
-# the shell's operations instead of those libraries.
+# The panel alone: its tests and tools link the stand-in for the flow's
+# operations instead of that library, and host a stand-in settings pane
+# (setari_proba.h) or none.
 add_library(dravona_panou_test OBJECT ${CMAKE_CURRENT_FRAGMENT_DIR}/dublura_flux.cpp)
 target_link_libraries(dravona_panou_test PUBLIC dravona_panel)
 target_include_directories(dravona_panou_test PUBLIC ${CMAKE_CURRENT_FRAGMENT_DIR})

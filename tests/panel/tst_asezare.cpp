@@ -1,6 +1,6 @@
-// The layout pass on the real view tree, with the flow and shell stand-in:
-// repeated passes change nothing, frames follow the design, crossfade copies
-// and the icon fold keep their times.
+// The layout pass on the real view tree, with the flow's stand-in and a
+// stand-in settings pane: repeated passes change nothing, frames follow the
+// design, crossfade copies and the icon fold keep their times.
 #include <QtTest>
 
 #include "controls/buton.h"
@@ -21,6 +21,7 @@
 #include "panel/texte_stare.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
+#include "setari_proba.h"
 
 #include <QFile>
 #include <QScrollArea>
@@ -115,6 +116,7 @@ private Q_SLOTS:
     void restrans();
     void setari_data();
     void setari();
+    void setariFaraPanou();
     void ecranScund();
     void deschidereEcranScund();
     void texteCard();
@@ -136,6 +138,8 @@ private:
     std::unique_ptr<FurnizorTest> m_ecran;
     std::unique_ptr<TimpTest> m_timp;
     std::unique_ptr<Panou> m_p;
+    // The stand-in pane the panel of stare() hosts.
+    SetariProba *m_setari = nullptr;
 };
 
 void TstAsezare::init()
@@ -178,7 +182,9 @@ void TstAsezare::treci()
 // A panel in a named state with realistic data.
 void TstAsezare::stare(const QString &nume)
 {
-    m_p = std::make_unique<Panou>();
+    auto setari = std::make_unique<SetariProba>();
+    m_setari = setari.get();
+    m_p = std::make_unique<Panou>(std::move(setari));
     Panou &p = *m_p;
     // The destination lines first: later writes of the pair only replace them.
     Conf::scrie("/media/ana/1TB", nume != "card-fara-folder" ? "Foto/2026/Nunta" : "");
@@ -219,7 +225,7 @@ void TstAsezare::stare(const QString &nume)
             p.flux().finisatInfo.fisiere = "600 din 1234 fișiere copiate";
     }
     if (nume.startsWith("setari")) {
-        p.setari = true;
+        p.seteazaSetari(true);
         if (nume == "setari-prima")
             Conf::set("PRIMA_PORNIRE", "");
     }
@@ -311,47 +317,25 @@ void TstAsezare::setari()
     QFETCH(double, jos);
     stare(prima ? "setari-prima" : "setari");
     Panou &p = *m_p;
-    // The rows as the shell builds them, in its order.
-    QStringList titluri;
-    for (int i = 0; i < 7; ++i) {
-        auto *t = new EtichetaSpatiata;
-        Cadru::adauga(p.blocSetari, t);
-        p.titluriSetari << t;
-    }
-    QList<EtichetaSpatiata **> stari
-        = { &p.stAcces, &p.stLogin, &p.stPastila, &p.stMod, &p.stVerif, &p.stBackup, &p.stSuport };
-    for (EtichetaSpatiata **s : stari) {
-        *s = new EtichetaSpatiata;
-        Cadru::adauga(p.blocSetari, *s);
-    }
-    QList<QWidget **> cont = { &p.contAcces, &p.contLogin, &p.contPastila, &p.contVerif,
-        &p.comBackup, &p.contSuport, &p.contGata };
-    for (QWidget **c : cont) {
-        *c = new Vedere;
-        Cadru::adauga(p.blocSetari, *c);
-    }
-    for (int i = 0; i < 3; ++i) {
-        p.pastileMod << new Vedere;
-        Cadru::adauga(p.blocSetari, p.pastileMod.last());
-    }
+    const VederiSetari &v = m_setari->vederi();
     p.asezaAcum();
     QCOMPARE(p.latH, 88.0 + jos);
     // It fits: no fade band over its edges.
     QCOMPARE(alphaDe(p.benziJos[0]), 0.0);
     QCOMPARE(alphaDe(p.benziJos[1]), 0.0);
-    QVERIFY(!p.blocSetari->isHidden());
-    QCOMPARE(Cadru::cadru(p.blocSetari), QRectF(0, 110, 600, 727));
+    QVERIFY(!v.bloc->isHidden());
+    QCOMPARE(Cadru::cadru(v.bloc), QRectF(0, 110, 600, 727));
     QCOMPARE(Cadru::cadru(p.blocJos).height(), jos);
     QVERIFY(p.blocCard->isHidden() && p.tHard->isHidden() && p.tFolder->isHidden()
         && p.campCont->isHidden() && p.confirmare->isHidden());
     QVERIFY(p.btnSetari->isHidden() && p.txtSetari->isHidden());
-    QCOMPARE(Cadru::cadru(p.titluriSetari[3]), QRectF(46, 369, 508, 24));
-    QCOMPARE(Cadru::cadru(p.titluriSetari[6]), QRectF(46, 110, 358, 24));
-    QCOMPARE(Cadru::cadru(p.stVerif), QRectF(47, 485, 358, 16));
-    QCOMPARE(Cadru::cadru(p.comBackup), QRectF(496, 421, 58, 32));
-    QCOMPARE(Cadru::cadru(p.pastileMod[2]), QRectF(28 + 2 * 554.0 / 3, 297, 524.0 / 3, 36));
-    QCOMPARE(Cadru::cadru(p.contGata), QRectF(442, 22, 130, 36));
-    QVERIFY(Dublura::apeluri().actualizeazaSetari > 0);
+    QCOMPARE(Cadru::cadru(v.titluri[3]), QRectF(46, 369, 508, 24));
+    QCOMPARE(Cadru::cadru(v.titluri[6]), QRectF(46, 110, 358, 24));
+    QCOMPARE(Cadru::cadru(v.randuri[4].first), QRectF(47, 485, 358, 16));
+    QCOMPARE(Cadru::cadru(v.randuri[5].second), QRectF(496, 421, 58, 32));
+    QCOMPARE(Cadru::cadru(v.pastileMod[2]), QRectF(28 + 2 * 554.0 / 3, 297, 524.0 / 3, 36));
+    QCOMPARE(Cadru::cadru(v.gata), QRectF(442, 22, 130, 36));
+    QVERIFY(m_setari->actualizari > 0);
     QCOMPARE(p.stareMare->text(), prima ? QString("Bun venit în Dravona") : QString("Setări"));
     QVERIFY(p.inel->isHidden());
     if (!prima) {
@@ -373,6 +357,27 @@ void TstAsezare::setari()
     p.asezaAcum();
     QVERIFY(!p.stareMic->inveleste());
     QCOMPARE(p.stareMic->atribuit().rupere, Rupere::TrunchiereSfarsit);
+}
+
+// A panel that hosts no pane lays the settings out all the same, over an
+// empty lower block: the heights and the upper block as with one.
+void TstAsezare::setariFaraPanou()
+{
+    Conf::set("PRIMA_PORNIRE", "");
+    m_p = std::make_unique<Panou>();
+    Panou &p = *m_p;
+    QVERIFY(!p.setariGazduite());
+    p.flux().secundePornire = 3;
+    p.deschideSetari();
+    QVERIFY(p.setariDeschise());
+    QCOMPARE(p.flux().secundePornire, 0);
+    deschide();
+    QCOMPARE(p.latH, 88.0 + 863.0);
+    QVERIFY(p.blocCard->isHidden() && p.tHard->isHidden() && p.tFolder->isHidden()
+        && p.campCont->isHidden() && p.confirmare->isHidden());
+    QVERIFY(p.btnSetari->isHidden() && p.txtSetari->isHidden());
+    QCOMPARE(p.stareMare->text(), QString("Bun venit în Dravona"));
+    QVERIFY(p.inel->isHidden());
 }
 
 void TstAsezare::ecranScund()
@@ -417,7 +422,7 @@ void TstAsezare::ecranScund()
 
     // The drive list is cut first, down to one row and a gap.
     Dublura::raspunsuri().randuri = { hard("A"), hard("B"), hard("C"), hard("D"), hard("E") };
-    p.setari = false;
+    p.seteazaSetari(false);
     p.flux().carduri = { card("EOS_R5"), card("EOS_R6"), card("X") };
     treci();
     QCOMPARE(Cadru::cadru(p.derulareHard).height(), 100.0);
@@ -425,13 +430,13 @@ void TstAsezare::ecranScund()
     QCOMPARE(p.latH, 744.0);
 
     // Half scrolled, then a layout that fits: the block and the logo sit down.
-    p.setari = true;
+    p.seteazaSetari(true);
     treci();
     p.derulazaJos(-1000);
     p.derulazaJos(100);
     QCOMPARE(Cadru::cadru(p.semn).y(), Cadru::cadru(p.blocJos).y() + 56);
     QVERIFY(Cadru::cadru(p.blocJos).y() < 0);
-    p.setari = false;
+    p.seteazaSetari(false);
     p.flux().carduri.clear();
     Dublura::raspunsuri().randuri = { hard("1TB") };
     p.asezaAcum();
@@ -450,7 +455,7 @@ void TstAsezare::deschidereEcranScund()
     Conf::set("PRIMA_PORNIRE", "");
     m_p = std::make_unique<Panou>();
     Panou &p = *m_p;
-    p.setari = true;
+    p.seteazaSetari(true);
     p.arataPastila();
     m_timp->avanseaza(0.5);
     p.deschide();

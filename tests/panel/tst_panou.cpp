@@ -1,6 +1,7 @@
 // The panel object as built: its window and capsule on the chosen display,
 // the logo, the view tree, the event monitor and the park and collapse
-// timers. The flow and the shell are the stand-in of dublura_flux.cpp.
+// timers. The flow is the stand-in of dublura_flux.cpp, the settings pane
+// that of setari_proba.h.
 #include <QtTest>
 
 #include <QAbstractButton>
@@ -28,6 +29,7 @@
 #include "panel/semn.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
+#include "setari_proba.h"
 
 Q_DECLARE_METATYPE(Greutate)
 
@@ -128,7 +130,10 @@ private Q_SLOTS:
 
 private:
     void deschisCuBlocuri();
+    // The panel hosting a stand-in settings pane, as the program hosts the shell's.
+    void construieste();
     std::unique_ptr<Panou> p;
+    SetariProba *setari = nullptr;
     FurnizorTest *furnizor = nullptr;
     // The opening and closing motions run on it; each test starts it afresh.
     std::unique_ptr<TimpTest> t;
@@ -141,7 +146,14 @@ void TstPanou::init()
     QFile::remove(STARE());
     QDir().mkpath(QFileInfo(CONF()).path());
     t = std::make_unique<TimpTest>();
-    p = std::make_unique<Panou>();
+    construieste();
+}
+
+void TstPanou::construieste()
+{
+    auto s = std::make_unique<SetariProba>();
+    setari = s.get();
+    p = std::make_unique<Panou>(std::move(s));
 }
 
 void TstPanou::cleanup()
@@ -176,7 +188,9 @@ void TstPanou::construit()
     QCOMPARE(Cadru::masca(p->continut), unsigned(Cadru::LatimeSiInaltime));
     QVERIFY(!p->deschis && !p->pastila);
     // The first layout ran and asked the neighbours for what it shows.
-    QCOMPARE(Dublura::apeluri().construiesteSetari, 1);
+    QCOMPARE(setari->construiri, 1);
+    QCOMPARE(p->setariGazduite(), setari);
+    QVERIFY(setari->gazda && !setari->gazda->setariDeschise());
     QVERIFY(Dublura::apeluri().listaCuFantoma >= 1);
     QVERIFY(Dublura::apeluri().actualizeazaMascaLista >= 1);
 }
@@ -187,7 +201,7 @@ void TstPanou::peEcranulIntern()
     furnizor = new FurnizorTest;
     furnizor->lista = { externPrincipal(), internCuNotch() };
     FurnizorEcrane::foloseste(furnizor);
-    p = std::make_unique<Panou>();
+    construieste();
     // The built-in display wins over the primary.
     QCOMPARE(p->ecranID, 3u);
     QCOMPARE(p->menuH, 97.0);
@@ -375,7 +389,7 @@ void TstPanou::ordineaVederilor()
     QCOMPARE(copii(p->blocJos),
         QList<QWidget *>({ p->blocCard, p->tHard, p->derulareHard, p->benziLista[0],
             p->benziLista[1], p->sep1, p->tFolder, p->campCont, p->creeazaCont, p->confirmare,
-            p->sep2, p->stVer, p->stCopy, p->btnSetari, p->txtSetari, p->blocSetari }));
+            p->sep2, p->stVer, p->stCopy, p->btnSetari, p->txtSetari, setari->vederi().bloc }));
     QCOMPARE(copii(p->blocCard), QList<QWidget *>({ p->tCard }));
     QCOMPARE(p->derulareHard->widget(), p->docHard);
     QCOMPARE(copii(p->docHard), QList<QWidget *>({ p->listaHard }));
@@ -458,8 +472,8 @@ void TstPanou::ascunseLaConstructie()
     for (QWidget *w : { static_cast<QWidget *>(p->blocCard), p->startCont,
              static_cast<QWidget *>(p->btnInelStart), static_cast<QWidget *>(p->stareMic2),
              static_cast<QWidget *>(p->stareMic3), static_cast<QWidget *>(p->nota), p->bPauzaCont,
-             p->bStopCont, static_cast<QWidget *>(p->blocSetari), static_cast<QWidget *>(p->icHard),
-             static_cast<QWidget *>(p->icTinta) })
+             p->bStopCont, static_cast<QWidget *>(setari->vederi().bloc),
+             static_cast<QWidget *>(p->icHard), static_cast<QWidget *>(p->icTinta) })
         QVERIFY2(w->isHidden(), qPrintable(w->metaObject()->className()));
     for (QWidget *w : { static_cast<QWidget *>(p->stareMare), static_cast<QWidget *>(p->stareMic),
              static_cast<QWidget *>(p->inel), p->creeazaCont, static_cast<QWidget *>(p->campCont),
@@ -530,11 +544,18 @@ void TstPanou::actiunileButoanelor()
     QVERIFY(p->flux().pauzat);
     p->bStopRef->click();
     QCOMPARE(comanda(), QByteArray("stop"));
+    // Each of the two settings buttons shows the settings, which stops a countdown.
+    p->flux().secundePornire = 3;
     p->btnSetari->click();
+    QVERIFY(p->setariDeschise());
+    QCOMPARE(p->flux().secundePornire, 0);
+    p->seteazaSetari(false);
+    p->flux().secundePornire = 3;
     p->txtSetari->click();
-    QCOMPARE(a.deschideSetari, 2);
+    QVERIFY(p->setariDeschise());
+    QCOMPARE(p->flux().secundePornire, 0);
     // Scrolling the drive list updates its fade bands once per change.
-    p->setari = false;
+    p->seteazaSetari(false);
     deschisCuBlocuri();
     Cadru::seteaza(p->derulareHard, QRectF(0, 0, 600, 100));
     Cadru::seteaza(p->docHard, QRectF(0, 0, 600, 400));
@@ -583,7 +604,7 @@ void TstPanou::deschisCuBlocuri()
 {
     QVERIFY(Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata")));
     p->deschide();
-    QVERIFY(!p->setari);
+    QVERIFY(!p->setariDeschise());
     QVERIFY(QTest::qWaitForWindowExposed(p->win));
     t->avanseaza(3.0, 180);
     const double h = p->menuH + p->latH;
@@ -625,14 +646,14 @@ void TstPanou::restransClicuri()
     QPoint unde = w ? mijloc(w, p->radacina) : QPoint(340, 40);
     if (!w)
         QCOMPARE(p->radacina->childAt(unde), p->blocSus);
-    const int setari = Dublura::apeluri().deschideSetari;
+    QVERIFY(!p->setariDeschise());
     QSignalSpy pauze(&p->flux(), &FluxImport::pauzaSchimbata);
     QTest::mouseClick(p->win->windowHandle(), Qt::LeftButton, {}, unde);
     QCOMPARE(p->restrans, trece);
     if (trece) {
         QVERIFY(!p->cronRestrangere);
         if (tinta == "buton")
-            QCOMPARE(Dublura::apeluri().deschideSetari, setari + 1);
+            QVERIFY(p->setariDeschise());
         if (tinta == "hover")
             QCOMPARE(pauze.size(), 1);
     } else {

@@ -52,7 +52,7 @@ void Panou::aplicaStare(const StareImport &citita)
 
     m_flux.inLucru = r.inLucru;
     if (r.setariInchise)
-        setari = false;
+        seteazaSetari(false);
     // A finish taken in this pass was shown above.
     if (m_flux.finisat != (r.finalLuat || finisatInainte) || r.setariInchise)
         aseaza();

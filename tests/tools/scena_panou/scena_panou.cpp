@@ -7,6 +7,7 @@
 // unknown scene.
 #include "scene.h"
 
+#include "app/panou_setari.h"
 #include "controls/animatie.h"
 #include "controls/ceas.h"
 #include "controls/ferestre.h"
@@ -117,7 +118,8 @@ int main(int argc, char **argv)
     fundal.show();
     lasa(100);
 
-    Panou panou;
+    // The settings pane the shell hosts, as in the program.
+    Panou panou(std::make_unique<PanouSetari>());
     // The cards and drives are the scene's own (FluxImport::carduri, volume):
     // marked as being scanned, the panel never replaces them by this machine's.
     panou.flux().scanCarduri = true;

@@ -118,9 +118,9 @@ void finisat(Panou &p, const QString &final, double done = 1234, double fractie 
 // the compact view; the full transfer scenes expand it again.
 void deschide(Panou &p, bool restrans)
 {
-    const bool setari = p.setari;
+    const bool setari = p.setariDeschise();
     p.deschide();
-    p.setari = setari;
+    p.seteazaSetari(setari);
     p.restrans = restrans;
     // The capture is the moment before the transfer view folds on its own.
     if (!restrans)
@@ -195,9 +195,9 @@ const bool inregistrate = [] {
         finisat(p, QStringLiteral("hard scos: 592 fisiere copiate din 1234"), 592, FRACTIE);
     });
     // The settings rows are the real pane's, filled by the layout pass.
-    inregistreaza("setari", [](Panou &p) { p.setari = true; });
+    inregistreaza("setari", [](Panou &p) { p.seteazaSetari(true); });
     inregistreaza(
-        "setari-prima-data", [](Panou &p) { p.setari = true; }, [] { configurare(true); });
+        "setari-prima-data", [](Panou &p) { p.seteazaSetari(true); }, [] { configurare(true); });
     return true;
 }();
 

@@ -19,7 +19,7 @@ const bool construit = inregistreazaScena({
     [](Panou &p) {
         p.deschide();
         // The first opening would show the settings; this is the normal content.
-        p.setari = false;
+        p.seteazaSetari(false);
         p.aseaza();
         // At the height of that layout, as its transition leaves it.
         Cadru::seteaza(p.capsula, QRectF(40, 0, 600, p.menuH + p.latH));

@@ -62,7 +62,7 @@ const bool lista = inregistreazaScena({
     },
     [](Panou &p) {
         p.deschide();
-        p.setari = false;
+        p.seteazaSetari(false);
         p.refaLista(true);
         Cadru::seteaza(p.capsula, QRectF(40, 0, 600, p.menuH + p.latH));
         p.asaza(true);

@@ -32,7 +32,7 @@ void pastilaAsezata(Panou &p)
     asiguraDate();
     Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata"));
     Conf::set(QStringLiteral("GHID_CARD"), QStringLiteral("gata"));
-    p.setari = false;
+    p.seteazaSetari(false);
     p.arataPastila();
     lasaSaSeTermine(0.6);
 }
@@ -71,7 +71,7 @@ const bool deschidere = inregistreazaScena({
     [](Panou &p) { pastilaAsezata(p); },
     [](Panou &p) {
         p.deschide();
-        p.setari = false;
+        p.seteazaSetari(false);
     },
 });
 
@@ -83,7 +83,7 @@ const bool deschidereAscuns = inregistreazaScena({
     },
     [](Panou &p) {
         p.deschide();
-        p.setari = false;
+        p.seteazaSetari(false);
     },
 });
 
