@@ -18,6 +18,8 @@
 #include "services/motor/motor.h"
 #include "services/volume/volum.h"
 
+struct LinieBackup;
+
 // The card import flow's state: the cards and the selected card, the run's
 // flags and times, the engine we launched, the counts already at the
 // destination and the drive list. No widgets: the panel reads it and shows it.
@@ -157,4 +159,83 @@ Q_SIGNALS:
 
 private:
     mutable std::optional<CititorStare> m_cititor;
+
+    // ------------------------------------------------------------------
+    // Card list, drive list, their actions and the backup line
+    // (flux_carduri.cpp, flux_discuri.cpp)
+    // ------------------------------------------------------------------
+public:
+    // How a line for the user reads: Pastrat keeps the line's colour.
+    enum class Ton { Pastrat, Rosu };
+
+    // What the panel shows, which the card list's decisions ask about; the
+    // panel sets both (unset reads as false).
+    std::function<bool()> panouDeschis;
+    std::function<bool()> finalAnuntat;
+
+    // The last card's departure waits for the finish announcement; the apply
+    // that lets it go.
+    bool amanStrangere = false;
+    bool strangeAcum = false;
+    // Drive row keys in the order they first appeared; in memory only.
+    QStringList ordine;
+
+    // A card rescan on the disk queue, coalesced with one already running.
+    void actualizeazaCarduri(bool forteaza);
+    // One scan result applied (the rescan's only caller).
+    void aplicaCarduri(const QList<Card> &nou, bool forteaza);
+    // The row actions, each with the card's mount path (deschideInFinder also
+    // serves the drive rows).
+    void alegeCard(const QString &cale);
+    void deschideInFinder(const QString &cale);
+    void scoateCard(const QString &cale);
+
+    // The cards and the drives read again.
+    void reincarca();
+    // The drives with the backup drive's placeholder row while it is away.
+    QList<Volum> listaCuFantoma() const;
+    // The listed drive at that mount path; null when it is not listed.
+    const Volum *volumLa(const QString &cale) const;
+    // The drive shown as chosen falls back to the configured destination
+    // when it is not listed.
+    void potrivesteAles();
+    // The destination line: the chosen drive's name and the folder.
+    QString linieTinta() const;
+    // The drive row actions, each with the clicked button's identifier.
+    void alegeHard(const QString &id);
+    void alegeRezerva(const QString &id);
+    // True when a mount or unmount began on the row's volume (its button
+    // waits, inactive, for the answer).
+    bool comutaMontare(const QString &id);
+    // What the backup drive's row says of the mirror now.
+    LinieBackup linieBackup() const;
+
+Q_SIGNALS:
+    // The card list was applied; schimbat when its cards changed.
+    void carduriAplicate(bool schimbat);
+    // The card list's finish waits: the panel schedules its idle wait.
+    void asteptareCeruta();
+    // The held-back departure goes: slowly.
+    void plecareLenta();
+    // A new card became the selected one: its remembered destination applies.
+    void cardAlesSchimbat();
+    // A card action began: the countdown stops.
+    void actiuneCard();
+    // The file manager opens: the panel leaves its raised level.
+    void fereastraCoborata();
+    // A line for the user on the confirmation line.
+    void mesaj(const QString &text, Ton ton);
+    // The drive list was read again.
+    void discuriCitite();
+    // The backup drive changed.
+    void rezervaSchimbata();
+    // A network server is being connected to: the panel closes.
+    void conectareCeruta();
+    // Lay the panel out again.
+    void schimbat();
+
+private:
+    // The hold-back poll: the last card's departure waits for the finish announcement.
+    void cand();
+    QPointer<QObject> m_cronStrangere;
 };

@@ -276,7 +276,7 @@ void Panou::salveazaGalerie()
     const QString nou = NumeCard::curata(galNume ? galNume->text() : card.nume);
     inchideGalerie();
     if (nou.isEmpty() || nou == card.nume) {
-        actualizeazaCarduri(true);
+        m_flux.actualizeazaCarduri(true);
         aseaza();
         return;
     }
@@ -293,7 +293,7 @@ void Panou::salveazaGalerie()
         Jurnal::scrie(QStringLiteral("Redenumire refuzată: ") + card.nume
             + QStringLiteral(" se importă acum"));
         rosu();
-        actualizeazaCarduri(true);
+        m_flux.actualizeazaCarduri(true);
         aseaza();
         return;
     }
@@ -311,7 +311,7 @@ void Panou::salveazaGalerie()
                 rosu();
             }
             m_flux.cardAles = r.cale.isEmpty() ? vechi : r.cale;
-            actualizeazaCarduri(true);
+            m_flux.actualizeazaCarduri(true);
             aseaza();
         });
 }

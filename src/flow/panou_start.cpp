@@ -80,7 +80,7 @@ void Panou::apasaStart()
         slab->flux().motorIesitLa = acum();
         // An engine that is gone reports nothing more: START's grace ends too.
         slab->flux().pornitLa.reset();
-        slab->actualizeazaCarduri(false);
+        slab->flux().actualizeazaCarduri(false);
         slab->reincarca();
     };
     const MotorPornit m

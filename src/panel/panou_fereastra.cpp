@@ -23,6 +23,7 @@ Panou::Panou()
     // The flow's counts and its destination watch change what the pass shows.
     connect(&m_flux, &FluxImport::numarareGata, this, [this] { aseaza(); });
     connect(&m_flux, &FluxImport::dosarTintaSchimbat, this, [this] { aseaza(); });
+    conecteazaListele();
 
     const DescriereEcran intern = ecranIntern();
     const GeometrieEcran g = geometrie(intern);

@@ -100,17 +100,17 @@ private Q_SLOTS:
             --*simultan;
             return lista;
         };
-        p.actualizeazaCarduri(false);
+        p.flux().actualizeazaCarduri(false);
         poarta->release();
         QTRY_COMPARE(p.flux().carduri.size(), 1);
         QTRY_VERIFY(!p.flux().scanCarduri);
         QWidget *randVechi = p.randuriCard.value(0);
         QVERIFY(randVechi);
 
-        p.actualizeazaCarduri(false);
+        p.flux().actualizeazaCarduri(false);
         QTRY_COMPARE(scanari->load(), 2);
         for (int i = 0; i < 10; ++i)
-            p.actualizeazaCarduri(i == fortata);
+            p.flux().actualizeazaCarduri(i == fortata);
         QVERIFY(p.flux().rescanCarduri);
         poarta->release(2);
         QTRY_VERIFY(!p.flux().scanCarduri && !p.flux().rescanCarduri);
@@ -131,7 +131,7 @@ private Q_SLOTS:
         const Card c = card(QStringLiteral("C"), QStringLiteral("/media/c"));
 
         // No selection: the first card in scan order, orange with its pill.
-        p.aplicaCarduri({ a, b }, false);
+        p.flux().aplicaCarduri({ a, b }, false);
         QCOMPARE(p.flux().cardAles, a.cale);
         QCOMPARE(p.randuriCard.size(), 2);
         QCOMPARE(numeRand(p, 0), QStringLiteral("A"));
@@ -146,9 +146,9 @@ private Q_SLOTS:
         // A card's own counts go with it; an unchanged list keeps them.
         p.flux().fisierePeCard.insert(a.cale, 12);
         p.flux().fisierePeCard.insert(b.cale, 7);
-        p.aplicaCarduri({ a, b }, true);
+        p.flux().aplicaCarduri({ a, b }, true);
         QCOMPARE(p.flux().fisierePeCard.size(), 2);
-        p.aplicaCarduri({ a }, false);
+        p.flux().aplicaCarduri({ a }, false);
         QCOMPARE(p.flux().fisierePeCard.keys(), QList<QString>{ a.cale });
         QCOMPARE(p.flux().cardAles, a.cale);
 
@@ -157,7 +157,7 @@ private Q_SLOTS:
         QVERIFY(TinteCard::schimba(b.uuid,
             TinteCard::Tinta{
                 QStringLiteral("/media/b-hard"), QStringLiteral("Poze B"), std::nullopt }));
-        p.aplicaCarduri({ b }, false);
+        p.flux().aplicaCarduri({ b }, false);
         QCOMPARE(p.flux().cardAles, b.cale);
         // The card that left takes its counts with it (the new selection's
         // own count may already have started).
@@ -169,18 +169,18 @@ private Q_SLOTS:
         // A finished import is cleared by another card coming in…
         p.flux().finisat = true;
         p.flux().finisatInfo.card = QStringLiteral("B");
-        p.aplicaCarduri({ b, c }, false);
+        p.flux().aplicaCarduri({ b, c }, false);
         QVERIFY(!p.flux().finisat);
         // …and by a forced refresh while the imported card is still there.
         p.flux().finisat = true;
-        p.aplicaCarduri({ b, c }, true);
+        p.flux().aplicaCarduri({ b, c }, true);
         QVERIFY(!p.flux().finisat);
 
         // With the panel closed the last card's departure applies at once;
         // the finish stays shown.
         p.flux().finisat = true;
         p.deschis = false;
-        p.aplicaCarduri({}, false);
+        p.flux().aplicaCarduri({}, false);
         QVERIFY(p.flux().carduri.isEmpty());
         QVERIFY(p.flux().cardAles.isEmpty());
         QVERIFY(p.flux().finisat);
@@ -201,16 +201,16 @@ private Q_SLOTS:
             ++*scanari;
             return *lista;
         };
-        p.aplicaCarduri({ a }, false);
+        p.flux().aplicaCarduri({ a }, false);
         p.deschis = true;
         p.flux().finisat = true;
         p.flux().finisatInfo.card = QStringLiteral("alt card");
         p.gataAnuntat = false;
 
         for (int i = 0; i < 3; ++i) // the card poll keeps seeing the empty list
-            p.aplicaCarduri({}, false);
+            p.flux().aplicaCarduri({}, false);
         QCOMPARE(p.flux().carduri.size(), 1);
-        QVERIFY(p.amanStrangere);
+        QVERIFY(p.flux().amanStrangere);
         timp.avanseaza(2.0, 40);
         QCOMPARE(p.flux().carduri.size(), 1);
         QCOMPARE(scanari->load(), 0);
@@ -219,9 +219,9 @@ private Q_SLOTS:
         timp.avanseaza(0.1, 4);
         QTRY_VERIFY(p.flux().carduri.isEmpty());
         QCOMPARE(scanari->load(), 1);
-        QVERIFY(!p.amanStrangere);
+        QVERIFY(!p.flux().amanStrangere);
         QVERIFY(p.strangereLenta);
-        QVERIFY(!p.strangeAcum); // consumed by the apply that let the list go
+        QVERIFY(!p.flux().strangeAcum); // consumed by the apply that let the list go
     }
 
     // Real cards: choosing a row restores its destination; ejecting the
@@ -250,7 +250,7 @@ private Q_SLOTS:
                     r << c;
             return r;
         };
-        p.actualizeazaCarduri(true);
+        p.flux().actualizeazaCarduri(true);
         QTRY_COMPARE_WITH_TIMEOUT(p.flux().carduri.size(), 2, 20000);
         for (const Card &c : p.flux().carduri)
             QVERIFY(TinteCard::schimba(c.uuid,
@@ -306,7 +306,7 @@ private Q_SLOTS:
             ++*scanari;
             return QList<Card>{ fals };
         };
-        p.aplicaCarduri({ fals }, false);
+        p.flux().aplicaCarduri({ fals }, false);
         apasa(p, QStringLiteral("scoate:") + fals.cale);
         QTRY_COMPARE_WITH_TIMEOUT(scanari->load(), 1, 30000);
     }
@@ -327,7 +327,7 @@ private Q_SLOTS:
         Panou p;
         QTRY_VERIFY(!p.flux().scanCarduri);
         const Card a = card(QStringLiteral("Card 'a' $(x)"), bin.path());
-        p.aplicaCarduri({ a }, false);
+        p.flux().aplicaCarduri({ a }, false);
         const int nivel = p.win->nivel();
         QVERIFY(nivel != Nivel::Normal);
         apasa(p, QStringLiteral("arata:") + a.cale);

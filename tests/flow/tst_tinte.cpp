@@ -423,17 +423,17 @@ private Q_SLOTS:
         tasteaza(p, QStringLiteral("Pentru A"));
         p.creeaza();
         QTRY_COMPARE(Conf::citeste().folder, QStringLiteral("Pentru A"));
-        p.alegeCard(b.cale);
+        p.flux().alegeCard(b.cale);
         QCOMPARE(Conf::citeste().folder, QStringLiteral("Pentru A")); // B remembers nothing yet
         tasteaza(p, QStringLiteral("Pentru B"));
         p.creeaza();
         QTRY_COMPARE(Conf::citeste().folder, QStringLiteral("Pentru B"));
 
-        p.alegeCard(m_card);
+        p.flux().alegeCard(m_card);
         QCOMPARE(Conf::citeste().folder, QStringLiteral("Pentru A"));
         QCOMPARE(p.campFolder->text(),
             QFileInfo(m_hard).fileName() + QStringLiteral("  \u203a  Pentru A"));
-        p.alegeCard(b.cale);
+        p.flux().alegeCard(b.cale);
         QCOMPARE(Conf::citeste().folder, QStringLiteral("Pentru B"));
 
         // Equal to what is set: the drive shown as chosen is not touched.
@@ -448,7 +448,7 @@ private Q_SLOTS:
         p.aplicaTintaCardului();
         QCOMPARE(Conf::citeste().folder, QStringLiteral("Pentru B"));
 
-        p.alegeCard(m_card);
+        p.flux().alegeCard(m_card);
         copiatIn(QStringLiteral("Pentru A"));
     }
 

@@ -41,7 +41,8 @@ void Panou::reincarca()
     ++apeluri().reincarca;
 }
 
-void Panou::actualizeazaCarduri(bool) { }
+// The flow's card and drive signals are the real panel's; its tests have no flow.
+void Panou::conecteazaListele() { }
 
 QList<Volum> Panou::listaCuFantoma() const
 {
