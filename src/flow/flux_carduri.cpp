@@ -5,6 +5,7 @@
 
 #include "controls/animatie.h"
 #include "platform/deschizator.h"
+#include "platform/disc_bloc.h"
 #include "platform/operatii_volum.h"
 #include "services/volume/carduri.h"
 #include "services/volume/coada_discuri.h"
@@ -136,4 +137,24 @@ void FluxImport::scoateCard(const QString &cale)
     // unmounted some of the disk's volumes.
     OperatiiVolum::scoate(
         cale, this, [this](const RezultatOperatie &) { actualizeazaCarduri(true); });
+}
+
+bool FluxImport::cardFizicPrezent() const
+{
+    if (devCardFinal.isEmpty())
+        return false;
+    return mediuPrezent ? mediuPrezent(devCardFinal) : DiscBloc::mediuPrezent(devCardFinal);
+}
+
+void FluxImport::verificaScoatereaFizica()
+{
+    if (!finisat || devCardFinal.isEmpty() || !carduri.isEmpty() || cardFizicPrezent())
+        return;
+    devCardFinal.clear();
+    finisat = false;
+    Q_EMIT schimbat();
+    amana(1.2, this, [this] {
+        if (!finisat && !inLucru && carduri.isEmpty() && panouDeschis && panouDeschis())
+            Q_EMIT cardScosFizic();
+    });
 }

@@ -210,6 +210,14 @@ public:
     // What the backup drive's row says of the mirror now.
     LinieBackup linieBackup() const;
 
+    // The finished card's medium is still in its reader.
+    bool cardFizicPrezent() const;
+    // A finished card taken out of its reader ends the finish.
+    void verificaScoatereaFizica();
+    // What the medium check runs on a disk's name; DiscBloc::mediuPrezent
+    // unless a test says otherwise.
+    std::function<bool(const QString &)> mediuPrezent;
+
 Q_SIGNALS:
     // The card list was applied; schimbat when its cards changed.
     void carduriAplicate(bool schimbat);
@@ -231,6 +239,8 @@ Q_SIGNALS:
     void rezervaSchimbata();
     // A network server is being connected to: the panel closes.
     void conectareCeruta();
+    // The finished card left its reader and nothing else is shown: the panel closes.
+    void cardScosFizic();
     // Lay the panel out again.
     void schimbat();
 

@@ -290,7 +290,6 @@ public:
     void asezaInelStart(bool gata);
     void arataTintaInCamp();
     void actualizeazaMascaLista();
-    void verificaScoatereaFizica();
     void opresteNumaratoarea();
     void apasaStart();
     void stergeTinta();
@@ -299,7 +298,6 @@ public:
     void apasaStop();
     // The folder field is about to be edited; always true.
     bool campIncepeEditarea();
-    bool cardFizicPrezent() const;
     // START can run: a destination folder is set and the free-space check
     // does not block it. Both passes that draw the idle ring ask this, so
     // whichever draws it last shows the same START.

@@ -389,7 +389,7 @@ private Q_SLOTS:
         p.flux().devCardFinal = QStringLiteral("nu-exista-disc");
         p.deschis = true;
         int inchideri = 0;
-        p.verificaScoatereaFizica();
+        p.flux().verificaScoatereaFizica();
         QVERIFY(!p.flux().finisat);
         QVERIFY(p.flux().devCardFinal.isEmpty());
         timp.avanseaza(1.1);

@@ -67,8 +67,6 @@ void Panou::actualizeazaMascaLista()
     ++apeluri().actualizeazaMascaLista;
 }
 
-void Panou::verificaScoatereaFizica() { }
-
 void Panou::opresteNumaratoarea()
 {
     ++apeluri().opresteNumaratoarea;
@@ -104,11 +102,6 @@ bool Panou::campIncepeEditarea()
 {
     ++apeluri().campIncepeEditarea;
     return true;
-}
-
-bool Panou::cardFizicPrezent() const
-{
-    return raspunsuri().cardFizic;
 }
 
 void Panou::construiesteSetari()

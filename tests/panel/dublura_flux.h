@@ -16,7 +16,6 @@ struct Raspunsuri
     QList<Volum> randuri;
     bool locBlocat = false;
     QString locText;
-    bool cardFizic = false;
 };
 
 struct Apeluri

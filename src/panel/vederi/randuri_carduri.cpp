@@ -50,6 +50,7 @@ void Panou::conecteazaListele()
             aseaza();
     });
     connect(&m_flux, &FluxImport::conectareCeruta, this, [this] { inchide(); });
+    connect(&m_flux, &FluxImport::cardScosFizic, this, [this] { inchide(); });
     connect(&m_flux, &FluxImport::schimbat, this, [this] { aseaza(); });
 }
 
