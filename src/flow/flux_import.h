@@ -167,6 +167,7 @@ private:
 public:
     // How a line for the user reads: Pastrat keeps the line's colour.
     enum class Ton { Pastrat, Rosu };
+    Q_ENUM(Ton)
 
     // What the panel shows, which the card list's decisions ask about; the
     // panel sets both (unset reads as false).

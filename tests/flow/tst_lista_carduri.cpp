@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <atomic>
@@ -335,6 +336,53 @@ private Q_SLOTS:
         QCOMPARE(p.nivelInalt, std::optional<int>(nivel));
         QTRY_VERIFY_WITH_TIMEOUT(test::exista(jurnal), 20000);
         QTRY_VERIFY(test::citeste(jurnal).contains(bin.path().toUtf8()));
+    }
+
+    // The flow alone, with no panel: what each apply tells, the selection
+    // and its destination, the card being imported kept from ejecting, and
+    // a finished card leaving at once while no panel shows it.
+    void fluxulFaraPanou()
+    {
+        FluxImport f;
+        QSignalSpy aplicate(&f, &FluxImport::carduriAplicate);
+        QSignalSpy ales(&f, &FluxImport::cardAlesSchimbat);
+        QSignalSpy mesaje(&f, &FluxImport::mesaj);
+        QSignalSpy asteptari(&f, &FluxImport::asteptareCeruta);
+        const Card a = card(QStringLiteral("A"), QStringLiteral("/media/a"));
+        const Card b = card(QStringLiteral("B"), QStringLiteral("/media/b"));
+
+        f.aplicaCarduri({ a, b }, false);
+        QCOMPARE(aplicate.size(), 1);
+        QCOMPARE(aplicate.at(0).at(0).toBool(), true);
+        QCOMPARE(f.cardAles, a.cale);
+        QCOMPARE(ales.size(), 1);
+        // The same list: nothing, unless forced, and then as unchanged.
+        f.aplicaCarduri({ a, b }, false);
+        QCOMPARE(aplicate.size(), 1);
+        f.aplicaCarduri({ a, b }, true);
+        QCOMPARE(aplicate.size(), 2);
+        QCOMPARE(aplicate.at(1).at(0).toBool(), false);
+        QCOMPARE(ales.size(), 1);
+
+        // The card START is starting is not ejected: a red line says why.
+        f.pornitLa = QDateTime::currentDateTimeUtc();
+        f.scoateCard(a.cale);
+        QCOMPARE(mesaje.size(), 1);
+        QVERIFY(mesaje.at(0).at(0).toString().startsWith(QStringLiteral("Cardul se importă")));
+        QCOMPARE(mesaje.at(0).at(1).value<FluxImport::Ton>(), FluxImport::Ton::Rosu);
+        QCOMPARE(f.carduri.size(), 2);
+        f.pornitLa.reset();
+
+        // Finished, and no panel shows it: the list goes at once and the
+        // idle wait is asked for.
+        f.finisat = true;
+        f.finisatInfo.card = QStringLiteral("alt card");
+        f.aplicaCarduri({}, false);
+        QVERIFY(f.carduri.isEmpty());
+        QVERIFY(!f.amanStrangere);
+        QCOMPARE(asteptari.size(), 1);
+        QVERIFY(f.cardAles.isEmpty());
+        QCOMPARE(ales.size(), 2);
     }
 };
 
