@@ -161,7 +161,7 @@ void Delegat::lanseaza()
     });
     m_cronCarduri = cronRepetat(this, 2000, [this] {
         if (panou->deschis)
-            panou->actualizeazaCarduri(false);
+            panou->flux().actualizeazaCarduri(false);
     });
 }
 
@@ -257,7 +257,7 @@ void Delegat::laMontare(Montare fel, const QString &cale)
     if (panou->deschis)
         panou->reincarca();
     else
-        panou->actualizeazaCarduri(false);
+        panou->flux().actualizeazaCarduri(false);
     if (fel != Montare::montat)
         return;
     Backup::shared().porneste();
@@ -295,14 +295,14 @@ void Delegat::cardSosit(const QString &cale)
     // A card arriving shows the panel even while the program is hidden.
     reapare();
     if (panou->deschis) {
-        panou->actualizeazaCarduri(true);
+        panou->flux().actualizeazaCarduri(true);
         panou->reincarca();
     } else {
         panou->deschide();
     }
     panou->flux().cardSosit(cale);
     panou->flux().aplicaTintaCardului();
-    panou->actualizeazaCarduri(true);
+    panou->flux().actualizeazaCarduri(true);
     QPointer<Delegat> slab(this);
     auto apoi = [slab, cale](bool gata) {
         if (slab)

@@ -4,8 +4,9 @@
 #include <QString>
 
 // A line the flow says on the panel's confirmation line: its text, what it
-// means (the panel picks the colour) and whether it fades after a while.
-enum class TonConfirmare { Verde, Ambra, Rosu };
+// means (the panel picks the colour; Pastrat keeps the line's colour) and
+// whether it fades after a while.
+enum class TonConfirmare { Verde, Ambra, Rosu, Pastrat };
 
 struct Confirmare
 {

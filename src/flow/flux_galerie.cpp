@@ -31,7 +31,7 @@ void FluxImport::salveazaGalerie(const QString &cheie, FelIcon fel,
                         [&caleCard](const Card &c) { return c.cale == *caleCard; })
                              : carduri.end();
     if (it == carduri.end()) {
-        Q_EMIT stareDeReincarcat();
+        reincarca();
         return;
     }
     const Suport suport = suportDin(fel);
@@ -43,7 +43,7 @@ void FluxImport::salveazaGalerie(const QString &cheie, FelIcon fel,
     const Card card = *it;
     const QString nou = NumeCard::curata(numeScris ? *numeScris : card.nume);
     if (nou.isEmpty() || nou == card.nume) {
-        Q_EMIT carduriDeReimprospatat();
+        actualizeazaCarduri(true);
         Q_EMIT schimbat();
         return;
     }
@@ -58,7 +58,7 @@ void FluxImport::salveazaGalerie(const QString &cheie, FelIcon fel,
         Jurnal::scrie(QStringLiteral("Redenumire refuzată: ") + card.nume
             + QStringLiteral(" se importă acum"));
         nuAPutut();
-        Q_EMIT carduriDeReimprospatat();
+        actualizeazaCarduri(true);
         Q_EMIT schimbat();
         return;
     }
@@ -74,7 +74,7 @@ void FluxImport::salveazaGalerie(const QString &cheie, FelIcon fel,
                 nuAPutut();
             }
             cardAles = r.cale.isEmpty() ? vechi : r.cale;
-            Q_EMIT carduriDeReimprospatat();
+            actualizeazaCarduri(true);
             Q_EMIT schimbat();
         });
 }

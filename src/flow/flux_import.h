@@ -21,6 +21,8 @@
 #include "services/volume/suport.h"
 #include "services/volume/volum.h"
 
+struct LinieBackup;
+
 // The card import flow's state: the cards and the selected card, the run's
 // flags and times, the engine we launched, the counts already at the
 // destination and the drive list. No widgets: the panel reads it and shows it.
@@ -111,8 +113,6 @@ Q_SIGNALS:
     void importPornit();
     // The engine got the pause word (true) or the word to go on (false).
     void pauzaSchimbata(bool pauzat);
-    // The engine START launched exited: the cards and drives are read again.
-    void motorIesit();
     // Remounting the remembered share at gazda: begun, mounted, handed to
     // the system's dialog (the panel steps aside), failed.
     void conectareIncepe(const QString &gazda);
@@ -131,11 +131,6 @@ public:
     // A finish was taken: the counts and the destination's watch are made
     // again and the backup mirror starts a second later.
     void iaFinalul();
-    // The finished run's card is still in the machine (its device has a medium).
-    bool cardFizicPrezent() const;
-    // The finished run's card left the machine, its list empty: the finish is
-    // over (false, changing nothing, otherwise).
-    bool cardScosFizic();
     // -- end of import status and progress
 
     // When the engine we launched last exited, in wall-clock seconds since
@@ -274,8 +269,6 @@ Q_SIGNALS:
     void tintaStearsa();
     // Nothing typed: the user picks the folder.
     void alegereDosarCeruta();
-    // The destination changed in a way the status pass must see.
-    void stareDeReincarcat();
 
     // ------------------------------------------------------------------
     // Kind and name gallery: what "Salvează" stores (flux_galerie.cpp)
@@ -289,9 +282,85 @@ public:
 Q_SIGNALS:
     // The selected card's medium changed.
     void tipCardAlesSchimbat(Suport suport);
-    // A card's kind or name changed: the card list is read again.
-    void carduriDeReimprospatat();
 
 private:
     mutable std::optional<CititorStare> m_cititor;
+
+    // ------------------------------------------------------------------
+    // Card list, drive list, their actions and the backup line
+    // (flux_carduri.cpp, flux_discuri.cpp)
+    // ------------------------------------------------------------------
+public:
+    // What the panel shows, which the card list's decisions ask about; the
+    // panel sets both (unset reads as false).
+    std::function<bool()> panouDeschis;
+    std::function<bool()> finalAnuntat;
+
+    // The last card's departure waits for the finish announcement; the apply
+    // that lets it go.
+    bool amanStrangere = false;
+    bool strangeAcum = false;
+    // Drive row keys in the order they first appeared; in memory only.
+    QStringList ordine;
+
+    // A card rescan on the disk queue, coalesced with one already running.
+    void actualizeazaCarduri(bool forteaza);
+    // One scan result applied (the rescan's only caller).
+    void aplicaCarduri(const QList<Card> &nou, bool forteaza);
+    // The row actions, each with the card's mount path (deschideInFinder also
+    // serves the drive rows).
+    void alegeCard(const QString &cale);
+    void deschideInFinder(const QString &cale);
+    void scoateCard(const QString &cale);
+
+    // The cards and the drives read again.
+    void reincarca();
+    // The drives with the backup drive's placeholder row while it is away.
+    QList<Volum> listaCuFantoma() const;
+    // The listed drive at that mount path; null when it is not listed.
+    const Volum *volumLa(const QString &cale) const;
+    // The drive shown as chosen falls back to the configured destination
+    // when it is not listed.
+    void potrivesteAles();
+    // The destination line: the chosen drive's name and the folder.
+    QString linieTinta() const;
+    // The drive row actions, each with the clicked button's identifier.
+    void alegeHard(const QString &id);
+    void alegeRezerva(const QString &id);
+    // True when a mount or unmount began on the row's volume (its button
+    // waits, inactive, for the answer).
+    bool comutaMontare(const QString &id);
+    // What the backup drive's row says of the mirror now.
+    LinieBackup linieBackup() const;
+
+    // The finished card's medium is still in its reader.
+    bool cardFizicPrezent() const;
+    // A finished card taken out of its reader ends the finish.
+    void verificaScoatereaFizica();
+    // What the medium check runs on a disk's name; DiscBloc::mediuPrezent
+    // unless a test says otherwise.
+    std::function<bool(const QString &)> mediuPrezent;
+
+Q_SIGNALS:
+    // The card list was applied; schimbat when its cards changed.
+    void carduriAplicate(bool schimbat);
+    // The card list's finish waits: the panel schedules its idle wait.
+    void asteptareCeruta();
+    // The held-back departure goes: slowly.
+    void plecareLenta();
+    // The file manager opens: the panel leaves its raised level.
+    void fereastraCoborata();
+    // The drive list was read again.
+    void discuriCitite();
+    // The backup drive changed.
+    void rezervaSchimbata();
+    // A network server is being connected to: the panel closes.
+    void conectareCeruta();
+    // The finished card left its reader and nothing else is shown: the panel closes.
+    void cardScosFizic();
+
+private:
+    // The hold-back poll: the last card's departure waits for the finish announcement.
+    void cand();
+    QPointer<QObject> m_cronStrangere;
 };

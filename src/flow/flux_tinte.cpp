@@ -97,7 +97,7 @@ void FluxImport::stergeTinta()
             TonConfirmare::Ambra, false });
     else
         Q_EMIT confirmat(rosu(TEXT_CONF_NESCRISA));
-    Q_EMIT stareDeReincarcat();
+    reincarca();
 }
 
 void FluxImport::creeaza(const QString &scris)
@@ -184,7 +184,7 @@ void FluxImport::aplicaDosarAles(const QString &ales0)
         return;
     ales = drive;
     Q_EMIT tintaDeAratat();
-    Q_EMIT stareDeReincarcat();
+    reincarca();
 }
 
 bool FluxImport::seteazaTinta(const QString &drive, const QString &folder)

@@ -48,17 +48,3 @@ void FluxImport::iaFinalul()
     if (Conf::get(QStringLiteral("GHID_FINAL"), QString()) != u"gata")
         Conf::set(QStringLiteral("GHID_FINAL"), QStringLiteral("aratat"));
 }
-
-bool FluxImport::cardFizicPrezent() const
-{
-    return !devCardFinal.isEmpty() && DiscBloc::mediuPrezent(devCardFinal);
-}
-
-bool FluxImport::cardScosFizic()
-{
-    if (!finisat || devCardFinal.isEmpty() || !carduri.isEmpty() || cardFizicPrezent())
-        return false;
-    devCardFinal.clear();
-    finisat = false;
-    return true;
-}

@@ -65,7 +65,8 @@ void FluxImport::apasaStart()
         slab->motorIesitLa = acum();
         // An engine that is gone reports nothing more: START's grace ends too.
         slab->pornitLa.reset();
-        Q_EMIT slab->motorIesit();
+        slab->actualizeazaCarduri(false);
+        slab->reincarca();
     };
     const MotorPornit m = lansator ? lansator(argumente, gata) : pornesteMotorul(argumente, gata);
     if (m.pornit()) {

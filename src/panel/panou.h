@@ -259,7 +259,6 @@ public:
     // ------------------------------------------------------------------
 
     void reincarca();
-    void actualizeazaCarduri(bool forteaza);
     QList<Volum> listaCuFantoma() const;
     void actualizeazaMascaLista();
 
@@ -460,39 +459,32 @@ private:
     // The destination was cleared: an empty field, in the typing colour.
     void golesteCampul();
     // ------------------------------------------------------------------
-    // Card list and card actions (src/flow/panou_carduri.cpp)
+    // Card rows and what the flow's card and drive actions tell the panel
+    // (src/panel/vederi/randuri_carduri.cpp)
     // ------------------------------------------------------------------
 public:
     // A pencil button on the icon at r inside v; its click calls actiune with id.
     void creionPeIcon(
         QWidget *v, const QRectF &r, void (Panou::*actiune)(const QString &), const QString &id);
-    // One scan result applied (the rescan's only caller).
-    void aplicaCarduri(const QList<Card> &nou, bool forteaza);
-    // The row actions, each with the card's mount path (deschideInFinder also
-    // serves the drive rows).
-    void alegeCard(const QString &cale);
-    void deschideInFinder(const QString &cale);
-    void scoateCard(const QString &cale);
+    // The card rows, rebuilt from the flow's list each time it is applied;
+    // the panel is laid out again when its cards changed.
+    void arataCarduri(bool schimbat);
 
     QList<QWidget *> randuriCard;
-    bool amanStrangere = false;
-    bool strangeAcum = false;
 
 private:
-    // The hold-back poll: the last card's departure waits for the finish announcement.
-    void cand();
-    QPointer<Animatie> cronStrangere;
+    // The flow's card and drive signals, connected once by the constructor.
+    void conecteazaListele();
     QWidget *randCard(const Card &card, int i, int n);
     // ------------------------------------------------------------------
-    // Drive list: refresh, order and keys (src/flow/panou_discuri.cpp)
+    // Drive list on screen (src/panel/vederi/lista_discuri.cpp,
+    // src/panel/vederi/masca_lista.cpp)
     // ------------------------------------------------------------------
 public:
     // The margin around the rows inside docHard.
     static constexpr double aerLista = 6;
     // A rebuild waits for the panel to be idle.
     bool listaAmanata = false;
-    // Row keys in the order they first appeared; in memory only.
-    QStringList ordine;
     // Rebuilds the rows: deferred while the panel is busy, animated when
     // only some rows come and go, plain otherwise.
     void reincarcaLista();
@@ -506,7 +498,7 @@ private:
 
 public:
     // ------------------------------------------------------------------
-    // Drive rows and drive actions (src/flow/panou_randuri.cpp)
+    // Drive rows (src/panel/vederi/randuri_discuri.cpp)
     // ------------------------------------------------------------------
 public:
     // The rows on screen: their keys in order ("antet" included), the view of
@@ -519,10 +511,8 @@ public:
     // Rebuilds every row from listaCuFantoma() and the destination line;
     // lays the panel out after when cuAsezare.
     void refaLista(bool cuAsezare);
-    // The row actions; each reads what it acts on from the clicked button's
-    // identifier.
-    void alegeHard(const QString &id);
-    void alegeRezerva(const QString &id);
+    // The mount word's click: the flow mounts or unmounts what the button's
+    // identifier names; sursa waits, inactive, while it does.
     void comutaMontare(const QString &id, Buton *sursa = nullptr);
 
 private:
@@ -530,7 +520,7 @@ private:
 
 public:
     // ------------------------------------------------------------------
-    // Backup line and ring (src/flow/panou_backup.cpp)
+    // Backup line and ring (src/panel/vederi/linie_backup.cpp)
     // ------------------------------------------------------------------
 public:
     // The ring and subtitle of the backup drive's row, handed over by the row
@@ -541,7 +531,7 @@ public:
     // to report.
     QString subBackupNormal;
     std::optional<QColor> subBackupCuloare;
-    // Refreshes that ring and line in place from Backup::shared().stare().
+    // Repaints that ring and line in place from what the flow says of the mirror.
     void actualizeazaBackupUI();
     // ------------------------------------------------------------------
     // Kind and name gallery (src/panel/vederi/galerie.cpp); what it stores is

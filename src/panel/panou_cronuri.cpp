@@ -51,7 +51,7 @@ bool Panou::parcareaPermisa() const
     c.finisat = m_flux.finisat;
     c.cardListat = !m_flux.carduri.isEmpty();
     // Asked only when it matters, as the rule reads it.
-    c.cardFizicPrezent = m_flux.finisat && !c.cardListat && cardFizicPrezent();
+    c.cardFizicPrezent = m_flux.finisat && !c.cardListat && m_flux.cardFizicPrezent();
     c.mouseAFostPe = mouseAFostPe;
     return parcarePermisa(c);
 }

@@ -27,6 +27,7 @@ Panou::Panou(std::unique_ptr<SetariGazduite> setari)
     connect(&m_flux, &FluxImport::schimbat, this, [this] { aseaza(); });
     legaStart();
     legaTinta();
+    conecteazaListele();
 
     const DescriereEcran intern = ecranIntern();
     const GeometrieEcran g = geometrie(intern);

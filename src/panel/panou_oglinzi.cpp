@@ -65,12 +65,12 @@ void Panou::actualizeazaOglinzi()
         it = oglinzi.erase(it);
     }
     if (m_flux.finisat)
-        verificaScoatereaFizica();
+        m_flux.verificaScoatereaFizica();
 
     const StareImport &stare = m_flux.stareCitita();
     const VarstaStare varsta{ stare.modificatLa, acumEpoca(), m_flux.motorIesitLa };
     const Oglinda::Mod m = modOglinzi(stare.campuri, varsta, m_flux.finisat, m_flux.finisatEsuat,
-        cardFizicPrezent() || !m_flux.carduri.isEmpty());
+        m_flux.cardFizicPrezent() || !m_flux.carduri.isEmpty());
     for (const DescriereEcran &e : std::as_const(altele))
         oglindaPentru(e)->arata(m);
 }

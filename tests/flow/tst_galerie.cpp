@@ -331,30 +331,34 @@ void TstGalerie::fluxulSingur()
     f.carduri = { cardFals(QStringLiteral("NUNTA"), QStringLiteral("UUID-1")),
         cardFals(QStringLiteral("BOTEZ"), QStringLiteral("UUID-2")) };
     f.cardAles = f.carduri[0].cale;
+    // The card list is read again after each card's change: from this list.
+    const QList<Card> lista = f.carduri;
+    f.scaneazaCarduri = [lista] { return lista; };
     QStringList pasi;
     connect(&f, &FluxImport::tipCardAlesSchimbat, this,
         [&pasi](Suport s) { pasi << QStringLiteral("tip ") + TipMemorat::nume(s); });
-    connect(&f, &FluxImport::carduriDeReimprospatat, this, [&pasi] { pasi << "carduri"; });
     connect(&f, &FluxImport::schimbat, this, [&pasi] { pasi << "aseaza"; });
-    connect(&f, &FluxImport::stareDeReincarcat, this, [&pasi] { pasi << "stare"; });
     connect(&f, &FluxImport::confirmat, this, [&pasi] { pasi << "confirmare"; });
 
     f.salveazaGalerie(
         QStringLiteral("card:UUID-2"), FelIcon::cf, f.carduri[1].cale, QStringLiteral("BOTEZ"));
-    QCOMPARE(pasi, (QStringList{ "carduri", "aseaza" }));
+    QCOMPARE(pasi, QStringList{ "aseaza" });
+    QVERIFY(f.scanCarduri);
     QCOMPARE(f.carduri[1].tip, Suport::cf);
 
     pasi.clear();
     f.salveazaGalerie(
         QStringLiteral("card:UUID-1"), FelIcon::xqd, f.carduri[0].cale, QStringLiteral(" nunta "));
-    QCOMPARE(pasi, (QStringList{ "tip cfexpress", "carduri", "aseaza" }));
+    QCOMPARE(pasi, (QStringList{ "tip cfexpress", "aseaza" }));
+    QVERIFY(f.rescanCarduri);
     QCOMPARE(
         json(TipMemorat::cale()), QJsonObject({ { "UUID-1", "cfexpress" }, { "UUID-2", "cf" } }));
 
-    // A drive: its kind only, then the status pass.
+    // A drive: its kind only, then the drives are read again.
     pasi.clear();
     f.salveazaGalerie(QStringLiteral("disc:Arhiva"), FelIcon::nvme, std::nullopt, std::nullopt);
-    QCOMPARE(pasi, QStringList{ "stare" });
+    QVERIFY(pasi.isEmpty());
+    QVERIFY(f.scanVolume);
     QCOMPARE(IconAles::fel(QStringLiteral("disc:Arhiva")), FelIcon(FelIcon::nvme));
 }
 

@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <atomic>
@@ -100,17 +101,17 @@ private Q_SLOTS:
             --*simultan;
             return lista;
         };
-        p.actualizeazaCarduri(false);
+        p.flux().actualizeazaCarduri(false);
         poarta->release();
         QTRY_COMPARE(p.flux().carduri.size(), 1);
         QTRY_VERIFY(!p.flux().scanCarduri);
         QWidget *randVechi = p.randuriCard.value(0);
         QVERIFY(randVechi);
 
-        p.actualizeazaCarduri(false);
+        p.flux().actualizeazaCarduri(false);
         QTRY_COMPARE(scanari->load(), 2);
         for (int i = 0; i < 10; ++i)
-            p.actualizeazaCarduri(i == fortata);
+            p.flux().actualizeazaCarduri(i == fortata);
         QVERIFY(p.flux().rescanCarduri);
         poarta->release(2);
         QTRY_VERIFY(!p.flux().scanCarduri && !p.flux().rescanCarduri);
@@ -131,7 +132,7 @@ private Q_SLOTS:
         const Card c = card(QStringLiteral("C"), QStringLiteral("/media/c"));
 
         // No selection: the first card in scan order, orange with its pill.
-        p.aplicaCarduri({ a, b }, false);
+        p.flux().aplicaCarduri({ a, b }, false);
         QCOMPARE(p.flux().cardAles, a.cale);
         QCOMPARE(p.randuriCard.size(), 2);
         QCOMPARE(numeRand(p, 0), QStringLiteral("A"));
@@ -146,9 +147,9 @@ private Q_SLOTS:
         // A card's own counts go with it; an unchanged list keeps them.
         p.flux().fisierePeCard.insert(a.cale, 12);
         p.flux().fisierePeCard.insert(b.cale, 7);
-        p.aplicaCarduri({ a, b }, true);
+        p.flux().aplicaCarduri({ a, b }, true);
         QCOMPARE(p.flux().fisierePeCard.size(), 2);
-        p.aplicaCarduri({ a }, false);
+        p.flux().aplicaCarduri({ a }, false);
         QCOMPARE(p.flux().fisierePeCard.keys(), QList<QString>{ a.cale });
         QCOMPARE(p.flux().cardAles, a.cale);
 
@@ -157,7 +158,7 @@ private Q_SLOTS:
         QVERIFY(TinteCard::schimba(b.uuid,
             TinteCard::Tinta{
                 QStringLiteral("/media/b-hard"), QStringLiteral("Poze B"), std::nullopt }));
-        p.aplicaCarduri({ b }, false);
+        p.flux().aplicaCarduri({ b }, false);
         QCOMPARE(p.flux().cardAles, b.cale);
         // The card that left takes its counts with it (the new selection's
         // own count may already have started).
@@ -169,18 +170,18 @@ private Q_SLOTS:
         // A finished import is cleared by another card coming in…
         p.flux().finisat = true;
         p.flux().finisatInfo.card = QStringLiteral("B");
-        p.aplicaCarduri({ b, c }, false);
+        p.flux().aplicaCarduri({ b, c }, false);
         QVERIFY(!p.flux().finisat);
         // …and by a forced refresh while the imported card is still there.
         p.flux().finisat = true;
-        p.aplicaCarduri({ b, c }, true);
+        p.flux().aplicaCarduri({ b, c }, true);
         QVERIFY(!p.flux().finisat);
 
         // With the panel closed the last card's departure applies at once;
         // the finish stays shown.
         p.flux().finisat = true;
         p.deschis = false;
-        p.aplicaCarduri({}, false);
+        p.flux().aplicaCarduri({}, false);
         QVERIFY(p.flux().carduri.isEmpty());
         QVERIFY(p.flux().cardAles.isEmpty());
         QVERIFY(p.flux().finisat);
@@ -201,16 +202,16 @@ private Q_SLOTS:
             ++*scanari;
             return *lista;
         };
-        p.aplicaCarduri({ a }, false);
+        p.flux().aplicaCarduri({ a }, false);
         p.deschis = true;
         p.flux().finisat = true;
         p.flux().finisatInfo.card = QStringLiteral("alt card");
         p.gataAnuntat = false;
 
         for (int i = 0; i < 3; ++i) // the card poll keeps seeing the empty list
-            p.aplicaCarduri({}, false);
+            p.flux().aplicaCarduri({}, false);
         QCOMPARE(p.flux().carduri.size(), 1);
-        QVERIFY(p.amanStrangere);
+        QVERIFY(p.flux().amanStrangere);
         timp.avanseaza(2.0, 40);
         QCOMPARE(p.flux().carduri.size(), 1);
         QCOMPARE(scanari->load(), 0);
@@ -219,9 +220,9 @@ private Q_SLOTS:
         timp.avanseaza(0.1, 4);
         QTRY_VERIFY(p.flux().carduri.isEmpty());
         QCOMPARE(scanari->load(), 1);
-        QVERIFY(!p.amanStrangere);
+        QVERIFY(!p.flux().amanStrangere);
         QVERIFY(p.strangereLenta);
-        QVERIFY(!p.strangeAcum); // consumed by the apply that let the list go
+        QVERIFY(!p.flux().strangeAcum); // consumed by the apply that let the list go
     }
 
     // Real cards: choosing a row restores its destination; ejecting the
@@ -250,7 +251,7 @@ private Q_SLOTS:
                     r << c;
             return r;
         };
-        p.actualizeazaCarduri(true);
+        p.flux().actualizeazaCarduri(true);
         QTRY_COMPARE_WITH_TIMEOUT(p.flux().carduri.size(), 2, 20000);
         for (const Card &c : p.flux().carduri)
             QVERIFY(TinteCard::schimba(c.uuid,
@@ -306,7 +307,7 @@ private Q_SLOTS:
             ++*scanari;
             return QList<Card>{ fals };
         };
-        p.aplicaCarduri({ fals }, false);
+        p.flux().aplicaCarduri({ fals }, false);
         apasa(p, QStringLiteral("scoate:") + fals.cale);
         QTRY_COMPARE_WITH_TIMEOUT(scanari->load(), 1, 30000);
     }
@@ -327,7 +328,7 @@ private Q_SLOTS:
         Panou p;
         QTRY_VERIFY(!p.flux().scanCarduri);
         const Card a = card(QStringLiteral("Card 'a' $(x)"), bin.path());
-        p.aplicaCarduri({ a }, false);
+        p.flux().aplicaCarduri({ a }, false);
         const int nivel = p.win->nivel();
         QVERIFY(nivel != Nivel::Normal);
         apasa(p, QStringLiteral("arata:") + a.cale);
@@ -335,6 +336,51 @@ private Q_SLOTS:
         QCOMPARE(p.nivelInalt, std::optional<int>(nivel));
         QTRY_VERIFY_WITH_TIMEOUT(test::exista(jurnal), 20000);
         QTRY_VERIFY(test::citeste(jurnal).contains(bin.path().toUtf8()));
+    }
+
+    // The flow alone, with no panel: what each apply tells, the selection
+    // and its destination, the card being imported kept from ejecting, and
+    // a finished card leaving at once while no panel shows it.
+    void fluxulFaraPanou()
+    {
+        FluxImport f;
+        QSignalSpy aplicate(&f, &FluxImport::carduriAplicate);
+        QSignalSpy mesaje(&f, &FluxImport::confirmat);
+        QSignalSpy asteptari(&f, &FluxImport::asteptareCeruta);
+        const Card a = card(QStringLiteral("A"), QStringLiteral("/media/a"));
+        const Card b = card(QStringLiteral("B"), QStringLiteral("/media/b"));
+
+        f.aplicaCarduri({ a, b }, false);
+        QCOMPARE(aplicate.size(), 1);
+        QCOMPARE(aplicate.at(0).at(0).toBool(), true);
+        QCOMPARE(f.cardAles, a.cale);
+        // The same list: nothing, unless forced, and then as unchanged.
+        f.aplicaCarduri({ a, b }, false);
+        QCOMPARE(aplicate.size(), 1);
+        f.aplicaCarduri({ a, b }, true);
+        QCOMPARE(aplicate.size(), 2);
+        QCOMPARE(aplicate.at(1).at(0).toBool(), false);
+        QCOMPARE(f.cardAles, a.cale);
+
+        // The card START is starting is not ejected: a red line says why.
+        f.pornitLa = QDateTime::currentDateTimeUtc();
+        f.scoateCard(a.cale);
+        QCOMPARE(mesaje.size(), 1);
+        const Confirmare spus = mesaje.at(0).at(0).value<Confirmare>();
+        QVERIFY(spus.text.startsWith(QStringLiteral("Cardul se importă")));
+        QCOMPARE(spus.ton, TonConfirmare::Rosu);
+        QCOMPARE(f.carduri.size(), 2);
+        f.pornitLa.reset();
+
+        // Finished, and no panel shows it: the list goes at once and the
+        // idle wait is asked for.
+        f.finisat = true;
+        f.finisatInfo.card = QStringLiteral("alt card");
+        f.aplicaCarduri({}, false);
+        QVERIFY(f.carduri.isEmpty());
+        QVERIFY(!f.amanStrangere);
+        QCOMPARE(asteptari.size(), 1);
+        QVERIFY(f.cardAles.isEmpty());
     }
 };
 

@@ -15,6 +15,7 @@
 #include "services/date/fisier_atomic.h"
 
 #include <QFileInfo>
+#include <QSignalSpy>
 
 #include <memory>
 #include <unistd.h>
@@ -142,6 +143,24 @@ void TstMontareDiscuri::refuzatInTimpulImportului()
     QVERIFY(!d.loop.isEmpty());
     QVERIFY(scrieAtomic(
         STARE(), QByteArray("state=copying\nsubtitle=") + d.cale.toUtf8() + "/Nunta/2024\n"));
+
+    // The flow alone refuses and says why, in red: no panel is needed.
+    {
+        FluxImport f;
+        f.inLucru = true;
+        Volum v;
+        v.nume = et;
+        v.cale = d.cale;
+        f.volume = { v };
+        QSignalSpy mesaje(&f, &FluxImport::confirmat);
+        QVERIFY(!f.comutaMontare(QStringLiteral("U|") + d.cale));
+        QCOMPARE(mesaje.size(), 1);
+        const Confirmare spus = mesaje.at(0).at(0).value<Confirmare>();
+        QCOMPARE(
+            spus.text, QStringLiteral("Nu pot demonta %1 cât timp importul scrie pe el.").arg(et));
+        QCOMPARE(spus.ton, TonConfirmare::Rosu);
+        QVERIFY(TabelMontari::eRadacina(d.cale));
+    }
 
     Panou p;
     p.reincarca();

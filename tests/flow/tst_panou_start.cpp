@@ -271,7 +271,6 @@ private Q_SLOTS:
         QSignalSpy refuzuri(&f, &FluxImport::startRefuzat);
         QSignalSpy pornite(&f, &FluxImport::importPornit);
         QSignalSpy schimbari(&f, &FluxImport::schimbat);
-        QSignalSpy iesiri(&f, &FluxImport::motorIesit);
         QSignalSpy pauze(&f, &FluxImport::pauzaSchimbata);
 
         f.apasaStart();
@@ -290,9 +289,12 @@ private Q_SLOTS:
         QCOMPARE(pornite.size(), 1);
         QCOMPARE(schimbari.size(), 1);
         QCOMPARE(l.argumente.size(), 1);
-        QCOMPARE(iesiri.size(), 0);
+        QVERIFY(!f.motorIesitLa);
+        // The engine's exit: the cards and the drives are read again.
+        f.scaneazaCarduri = [] { return QList<Card>{ card() }; };
         l.gata.first()();
-        QCOMPARE(iesiri.size(), 1);
+        QVERIFY(f.motorIesitLa);
+        QVERIFY(f.scanCarduri && f.scanVolume);
         QVERIFY(!f.motorulNostru);
 
         f.apasaPauza();
@@ -441,7 +443,7 @@ private Q_SLOTS:
         p.flux().devCardFinal = QStringLiteral("nu-exista-disc");
         p.deschis = true;
         int inchideri = 0;
-        p.verificaScoatereaFizica();
+        p.flux().verificaScoatereaFizica();
         QVERIFY(!p.flux().finisat);
         QVERIFY(p.flux().devCardFinal.isEmpty());
         timp.avanseaza(1.1);

@@ -98,7 +98,7 @@ private Q_SLOTS:
         lista = { card() };
         Panou direct;
         pregateste(direct);
-        direct.actualizeazaCarduri(true);
+        direct.flux().actualizeazaCarduri(true);
         QTRY_VERIFY(!direct.flux().scanCarduri);
         direct.deschide();
         direct.reincarca();
@@ -126,7 +126,7 @@ private Q_SLOTS:
         p.deschide();
         p.flux().cardAles = card().cale;
         p.flux().aplicaTintaCardului();
-        p.actualizeazaCarduri(true);
+        p.flux().actualizeazaCarduri(true);
         for (int i = 0; i < 40; ++i) {
             t.avanseaza(0.1, 6);
             QTest::qWait(10);

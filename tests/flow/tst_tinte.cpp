@@ -423,17 +423,17 @@ private Q_SLOTS:
         tasteaza(p, QStringLiteral("Pentru A"));
         p.flux().creeaza(p.campScris());
         QTRY_COMPARE(Conf::citeste().folder, QStringLiteral("Pentru A"));
-        p.alegeCard(b.cale);
+        p.flux().alegeCard(b.cale);
         QCOMPARE(Conf::citeste().folder, QStringLiteral("Pentru A")); // B remembers nothing yet
         tasteaza(p, QStringLiteral("Pentru B"));
         p.flux().creeaza(p.campScris());
         QTRY_COMPARE(Conf::citeste().folder, QStringLiteral("Pentru B"));
 
-        p.alegeCard(m_card);
+        p.flux().alegeCard(m_card);
         QCOMPARE(Conf::citeste().folder, QStringLiteral("Pentru A"));
         QCOMPARE(p.campFolder->text(),
             QFileInfo(m_hard).fileName() + QStringLiteral("  \u203a  Pentru A"));
-        p.alegeCard(b.cale);
+        p.flux().alegeCard(b.cale);
         QCOMPARE(Conf::citeste().folder, QStringLiteral("Pentru B"));
 
         // Equal to what is set: the drive shown as chosen is not touched.
@@ -448,7 +448,7 @@ private Q_SLOTS:
         p.flux().aplicaTintaCardului();
         QCOMPARE(Conf::citeste().folder, QStringLiteral("Pentru B"));
 
-        p.alegeCard(m_card);
+        p.flux().alegeCard(m_card);
         copiatIn(QStringLiteral("Pentru A"));
     }
 
@@ -551,7 +551,6 @@ private Q_SLOTS:
         connect(&f, &FluxImport::tintaDeAratat, this, [&pasi] { pasi << "camp"; });
         connect(&f, &FluxImport::tintaStearsa, this, [&pasi] { pasi << "golit"; });
         connect(&f, &FluxImport::alegereDosarCeruta, this, [&pasi] { pasi << "alege"; });
-        connect(&f, &FluxImport::stareDeReincarcat, this, [&pasi] { pasi << "stare"; });
         connect(&f, &FluxImport::schimbat, this, [&pasi] { pasi << "aseaza"; });
 
         // A typed folder on a local drive is made at once; a running countdown stops first.
@@ -588,16 +587,19 @@ private Q_SLOTS:
         f.ales = QStringLiteral("/");
         QVERIFY(QDir().mkpath(m_hard + QStringLiteral("/Alese")));
         f.aplicaDosarAles(m_hard + QStringLiteral("/Alese"));
-        QCOMPARE(pasi, (QStringList{ "confirmare", "camp", "stare" }));
+        QCOMPARE(pasi, (QStringList{ "confirmare", "camp" }));
+        QVERIFY(f.scanVolume);
         QCOMPARE(spuse.last().text, setat(QStringLiteral("Alese")));
         QCOMPARE(f.ales, m_hard);
 
         // Cleared: the field empties before the amber line, then the status pass.
         pasi.clear();
+        f.scanVolume = false;
         f.secundePornire = 3;
         f.stergeTinta();
         QCOMPARE(f.secundePornire, 0);
-        QCOMPARE(pasi, (QStringList{ "golit", "confirmare", "stare" }));
+        QCOMPARE(pasi, (QStringList{ "golit", "confirmare" }));
+        QVERIFY(f.scanVolume);
         QCOMPARE(spuse.last().ton, TonConfirmare::Ambra);
         QVERIFY(!spuse.last().seStinge);
         QCOMPARE(Conf::citeste().folder, QString());

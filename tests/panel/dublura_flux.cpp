@@ -39,7 +39,8 @@ void Panou::reincarca()
     ++apeluri().reincarca;
 }
 
-void Panou::actualizeazaCarduri(bool) { }
+// The flow's card and drive signals are the real panel's; its tests have no flow.
+void Panou::conecteazaListele() { }
 
 QList<Volum> Panou::listaCuFantoma() const
 {
@@ -50,11 +51,4 @@ QList<Volum> Panou::listaCuFantoma() const
 void Panou::actualizeazaMascaLista()
 {
     ++apeluri().actualizeazaMascaLista;
-}
-
-void Panou::verificaScoatereaFizica() { }
-
-bool Panou::cardFizicPrezent() const
-{
-    return raspunsuri().cardFizic;
 }

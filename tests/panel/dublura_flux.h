@@ -14,7 +14,6 @@ namespace Dublura {
 struct Raspunsuri
 {
     QList<Volum> randuri;
-    bool cardFizic = false;
 };
 
 struct Apeluri

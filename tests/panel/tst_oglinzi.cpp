@@ -198,11 +198,13 @@ void TstOglinzi::ceArata()
 
     scrieStare("state=finished\ndone=8\ntotal=8\n");
     p.flux().finisat = true;
-    Dublura::raspunsuri().cardFizic = true;
+    // The finished card's medium still in its reader.
+    p.flux().devCardFinal = QStringLiteral("sdz");
+    p.flux().mediuPrezent = [](const QString &disc) { return disc == QLatin1String("sdz"); };
     QVERIFY(mod() == Oglinda::Mod(Oglinda::Gata{ true }));
     p.flux().finisatEsuat = true;
     QVERIFY(mod() == Oglinda::Mod(Oglinda::Gata{ false }));
-    Dublura::raspunsuri().cardFizic = false;
+    p.flux().devCardFinal.clear();
     QVERIFY(mod() == Oglinda::Mod(Oglinda::Repaus{}));
     p.flux().carduri = { Card{} };
     QVERIFY(mod() == Oglinda::Mod(Oglinda::Gata{ false }));

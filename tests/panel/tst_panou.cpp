@@ -822,7 +822,8 @@ void TstPanou::cronAsteptare()
     p->flux().finisat = true;
     p->programeazaAsteptarea();
     QVERIFY(p->cronAsteptare && p->cronAsteptare->isActive());
-    Dublura::raspunsuri().cardFizic = true;
+    p->flux().devCardFinal = QStringLiteral("sdz");
+    p->flux().mediuPrezent = [](const QString &disc) { return disc == QLatin1String("sdz"); };
     p->programeazaAsteptarea();
     QVERIFY(p->cronAsteptare && !p->cronAsteptare->isActive());
 }

@@ -57,7 +57,7 @@ void Panou::aplicaStare(const StareImport &citita)
     if (m_flux.finisat != (r.finalLuat || finisatInainte) || r.setariInchise)
         aseaza();
 
-    verificaScoatereaFizica();
+    m_flux.verificaScoatereaFizica();
 
     if (m_flux.inLucru) {
         // Only a raised level is kept: the folder picker may have lowered it already.
@@ -181,20 +181,4 @@ void Panou::actualizeazaNivel(double fr)
         if (fr == 0)
             numeHard->schimbaText(c.nume);
     }
-}
-
-bool Panou::cardFizicPrezent() const
-{
-    return m_flux.cardFizicPrezent();
-}
-
-void Panou::verificaScoatereaFizica()
-{
-    if (!m_flux.cardScosFizic())
-        return;
-    aseaza();
-    amana(1.2, this, [this] {
-        if (!m_flux.finisat && !m_flux.inLucru && m_flux.carduri.isEmpty() && deschis)
-            inchide();
-    });
 }

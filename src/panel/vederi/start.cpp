@@ -28,11 +28,6 @@ void Panou::legaStart()
         win->seteazaNivel(Nivel::Normal);
     });
     connect(&m_flux, &FluxImport::pauzaSchimbata, this, &Panou::arataPauza);
-    // Until the destination's and the card list's actions are the flow's too.
-    connect(&m_flux, &FluxImport::motorIesit, this, [this] {
-        actualizeazaCarduri(false);
-        reincarca();
-    });
     connect(&m_flux, &FluxImport::conectareIncepe, this, [this](const QString &gazda) {
         confirmare->seteazaCuloare(GRI());
         confirmare->schimbaText(QStringLiteral("Mă conectez la ") + gazda + QStringLiteral("…"));

@@ -34,6 +34,7 @@ QColor culoarePentru(TonConfirmare ton)
     case TonConfirmare::Ambra:
         return AMBER();
     case TonConfirmare::Rosu:
+    case TonConfirmare::Pastrat:
         break;
     }
     return ROSU();
@@ -51,10 +52,6 @@ void Panou::legaTinta()
         if (icHard && icHard->activ())
             icHard->seteazaTip(s);
     });
-    // Actions of the panel the flow's destination and gallery steps end in.
-    connect(&m_flux, &FluxImport::stareDeReincarcat, this, &Panou::reincarca);
-    connect(
-        &m_flux, &FluxImport::carduriDeReimprospatat, this, [this] { actualizeazaCarduri(true); });
 }
 
 void Panou::confirma(const QString &text, const QColor &culoare)
@@ -67,7 +64,10 @@ void Panou::arataConfirmarea(const Confirmare &c)
 {
     if (!confirmare)
         return;
-    confirma(c.text, culoarePentru(c.ton));
+    if (c.ton == TonConfirmare::Pastrat)
+        confirmare->seteazaText(c.text);
+    else
+        confirma(c.text, culoarePentru(c.ton));
     if (c.seStinge)
         stingeConfirmarea();
 }

@@ -1,9 +1,10 @@
+// The drive rows: each row's views from the flow's rules, the rebuild of
+// all rows with the destination line, and the rows' clicks handed to the flow.
 #include "panel/panou.h"
 
 #include "controls/animatie.h"
 #include "controls/buton.h"
 #include "controls/cadru.h"
-#include "controls/ceas.h"
 #include "controls/eticheta.h"
 #include "controls/ferestre.h"
 #include "controls/hover.h"
@@ -13,16 +14,8 @@
 #include "controls/sticla.h"
 #include "controls/vedere.h"
 #include "flow/lista_discuri.h"
-#include "platform/deschizator.h"
-#include "platform/operatii_volum.h"
-#include "platform/tabel_montari.h"
-#include "services/backup/backup.h"
 #include "services/date/conf.h"
-#include "services/date/date.h"
 #include "services/date/memorie.h"
-#include "services/date/stare.h"
-#include "services/volume/mesaje_volum.h"
-#include "services/volume/nume_disc.h"
 
 #include <QLineEdit>
 
@@ -67,8 +60,8 @@ QWidget *Panou::randDisc(const Volum &v, bool backupPornit, const QString &discB
     auto *folder = new ButonMana(cadruIcon);
     folder->setObjectName(v.cale);
     folder->seteazaActiv(a.finder);
-    connect(
-        folder, &QAbstractButton::clicked, this, [this, cale = v.cale] { deschideInFinder(cale); });
+    connect(folder, &QAbstractButton::clicked, this,
+        [this, cale = v.cale] { m_flux.deschideInFinder(cale); });
     Cadru::adauga(rand, folder);
 
     if (a.creion)
@@ -80,7 +73,8 @@ QWidget *Panou::randDisc(const Volum &v, bool backupPornit, const QString &discB
             connect(b, &QAbstractButton::clicked, this,
                 [this, b, id = a.idNume] { comutaMontare(id, b); });
         else
-            connect(b, &QAbstractButton::clicked, this, [this, id = a.idNume] { alegeHard(id); });
+            connect(b, &QAbstractButton::clicked, this,
+                [this, id = a.idNume] { m_flux.alegeHard(id); });
     };
 
     TextAtribuit titlu;
@@ -123,7 +117,7 @@ QWidget *Panou::randDisc(const Volum &v, bool backupPornit, const QString &discB
                 ? QStringLiteral("Discul de backup. Clic: renunți la el.")
                 : QStringLiteral("Folosește unitatea pentru backup"));
         connect(pastilaBackup, &QAbstractButton::clicked, this,
-            [this, id = v.cale] { alegeRezerva(id); });
+            [this, id = v.cale] { m_flux.alegeRezerva(id); });
         Cadru::adauga(rand, pastilaBackup);
     }
 
@@ -173,15 +167,7 @@ QWidget *Panou::randDisc(const Volum &v, bool backupPornit, const QString &discB
 
 void Panou::refaLista(bool cuAsezare)
 {
-    const Conf::Tinta tinta = Conf::citeste();
-    const auto gasit = [this](const QString &cale) {
-        for (const Volum &v : m_flux.volume)
-            if (v.cale == cale)
-                return &v;
-        return static_cast<const Volum *>(nullptr);
-    };
-    if (m_flux.ales.isEmpty() || !gasit(m_flux.ales))
-        m_flux.ales = tinta.drive;
+    m_flux.potrivesteAles();
 
     randuri.clear();
     cheiAfisate.clear();
@@ -238,13 +224,8 @@ void Panou::refaLista(bool cuAsezare)
     actualizeazaBackupUI();
 
     // The destination line.
-    const Volum *tintaV = gasit(m_flux.ales);
-    icTinta->seteazaActiv(tintaV != nullptr);
-    const Conf::Tinta t2 = Conf::citeste();
-    QString text = tintaV ? tintaV->nume : numeDisc(m_flux.ales);
-    if (!t2.folder.isEmpty())
-        text += QStringLiteral("  ›  ") + t2.folder;
-    numeFolder->schimbaText(text);
+    icTinta->seteazaActiv(m_flux.volumLa(m_flux.ales) != nullptr);
+    numeFolder->schimbaText(m_flux.linieTinta());
 
     actualizeazaNivel(0);
     if (campFolder && (campFolder->text().isEmpty() || campArataTinta))
@@ -253,77 +234,10 @@ void Panou::refaLista(bool cuAsezare)
         aseaza();
 }
 
-void Panou::alegeHard(const QString &id)
-{
-    if (!id.isEmpty())
-        m_flux.ales = id;
-    if (m_flux.ales == Conf::get(QStringLiteral("BACKUP_DRIVE"), QString()))
-        Conf::set(QStringLiteral("BACKUP_DRIVE"), QString());
-    confirmare->seteazaText(QString());
-    reincarca();
-}
-
-void Panou::alegeRezerva(const QString &id)
-{
-    QString disc = id;
-    // A second click on the backup drive's pill gives it up.
-    if (disc == Conf::get(QStringLiteral("BACKUP_DRIVE"), QString()))
-        disc.clear();
-    Conf::set(QStringLiteral("BACKUP_DRIVE"), disc);
-    reincarca();
-    if (setari)
-        aseaza();
-    Backup::shared().porneste();
-}
-
 void Panou::comutaMontare(const QString &id, Buton *sursa)
 {
-    if (id.isEmpty())
-        return;
-    if (id.startsWith(QLatin1String("M|smb://")) || id.startsWith(QLatin1String("M|afp://"))) {
-        m_flux.conectareInCurs = Ceas::curent().acum();
-        inchide();
-        const std::optional<QUrl> adresa = adresaServer(id.mid(2));
-        if (!adresa)
-            return;
-        amana(0.3, this, [u = *adresa] { Deschizator::deschide(u); });
-        return;
-    }
-    QPointer<Panou> eu(this);
-    auto dupa = [eu](const RezultatOperatie &r) {
-        if (!eu)
-            return;
-        // A busy volume is the one failure the user can mend: say who holds it.
-        if (!r.ok && r.esec == EsecOperatie::Ocupat) {
-            eu->confirmare->seteazaText(mesajOperatie(r));
-            eu->confirmare->seteazaCuloare(ROSU());
-        }
-        eu->reincarca();
-    };
-    if (id.startsWith(QLatin1String("U|"))) {
-        const QString cale = id.mid(2);
-        if (m_flux.importScriePe(cale)) {
-            QString nume = numeDisc(cale);
-            for (const Volum &v : m_flux.volume)
-                if (v.cale == cale)
-                    nume = v.nume;
-            confirmare->seteazaText(QStringLiteral("Nu pot demonta ") + nume
-                + QStringLiteral(" cât timp importul scrie pe el."));
-            confirmare->seteazaCuloare(ROSU());
-            return;
-        }
-        if (sursa)
-            sursa->seteazaActiv(false);
-        // A backup run copying onto it lets go first.
-        Backup::shared().elibereaza(cale, [eu, cale, dupa] {
-            if (eu)
-                OperatiiVolum::demonteaza(cale, eu, dupa);
-        });
-        return;
-    }
-    if (id.startsWith(QLatin1String("M|"))) {
-        if (sursa)
-            sursa->seteazaActiv(false);
-        OperatiiVolum::monteaza(id.mid(2), this, dupa);
-    }
+    // The row's button waits, inactive, for the answer.
+    QPointer<Buton> b(sursa);
+    if (m_flux.comutaMontare(id) && b)
+        b->seteazaActiv(false);
 }

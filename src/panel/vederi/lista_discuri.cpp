@@ -1,3 +1,5 @@
+// The drive list on screen: a rebuild deferred while the panel is busy, and
+// animated when only some rows come and go.
 #include "panel/panou.h"
 
 #include "controls/animatie.h"
@@ -8,48 +10,14 @@
 #include "controls/vedere.h"
 #include "flow/lista_discuri.h"
 #include "panel/semn.h"
-#include "services/backup/backup.h"
-#include "services/date/conf.h"
-#include "services/volume/coada_discuri.h"
-#include "services/volume/volume_externe.h"
 
 #include <QScrollArea>
-#include <QScrollBar>
 
 #include <cmath>
 
-void Panou::reincarca()
-{
-    actualizeazaCarduri(true);
-    if (m_flux.scanVolume) {
-        m_flux.rescanVolume = true;
-        return;
-    }
-    m_flux.scanVolume = true;
-    peCoadaDiscuri<QList<Volum>>(
-        this, [] { return volumeExterne(); },
-        [this](QList<Volum> gasite) {
-            m_flux.scanVolume = false;
-            m_flux.volume = ::ordoneaza(gasite, ordine);
-            reincarcaLista();
-            if (m_flux.rescanVolume) {
-                m_flux.rescanVolume = false;
-                reincarca();
-            }
-        });
-}
-
-QList<Volum> Panou::listaCuFantoma() const
-{
-    if (Conf::get(QStringLiteral("BACKUP"), QStringLiteral("nu")) != QLatin1String("da"))
-        return m_flux.volume;
-    return cuFantoma(m_flux.volume, true, Conf::get(QStringLiteral("BACKUP_DRIVE"), QString()),
-        Backup::shared().stare().fisiereRamase);
-}
-
 bool Panou::listaOcupata() const
 {
-    return cronInaltime || inScoatere || amanStrangere || inDeschidere;
+    return cronInaltime || inScoatere || m_flux.amanStrangere || inDeschidere;
 }
 
 bool Panou::eRetea(const QString &cheie) const
@@ -72,7 +40,7 @@ void Panou::reincarcaLista()
         return;
     }
     const bool poateAnima = deschis && alphaDe(continut) > 0 && !setari;
-    const PlanLista plan = planLista(cheiPentru(listaCuFantoma()), cheiAfisate, poateAnima,
+    const PlanLista plan = planLista(cheiPentru(m_flux.listaCuFantoma()), cheiAfisate, poateAnima,
         [this](const QString &k) { return eRetea(k); });
     if (!plan.animat) {
         refaLista(true);
@@ -201,24 +169,4 @@ void Panou::pasLista(const QStringList &comune, const QStringList &sosite)
             if (v)
                 seteazaAlphaDe(v, 1);
     });
-}
-
-void Panou::actualizeazaMascaLista()
-{
-    if (!derulareHard || !docHard || benziLista.size() < 2)
-        return;
-    const QRectF f = Cadru::cadru(derulareHard);
-    if (f.height() <= 0)
-        return;
-    Cadru::seteaza(benziLista[0], QRectF(f.x(), f.y() + f.height() - 44, f.width(), 44));
-    Cadru::seteaza(benziLista[1], QRectF(f.x(), f.y(), f.width(), 44));
-    if (derulareHard->isHidden()) {
-        seteazaAlphaDe(benziLista[0], 0);
-        seteazaAlphaDe(benziLista[1], 0);
-        return;
-    }
-    const double s = derulareHard->verticalScrollBar()->value();
-    const double h = Cadru::cadru(docHard).height();
-    seteazaAlphaDe(benziLista[0], s > 1 ? 1 : 0);
-    seteazaAlphaDe(benziLista[1], h - f.height() - s > 1 ? 1 : 0);
 }

@@ -1,3 +1,5 @@
+// The backup drive's ring and subtitle, painted in place from what the flow
+// says of the mirror.
 #include "panel/panou.h"
 
 #include "controls/eticheta.h"
@@ -5,15 +7,12 @@
 #include "controls/inel_icon.h"
 #include "controls/paleta.h"
 #include "flow/linie_backup.h"
-#include "services/backup/backup.h"
-#include "services/date/conf.h"
 
 #include <QPalette>
 
 void Panou::actualizeazaBackupUI()
 {
-    const LinieBackup l = linieBackup(Backup::shared().stare(),
-        Conf::get(QStringLiteral("BACKUP"), QStringLiteral("nu")) == QLatin1String("da"));
+    const LinieBackup l = m_flux.linieBackup();
     if (inelBackup) {
         // The record shows in place of the icon, which the ring hides itself.
         inelBackup->seteazaBackup(l.inel);
