@@ -22,7 +22,7 @@ std::optional<Card> FluxImport::cardDupaTitlu(const QHash<QString, QString> &sta
 
 bool FluxImport::cardInImport(const QString &cale) const
 {
-    if (!inLucru && !motorLucreaza && !inPornire())
+    if (!importRuleaza())
         return false;
     // The run's card: its device first (two cards may share a name), then its title.
     const QHash<QString, QString> &s = stareCitita().campuri;
@@ -44,7 +44,7 @@ bool FluxImport::cardInImport(const QString &cale) const
 
 bool FluxImport::importScriePe(const QString &cale) const
 {
-    if (!inLucru && !motorLucreaza && !motorulNostru && !inPornire())
+    if (!importRuleaza())
         return false;
     const QString radacina = TabelMontari::curata(cale);
     // The run's destination as the engine reports it, and as it was chosen.
@@ -59,7 +59,7 @@ bool FluxImport::importulCiteste(const Card &card) const
 {
     if (inPornire() && card.cale == cardAles)
         return true;
-    if (!inLucru && !motorLucreaza && !motorulNostru && !inPornire())
+    if (!importRuleaza())
         return false;
     // The run's card: by its device first (two cards may share a name).
     const QHash<QString, QString> &s = stareCitita().campuri;

@@ -196,7 +196,11 @@ public:
     // The card whose volume name is the status's "title"; none when none.
     std::optional<Card> cardDupaTitlu(const QHash<QString, QString> &stare) const;
 
-    // An import works, or is being started, and its card is the one at cale.
+    // Our import runs: it works, is being started, or the engine we launched
+    // has not ended yet (a stalled engine reports nothing but still holds the
+    // card and the drive). Every eject and unmount guard asks this.
+    bool importRuleaza() const { return inLucru || motorLucreaza || motorulNostru || inPornire(); }
+    // Our import runs (importRuleaza) and its card is the one at cale.
     bool cardInImport(const QString &cale) const;
     // Whether the volume at cale is the one a working import writes to.
     bool importScriePe(const QString &cale) const;

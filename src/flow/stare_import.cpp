@@ -17,6 +17,13 @@ const QString VERIFYING = QStringLiteral("verifying");
 const QString FINISHED = QStringLiteral("finished");
 const QString PUNCT = QStringLiteral("  \u00b7  ");
 
+// No time left is shown for a copy whose bytes have not moved for this long:
+// its smoothed speed only decays toward zero, and the time it gives only grows.
+constexpr double kFaraMiscare = 10;
+// Nor past two days: a 4 TB card through a USB 2 reader (about 30 MB/s)
+// takes 37 h, so a longer time comes from a speed that is no copy's.
+constexpr double kRamasMaxim = 48 * 3600.0;
+
 // Counts and byte totals: numarDin already gives 0 for anything not finite or
 // beyond 2^53; negatives count as none.
 double numar(const QHash<QString, QString> &s, const char *cheie)
@@ -79,6 +86,36 @@ const Card *cardulRularii(const IntrareImport &in, const QString &titlu, const Q
         if (c.cale == in.cardAles)
             return &c;
     return nullptr;
+}
+
+// What every finish records of the run, however it ended.
+void noteazaFinal(const IntrareImport &in, MemorieImport &m, double started, double done, double bd)
+{
+    const QHash<QString, QString> &s = in.stare;
+    m.finalVazut = started;
+    if (const auto d = disc(in, s.value(QStringLiteral("dev"))))
+        m.devCardFinal = *d;
+    m.finisat = true;
+    m.finisatInfo.card = s.value(QStringLiteral("title"));
+    m.finisatInfo.fisiere = intreg(done) + QStringLiteral(" fișiere");
+    m.finisatInfo.gb = gbD(bd);
+    m.finisatInfo.tinta = s.value(QStringLiteral("subtitle"));
+}
+
+// The last line of a run whose engine ended without one, from its last
+// status: where it stopped and how far it had come.
+QString finalIntrerupt(const QHash<QString, QString> &s, double done, double total)
+{
+    const bool verificare = s.value(QStringLiteral("state")) == VERIFYING
+        || s.value(QStringLiteral("phase")) == VERIFYING;
+    QString t = QStringLiteral("importul s-a întrerupt");
+    if (verificare)
+        t += QStringLiteral(" la verificare");
+    if (total > 0)
+        t += QStringLiteral(", ") + intreg(done) + QStringLiteral(" din ") + intreg(total)
+            + (verificare ? QStringLiteral(" fișiere verificate")
+                          : QStringLiteral(" fișiere copiate"));
+    return t;
 }
 
 struct Mesaj
@@ -145,15 +182,26 @@ RezultatImport aplicaStareImport(const IntrareImport &in, MemorieImport &m)
     const QHash<QString, QString> &s = in.stare;
     const double acum = in.acum;
 
-    // 1. Reading. A working word nobody rewrites any more is idle.
+    // 1. Reading. A working word nobody rewrites any more is idle, unless the
+    // engine we launched still runs: a hanging card stops its rewrites, not
+    // its run. When our engine has ended and left behind the word of a run a
+    // pass saw it doing, with no final, that run failed.
     const double done = numar(s, "done"), total = numar(s, "total");
     const double bd = numar(s, "bytes_done"), bt = numar(s, "bytes_total");
     const std::optional<double> startedCitit = zecimal(s, "started");
     const double started = startedCitit.value_or(acum);
     QString stare = s.value(QStringLiteral("state"));
-    if (stareDeLucru(stare)
-        && !stareDeLucruProaspata(stare, VarstaStare{ in.modificatLa, acum, in.motorIesitLa }))
+    bool intrerupt = false;
+    if (stareDeLucru(stare) && !in.motorulNostru
+        && !stareDeLucruProaspata(stare, VarstaStare{ in.modificatLa, acum, in.motorIesitLa })) {
+        intrerupt = m.lucruNostru && in.motorIesitLa && in.modificatLa
+            && *in.modificatLa <= *in.motorIesitLa && started != m.finalVazut;
         stare.clear();
+    }
+    if (!stareDeLucru(stare))
+        m.lucruNostru = false;
+    else if (in.motorulNostru)
+        m.lucruNostru = true;
 
     // 2. Visual start.
     if (stareDeLucru(stare)) {
@@ -197,24 +245,30 @@ RezultatImport aplicaStareImport(const IntrareImport &in, MemorieImport &m)
     if (stare == FINISHED) {
         if (!m.finisat && s.contains(QStringLiteral("final")) && started != m.finalVazut) {
             r.finalLuat = true;
-            m.finalVazut = started;
-            if (const auto d = disc(in, s.value(QStringLiteral("dev"))))
-                m.devCardFinal = *d;
-            m.finisat = true;
+            noteazaFinal(in, m, started, done, bd);
             const QString f = s.value(QStringLiteral("final"));
             m.finisatOprit = f.startsWith(QLatin1String("oprit"));
             m.finisatFinal
                 = QString(f).replace(QStringLiteral("AU ESUAT"), QStringLiteral("au eșuat"));
             m.finisatHardScos = f.startsWith(QLatin1String("hard scos"));
             m.finisatEsuat = f.contains(QLatin1String("ESUAT")) || m.finisatHardScos;
-            m.finisatInfo.card = s.value(QStringLiteral("title"));
-            m.finisatInfo.fisiere = m.finisatOprit ? intreg(done) + QStringLiteral(" din ")
-                    + intreg(total) + QStringLiteral(" fișiere copiate")
-                                                   : intreg(done) + QStringLiteral(" fișiere");
-            m.finisatInfo.gb = gbD(bd);
-            m.finisatInfo.tinta = s.value(QStringLiteral("subtitle"));
+            if (m.finisatOprit)
+                m.finisatInfo.fisiere = intreg(done) + QStringLiteral(" din ") + intreg(total)
+                    + QStringLiteral(" fișiere copiate");
+            m.esuatTinut = m.finisatEsuat && !m.finisatOprit;
         }
         stare.clear();
+    }
+    // The run our engine left without a final is a failed finish. The copies
+    // it made stay: the next START copies only what is missing.
+    if (intrerupt) {
+        r.finalLuat = true;
+        noteazaFinal(in, m, started, done, bd);
+        m.finisatOprit = false;
+        m.finisatHardScos = false;
+        m.finisatEsuat = true;
+        m.finisatFinal = finalIntrerupt(s, done, total);
+        m.esuatTinut = true;
     }
     r.stare = stare;
 
@@ -222,6 +276,7 @@ RezultatImport aplicaStareImport(const IntrareImport &in, MemorieImport &m)
     r.inLucru = stareDeLucru(stare);
     const QString titlu = s.value(QStringLiteral("title"));
     if (r.inLucru) {
+        m.esuatTinut = false;
         if (m.finisat) {
             m.finisat = false;
             r.reaseaza = true;
@@ -277,21 +332,26 @@ RezultatImport aplicaStareImport(const IntrareImport &in, MemorieImport &m)
     const double scurs = acum - started - m.pauzaTotala - (p > 0 ? acum - p : 0);
 
     // 14. Speed sampling.
+    // A pause or any state but copying is no stall: the bytes count as moving.
     if (stare == RUNNING || stare == VERIFYING) {
         if (m.ultimT > 0) {
             if (acum > m.ultimT + 0.4 && bd >= m.ultimBd) {
                 const double v = (bd - m.ultimBd) / (acum - m.ultimT);
                 m.vitezaNeteda = m.vitezaNeteda == 0 ? v : 0.15 * v + 0.85 * m.vitezaNeteda;
+                if (bd > m.ultimBd)
+                    m.miscareLa = acum;
                 m.ultimBd = bd;
                 m.ultimT = acum;
             }
         } else {
             m.ultimBd = bd;
             m.ultimT = acum;
+            m.miscareLa = acum;
         }
     } else {
         m.ultimBd = bd;
         m.ultimT = acum;
+        m.miscareLa = acum;
         if (stare != PAUSED)
             m.vitezaNeteda = 0;
     }
@@ -301,10 +361,12 @@ RezultatImport aplicaStareImport(const IntrareImport &in, MemorieImport &m)
     // 15. Time left.
     QString estimare;
     const double medie = scurs > 2 ? bd / scurs : 0;
-    if (bd > 0 && bd < bt) {
+    if (bd > 0 && bd < bt && acum - m.miscareLa <= kFaraMiscare) {
         const double viteza = m.vitezaNeteda > 0 ? m.vitezaNeteda : medie;
-        if (viteza > 0 && (stare == RUNNING || stare == VERIFYING || stare == PAUSED))
-            estimare = PUNCT + timp((bt - bd) / viteza);
+        const double ramas = viteza > 0 ? (bt - bd) / viteza : 0;
+        if (ramas > 0 && ramas <= kRamasMaxim
+            && (stare == RUNNING || stare == VERIFYING || stare == PAUSED))
+            estimare = PUNCT + timp(ramas);
     }
 
     // 16. The card's name while working.

@@ -45,6 +45,31 @@ struct MemorieImport
     bool finisatEsuat = false;
     QString finisatFinal;
     InfoFinal finisatInfo;
+    // A failed finish (not a stop) is held until the user acts: its card
+    // stays mounted and listed, and the list's refresh must not end it.
+    bool esuatTinut = false;
+    // A pass saw the run working while our engine ran: should the engine end
+    // without a final, that run failed.
+    bool lucruNostru = false;
+    // When the run's bytes last moved (or the run was not copying); 0 = none.
+    double miscareLa = 0;
+
+    // A failed finish is shown and held.
+    bool finalTinut() const { return finisat && esuatTinut; }
+    // The card list names the finish's card (a refresh, or the card mounted
+    // again): the finish ends, unless it is a held failure.
+    void cardulFinaluluiListat()
+    {
+        if (!finalTinut())
+            finisat = false;
+    }
+    // The user acted (START, a card chosen, the panel closed): the finish
+    // shown ends, a failed one included.
+    void renuntaLaFinal()
+    {
+        finisat = false;
+        esuatTinut = false;
+    }
 };
 
 struct IntrareImport
@@ -53,6 +78,7 @@ struct IntrareImport
     QHash<QString, QString> mesaj; // "import.mesaj"
     std::optional<double> modificatLa; // the status file's mtime; none when unreadable
     std::optional<double> motorIesitLa; // when the engine we launched exited
+    bool motorulNostru = false; // the engine we launched still runs
     double acum = 0; // wall clock, seconds since the epoch
     QList<Card> carduri;
     QString cardAles;

@@ -4,7 +4,9 @@
 #include "flow/stare_import.h"
 
 #include "controls/paleta.h"
+#include "flow/flux_import.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -58,6 +60,28 @@ QString lucru(const QString &stare)
                           "bytes_total=1000000\nstarted=%2\ntitle=EOS_R5\n")
         .arg(stare)
         .arg(ACUM - 261 * 0.48 / 0.52, 0, 'f', 6);
+}
+
+const Card R5 = card(QStringLiteral("EOS_R5"), QStringLiteral("sdb1"));
+
+// The pass as the flow runs it with the run's card listed and chosen.
+IntrareImport cuCardulRularii(const QString &stare)
+{
+    IntrareImport in = intrare(stare);
+    in.carduri = { R5 };
+    in.cardAles = R5.cale;
+    in.folderSetat = true;
+    return in;
+}
+
+// The time left at the end of a status line ("  ·  04:21", "  ·  3 h 5 min"),
+// "" when the line has none.
+QString estimareDin(const QString &linie)
+{
+    static const QRegularExpression model(
+        QStringLiteral("  \u00b7  ([0-9]{2}:[0-9]{2}|[0-9]+ h [0-9]+ min)$"));
+    const QRegularExpressionMatch m = model.match(linie);
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 } // namespace
@@ -433,6 +457,301 @@ private Q_SLOTS:
         QVERIFY(devValid(QStringLiteral("dm-0")));
         for (const char *rau : { "", "../sda", "sda/1", "sd a", "sda\n" })
             QVERIFY2(!devValid(QString::fromLatin1(rau)), rau);
+    }
+
+    // Our engine gone without a final: the run it was seen doing failed. It
+    // shows as a failed finish once the 5 s in which another engine might
+    // still rewrite the file have passed, and stays until the user acts.
+    void motorOprit_data()
+    {
+        QTest::addColumn<QString>("stare");
+        QTest::addColumn<bool>("vazut"); // a pass saw the run working while our engine ran
+        QTest::addColumn<bool>("rescris"); // the file was rewritten after our engine exited
+        QTest::addColumn<bool>("esuat");
+        QTest::addColumn<QString>("finisatFinal");
+        const QString sub = QStringLiteral("subtitle=1TB/Foto\ndev=sdb1\n");
+        const QString copiate
+            = QStringLiteral("importul s-a întrerupt, 592 din 1234 fișiere copiate");
+        QTest::newRow("killed while copying")
+            << lucru("running") + sub << true << false << true << copiate;
+        QTest::newRow("killed while paused")
+            << lucru("paused") + sub << true << false << true << copiate;
+        QTest::newRow("killed while stopping")
+            << lucru("stopping") + sub << true << false << true << copiate;
+        // The counts of a verification are the verification's.
+        QTest::newRow("killed while verifying")
+            << lucru("verifying") + sub << true << false << true
+            << "importul s-a întrerupt la verificare, 592 din 1234 fișiere verificate";
+        QTest::newRow("killed during a paused verification")
+            << lucru("paused") + sub + "phase=verifying\n"
+            << true << false << true
+            << "importul s-a întrerupt la verificare, 592 din 1234 fișiere verificate";
+        QTest::newRow("killed while reading the card")
+            << "state=running\ndone=0\ntotal=0\nstarted=1799999990\ntitle=EOS_R5\n" + sub << true
+            << false << true << "importul s-a întrerupt";
+        // Another engine writes the file: its run goes on.
+        QTest::newRow("rewritten after our exit")
+            << lucru("running") + sub << true << true << false << QString();
+        // A word nobody saw while our engine ran is not our run's.
+        QTest::newRow("never seen while ours ran")
+            << lucru("running") + sub << false << false << false << QString();
+    }
+
+    void motorOprit()
+    {
+        QFETCH(QString, stare);
+        QFETCH(bool, vazut);
+        QFETCH(bool, rescris);
+        QFETCH(bool, esuat);
+        const double iesire = ACUM;
+        MemorieImport m;
+        IntrareImport in = cuCardulRularii(stare);
+        in.modificatLa = iesire - 1;
+        in.acum = iesire - 0.5;
+        in.motorulNostru = vazut;
+        QVERIFY(aplicaStareImport(in, m).inLucru);
+
+        in.motorulNostru = false;
+        in.motorIesitLa = iesire;
+        if (rescris)
+            in.modificatLa = iesire + 2;
+        in.acum = iesire + 3;
+        RezultatImport r = aplicaStareImport(in, m);
+        QVERIFY(r.inLucru);
+        QVERIFY(!r.finalLuat);
+
+        in.acum = iesire + 6;
+        r = aplicaStareImport(in, m);
+        QCOMPARE(r.finalLuat, esuat);
+        QCOMPARE(m.finisat, esuat);
+        if (!esuat) {
+            QCOMPARE(r.inLucru, rescris);
+            QCOMPARE(int(r.inel), int(rescris ? FelInel::Progres : FelInel::Start));
+            return;
+        }
+        QVERIFY(!r.inLucru);
+        QVERIFY(r.butoaneAscunse);
+        QVERIFY(m.finisatEsuat);
+        QVERIFY(!m.finisatOprit);
+        QVERIFY(!m.finisatHardScos);
+        QTEST(m.finisatFinal, "finisatFinal");
+        QCOMPARE(m.finisatInfo.card, QStringLiteral("EOS_R5"));
+        QCOMPARE(m.finisatInfo.tinta, QStringLiteral("1TB/Foto"));
+        QCOMPARE(m.devCardFinal, QStringLiteral("sdb"));
+        QCOMPARE(int(r.inel), int(FelInel::Final));
+        QCOMPARE(r.textInel, QStringLiteral("!"));
+        QVERIFY(m.finalTinut());
+
+        // Taken once, and kept past the message's 120 s and the finish's 600 s.
+        for (const double dupa : { 6.5, 60.0, 130.0, 700.0 }) {
+            in.acum = iesire + dupa;
+            r = aplicaStareImport(in, m);
+            QVERIFY(!r.finalLuat);
+            QVERIFY(m.finisat);
+            QCOMPARE(r.textInel, QStringLiteral("!"));
+        }
+        // START: the old word, fresh again while the new engine starts, is
+        // never taken a second time.
+        m.renuntaLaFinal();
+        in.motorIesitLa.reset();
+        in.motorulNostru = true;
+        in.modificatLa = in.acum - 1;
+        QVERIFY(aplicaStareImport(in, m).inLucru);
+        QVERIFY(!m.finisat);
+        in.motorulNostru = false;
+        in.motorIesitLa = in.acum;
+        in.acum += 6;
+        QVERIFY(!aplicaStareImport(in, m).finalLuat);
+        QVERIFY(!m.finisat);
+    }
+
+    // A stalled engine (the card hangs: no byte moves, the file is not
+    // rewritten) still runs: the panel keeps the transfer and never shows
+    // the idle START; the estimate goes instead of growing without bound.
+    void motorBlocat()
+    {
+        MemorieImport m;
+        const double bt = 6e9;
+        auto pas = [&](double t, double bd, double scris) {
+            IntrareImport in = cuCardulRularii(
+                QStringLiteral("state=running\ndone=0\ntotal=6\nbytes_done=%1\nbytes_total=%2\n"
+                               "started=%3\ntitle=EOS_R5\n")
+                    .arg(qint64(bd))
+                    .arg(qint64(bt))
+                    .arg(ACUM, 0, 'f', 3));
+            in.acum = ACUM + t;
+            in.modificatLa = ACUM + scris;
+            in.motorulNostru = true;
+            return aplicaStareImport(in, m);
+        };
+        double t = 0;
+        for (; t <= 5; t += 0.5) {
+            const RezultatImport r = pas(t, 1e6 + 20e6 * t, t);
+            QVERIFY(r.inLucru);
+            if (t >= 1)
+                QVERIFY(!estimareDin(*r.mare).isEmpty());
+        }
+        const double bd = 1e6 + 20e6 * 5;
+        for (; t <= 300; t += 0.5) {
+            const RezultatImport r = pas(t, bd, 5);
+            QVERIFY2(r.inLucru, qPrintable(QString::number(t)));
+            QCOMPARE(int(r.inel), int(FelInel::Progres));
+            QVERIFY(!r.butoaneAscunse);
+            QVERIFY(r.mare->startsWith(QStringLiteral("0 / 6 cadre")));
+            if (t > 5 + 10)
+                QCOMPARE(*r.mare, QStringLiteral("0 / 6 cadre"));
+        }
+
+        // Killed at last: its silent file needs no grace to read as its own.
+        IntrareImport in = cuCardulRularii(
+            QStringLiteral("state=running\ndone=0\ntotal=6\nbytes_done=%1\nbytes_total=%2\n"
+                           "started=%3\ntitle=EOS_R5\n")
+                .arg(qint64(bd))
+                .arg(qint64(bt))
+                .arg(ACUM, 0, 'f', 3));
+        in.modificatLa = ACUM + 5;
+        in.motorIesitLa = ACUM + t;
+        in.acum = ACUM + t;
+        const RezultatImport r = aplicaStareImport(in, m);
+        QVERIFY(r.finalLuat);
+        QCOMPARE(r.textInel, QStringLiteral("!"));
+        QCOMPARE(m.finisatFinal, QStringLiteral("importul s-a întrerupt, 0 din 6 fișiere copiate"));
+    }
+
+    // The time left, and when there is none: bytes still for 10 s mean the
+    // speed is unknown; more than two days left means the speed is not a
+    // copy's. A pause keeps the estimate it had.
+    void estimare_data()
+    {
+        QTest::addColumn<double>("viteza"); // bytes per second while moving
+        QTest::addColumn<double>("ramas"); // bytes left when it stops moving
+        QTest::addColumn<QString>("apoi"); // the state after the motion
+        QTest::addColumn<double>("secunde"); // of that state
+        QTest::addColumn<QString>("estimare"); // "" none, "*" any
+        QTest::newRow("moving") << 1e6 << 100e6 << "running" << 0.0 << "01:40";
+        QTest::newRow("still for 9 s") << 1e6 << 100e6 << "running" << 9.0 << "*";
+        QTest::newRow("still for 11 s") << 1e6 << 100e6 << "running" << 11.0 << "";
+        QTest::newRow("verification still for 11 s") << 1e6 << 100e6 << "verifying" << 11.0 << "";
+        QTest::newRow("paused for a minute") << 1e6 << 100e6 << "paused" << 60.0 << "01:40";
+        QTest::newRow("under two days left")
+            << 1e6 << 172000e6 << "running" << 0.0 << "47 h 46 min";
+        QTest::newRow("more than two days left") << 1e6 << 173000e6 << "running" << 0.0 << "";
+    }
+
+    void estimare()
+    {
+        QFETCH(double, viteza);
+        QFETCH(double, ramas);
+        QFETCH(QString, apoi);
+        QFETCH(double, secunde);
+        QFETCH(QString, estimare);
+        MemorieImport m;
+        const double miscare = 10;
+        const double bdFinal = 1e6 + viteza * miscare;
+        auto pas = [&](const QString &stare, double t, double bd) {
+            IntrareImport in
+                = cuCardulRularii(QStringLiteral("state=%1\ndone=3\ntotal=9\nbytes_done=%2\n"
+                                                 "bytes_total=%3\nstarted=%4\ntitle=EOS_R5\n")
+                                      .arg(stare)
+                                      .arg(qint64(bd))
+                                      .arg(qint64(bdFinal + ramas))
+                                      .arg(ACUM, 0, 'f', 3));
+            in.acum = ACUM + t;
+            in.modificatLa = in.acum;
+            return aplicaStareImport(in, m);
+        };
+        RezultatImport r;
+        for (double t = 0; t <= miscare; t += 0.5)
+            r = pas(QStringLiteral("running"), t, 1e6 + viteza * t);
+        for (double t = 0.5; t <= secunde; t += 0.5)
+            r = pas(apoi, miscare + t, bdFinal);
+        QVERIFY(r.inLucru);
+        const QString gasit = estimareDin(*r.mare);
+        if (estimare == u"*")
+            QVERIFY2(!gasit.isEmpty(), qPrintable(*r.mare));
+        else
+            QCOMPARE(gasit, estimare);
+    }
+
+    // A failed finish stays though its card is still listed, until the user
+    // acts; a success or a stop ends when the card list names its card.
+    void finalEsuatTinut_data()
+    {
+        QTest::addColumn<QString>("final");
+        QTest::addColumn<bool>("tinut");
+        QTest::newRow("failures") << "6 din 9 fisiere copiate, 3 AU ESUAT" << true;
+        QTest::newRow("drive removed") << "hard scos: 5 fisiere copiate din 9" << true;
+        QTest::newRow("success") << "gata: 9 fisiere copiate, 0 erau deja pe hard" << false;
+        QTest::newRow("stopped") << "oprit: 5 din 9 fisiere copiate, 1 AU ESUAT" << false;
+    }
+
+    void finalEsuatTinut()
+    {
+        QFETCH(QString, final);
+        QFETCH(bool, tinut);
+        MemorieImport m;
+        IntrareImport in = cuCardulRularii(
+            QStringLiteral("state=finished\ndone=5\ntotal=9\nstarted=1799999000\ntitle=EOS_R5\n"
+                           "dev=sdb1\nfinal=")
+            + final);
+        in.motorIesitLa = ACUM - 1;
+        QVERIFY(aplicaStareImport(in, m).finalLuat);
+        QCOMPARE(m.finalTinut(), tinut);
+
+        // The engine's exit refreshes the card list, which names the card.
+        m.cardulFinaluluiListat();
+        QCOMPARE(m.finisat, tinut);
+        for (const double dupa : { 0.5, 130.0, 700.0 }) {
+            in.acum = ACUM + dupa;
+            const RezultatImport r = aplicaStareImport(in, m);
+            QCOMPARE(m.finisat, tinut);
+            QVERIFY(!r.finalLuat);
+            QCOMPARE(int(r.inel), int(tinut ? FelInel::Final : FelInel::Start));
+            if (tinut)
+                QCOMPARE(r.textInel, QStringLiteral("!"));
+            m.cardulFinaluluiListat();
+        }
+
+        // The user acts: it ends, and no refresh or pass brings it back.
+        m.renuntaLaFinal();
+        m.cardulFinaluluiListat();
+        const RezultatImport r = aplicaStareImport(in, m);
+        QVERIFY(!m.finisat);
+        QVERIFY(!m.finalTinut());
+        QCOMPARE(int(r.inel), int(FelInel::Start));
+    }
+
+    // A new run that works ends the held failure.
+    void finalEsuatSiRulareNoua()
+    {
+        MemorieImport m;
+        aplicaStareImport(
+            cuCardulRularii(QStringLiteral("state=finished\nstarted=1799999000\n"
+                                           "title=EOS_R5\nfinal=6 copiate, 3 AU ESUAT")),
+            m);
+        QVERIFY(m.finalTinut());
+        QVERIFY(aplicaStareImport(
+            cuCardulRularii(QStringLiteral("state=running\nstarted=1799999100")), m)
+                    .inLucru);
+        QVERIFY(!m.finisat);
+        QVERIFY(!m.esuatTinut);
+    }
+
+    // Every eject and unmount guard asks whether our engine still runs: a
+    // stalled one reports nothing, yet holds the card.
+    void motorulNostruTineCardul()
+    {
+        FluxImport f;
+        f.carduri = { R5 };
+        f.cardAles = R5.cale;
+        QVERIFY(!f.importRuleaza());
+        QVERIFY(!f.cardInImport(R5.cale));
+        QVERIFY(!f.importulCiteste(R5));
+        f.motorulNostru = true;
+        QVERIFY(f.importRuleaza());
+        QVERIFY(f.cardInImport(R5.cale));
+        QVERIFY(f.importulCiteste(R5));
+        QVERIFY(!f.cardInImport(QStringLiteral("/media/t/alt")));
     }
 
     // A working state closes the settings only once the first run's settings are done.

@@ -368,6 +368,15 @@ void TestTexteStare::finisat_data()
         << "Import incomplet, nu scoate cardul"
         << "!" << ROSU() << "EOS_R5" + S + "ESUAT: 3 fișiere" << false
         << "Apasă START din nou: se copiază doar ce lipsește." << false << false;
+    // The engine ended without a final: what its last status knew.
+    QTest::newRow("motor oprit") << true << false << false
+                                 << "importul s-a întrerupt, 592 din 1234 fișiere copiate"
+                                 << "Import incomplet, nu scoate cardul"
+                                 << "!" << ROSU()
+                                 << "EOS_R5" + S
+            + "importul s-a întrerupt, 592 din 1234 fișiere copiate"
+                                 << false << "Apasă START din nou: se copiază doar ce lipsește."
+                                 << false << false;
     QTest::newRow("hard scos")
         << true << true << false << "hard scos: 600 din 1234  ·  hard scos: reluare posibilă"
         << "Hardul a fost scos, nu scoate cardul"
