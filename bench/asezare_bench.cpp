@@ -9,7 +9,7 @@
 #include "controls/ferestre.h"
 #include "controls/hover.h"
 #include "controls/inel.h"
-#include "dublura_flux.h"
+#include "flux_test.h"
 #include "panel/ecrane.h"
 #include "panel/panou.h"
 #include "panel/semn.h"
@@ -23,6 +23,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+
+// The flow's scans find what the test lists.
+static ScanariTest scanari;
 
 namespace {
 
@@ -171,12 +174,13 @@ int main(int argc, char **argv)
     Conf::scrie(QStringLiteral("/media/ana/1TB"), QStringLiteral("Foto/2026/Nunta"));
     Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata"));
     Conf::set(QStringLiteral("GHID_CARD"), QStringLiteral("gata"));
-    Dublura::raspunsuri().randuri = { hard("1TB"), hard("2TB"), hard("Arhiva") };
 
     Panou p;
+    scanari.leaga(p.flux());
+    scanari.volume(p.flux(), { hard("1TB"), hard("2TB"), hard("Arhiva") });
     Picturi pic;
     app.installEventFilter(&pic);
-    p.flux().carduri = { card("EOS_R5"), card("EOS_R6") };
+    scanari.carduri(p.flux(), { card("EOS_R5"), card("EOS_R6") });
     p.flux().cardAles = p.flux().carduri.first().cale;
     p.flux().inLucru = p.flux().motorLucreaza = p.transferVizibil = true;
     p.inel->seteazaFractie(0.48);
@@ -215,7 +219,7 @@ int main(int argc, char **argv)
     p.restrans = p.flux().inLucru = p.flux().motorLucreaza = p.transferVizibil = false;
     p.asezaAcum();
     rand("card waiting, nothing changed", masoara(p, pic, n / 10, [](int) {}));
-    p.flux().carduri.clear();
+    scanari.carduri(p.flux(), {});
     p.asezaAcum();
     rand("idle, nothing changed", masoara(p, pic, n / 10, [](int) {}));
     p.seteazaSetari(true);

@@ -15,9 +15,12 @@
 #include "controls/eticheta.h"
 #include "controls/ferestre.h"
 #include "controls/vedere.h"
-#include "dublura_flux.h"
+#include "flux_test.h"
 #include "panel/panou.h"
 #include "services/date/conf.h"
+
+// The flow's scans find what the test lists.
+static ScanariTest scanari;
 
 namespace {
 
@@ -75,13 +78,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     CeasManual ceas;
     Ceas::foloseste(&ceas);
-    Dublura::reseteaza();
     Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata"));
 
     std::printf("frame interval %.1f ms, platform %s\n", interval,
         qPrintable(QGuiApplication::platformName()));
     for (int runda = 0; runda < 3; ++runda) {
         Panou p;
+        scanari.leaga(p.flux());
         p.arataPastila();
         asteapta(ceas, 0.6);
         p.deschide();

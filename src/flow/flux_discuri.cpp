@@ -34,17 +34,17 @@ void FluxImport::reincarca()
         return;
     }
     scanVolume = true;
-    peCoadaDiscuri<QList<Volum>>(
-        this, [] { return volumeExterne(); },
-        [this](QList<Volum> gasite) {
-            scanVolume = false;
-            volume = ::ordoneaza(gasite, ordine);
-            Q_EMIT discuriCitite();
-            if (rescanVolume) {
-                rescanVolume = false;
-                reincarca();
-            }
-        });
+    std::function<QList<Volum>()> lucru
+        = scaneazaVolume ? scaneazaVolume : std::function<QList<Volum>()>(&volumeExterne);
+    peCoadaDiscuri<QList<Volum>>(this, std::move(lucru), [this](QList<Volum> gasite) {
+        scanVolume = false;
+        volume = ::ordoneaza(gasite, ordine);
+        Q_EMIT discuriCitite();
+        if (rescanVolume) {
+            rescanVolume = false;
+            reincarca();
+        }
+    });
 }
 
 QList<Volum> FluxImport::listaCuFantoma() const

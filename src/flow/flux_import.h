@@ -177,6 +177,8 @@ public:
     bool rescanForteaza = false;
     // What a scan runs on the disk queue; carduriMontate unless a test says otherwise.
     std::function<QList<Card>()> scaneazaCarduri;
+    // What a drive scan runs on the disk queue; volumeExterne unless a test says otherwise.
+    std::function<QList<Volum>()> scaneazaVolume;
 
     // The drives, and the destination drive shown as chosen.
     QList<Volum> volume;

@@ -4,7 +4,6 @@
 
 #include "controls/cron.h"
 #include "flow/numarare.h"
-#include "panel/texte_stare.h"
 #include "platform/lucru_fundal.h"
 #include "platform/paza_dosar.h"
 #include "services/date/conf.h"

@@ -5,7 +5,7 @@
 
 #include "controls/ceas.h"
 #include "controls/formate.h"
-#include "panel/texte_stare.h"
+#include "flow/numarare.h"
 #include "platform/spatiu_volum.h"
 #include "services/backup/backup.h"
 #include "services/date/conf.h"

@@ -195,3 +195,8 @@ Numarare numaraCardul(const QString &card, const QString &tinta)
         return {};
     return Plimbare(t.fd()).ruleaza(std::move(radacina), 4);
 }
+
+QString tintaCompusa(const QString &drive, const QString &folder)
+{
+    return drive + u'/' + folder;
+}

@@ -19,3 +19,6 @@ struct Numarare
 // copy. What cannot be read is not visited. Blocks on the file system: never
 // on the main thread.
 Numarare numaraCardul(const QString &card, const QString &tinta);
+// The destination path a file count is made against: the count and every
+// reader of it join drive and folder with this, so the two compare equal.
+QString tintaCompusa(const QString &drive, const QString &folder);

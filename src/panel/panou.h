@@ -374,6 +374,10 @@ public:
     void terminaInaltimea();
     // Layout passes made by aseaza (a probe for tests and tools).
     int treceri = 0;
+    // Layout passes run, however they were asked, and status passes applied
+    // (probes for tests and tools).
+    int asezari = 0;
+    int treceriStare = 0;
 
     // Spring durations: each spring's own settling time.
     static double durataArcul();

@@ -79,6 +79,7 @@ std::optional<double> Panou::inaltimeEcranAles() const
 
 void Panou::asezaAcum()
 {
+    ++asezari;
     if (!rotitaJos) {
         rotitaJos = new RotitaJos(this);
         capsula->installEventFilter(rotitaJos);

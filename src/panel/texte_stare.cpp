@@ -36,11 +36,6 @@ int procentPlin(double liber, double total)
     return int(std::round(std::clamp(p, 0.0, 100.0)));
 }
 
-QString tintaCompusa(const QString &drive, const QString &folder)
-{
-    return drive + u'/' + folder;
-}
-
 QString titluRepaus(const QString &actual)
 {
     static const QString TITLU = QStringLiteral("Aștept un card");

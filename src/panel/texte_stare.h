@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "flow/numarare.h"
+
 // The status texts of the open panel's upper block, with their colours, built
 // from plain copies of the panel's state so that they can be checked without
 // views. Numbers are plain decimal integers (QString::number: no grouping);
@@ -20,9 +22,6 @@ struct TextColorat
 // Used share of a card, 0 to 100, rounded half away from zero; 0 when the
 // total is below 1 byte or a value is not finite.
 int procentPlin(double liber, double total);
-// The destination path a file count is made against. The flow builds the
-// count's path with this same join, so the two always compare equal.
-QString tintaCompusa(const QString &drive, const QString &folder);
 
 // Idle layout: what the title and the small line become. Messages that the
 // import flow left in the title stay; card and settings leftovers reset.

@@ -1,2 +1,2 @@
 dravona_qtest(tst_numarare SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_numarare.cpp
-    LIBS dravona_panou TIMEOUT 300 LABELS discuri)
+    LIBS dravona_app TIMEOUT 300 LABELS discuri)

@@ -1,9 +1,9 @@
-# The panel alone: its tests and tools link the stand-in for the flow's
-# operations instead of that library, and host a stand-in settings pane
-# (setari_proba.h) or none.
-add_library(dravona_panou_test OBJECT ${CMAKE_CURRENT_FRAGMENT_DIR}/dublura_flux.cpp)
-target_link_libraries(dravona_panou_test PUBLIC dravona_panel)
-target_include_directories(dravona_panou_test PUBLIC ${CMAKE_CURRENT_FRAGMENT_DIR})
+# The panel with the real import flow, without the shell: its tests host a
+# stand-in settings pane (setari_proba.h) or none, and the flow's scans find
+# what the test lists (flux_test.h).
+add_library(dravona_panou_test INTERFACE)
+target_link_libraries(dravona_panou_test INTERFACE dravona_panel)
+target_include_directories(dravona_panou_test INTERFACE ${CMAKE_CURRENT_FRAGMENT_DIR})
 
 dravona_qtest(tst_panou_ecrane SOURCES ${CMAKE_CURRENT_FRAGMENT_DIR}/tst_ecrane.cpp
     LIBS dravona_panou_test)

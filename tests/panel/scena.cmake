@@ -2,7 +2,7 @@
 # captured whole. Scenes are the scene_*.cpp files beside it.
 file(GLOB scena_src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tools/scena_panou/*.cpp)
 add_executable(scena-panou ${scena_src})
-target_link_libraries(scena-panou PRIVATE dravona_panou)
+target_link_libraries(scena-panou PRIVATE dravona_app)
 set_target_properties(scena-panou PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DRAVONA_BIN_DIR})
 
 # The pill under Xvfb: black at the top centre, the backdrop elsewhere.

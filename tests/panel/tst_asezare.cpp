@@ -14,7 +14,7 @@
 #include "controls/strat.h"
 #include "controls/timp_test.h"
 #include "controls/vedere.h"
-#include "dublura_flux.h"
+#include "flux_test.h"
 #include "panel/ecrane.h"
 #include "panel/panou.h"
 #include "panel/semn.h"
@@ -26,6 +26,9 @@
 #include <QFile>
 #include <QScrollArea>
 #include <QWheelEvent>
+
+// The flow's scans find what the test lists.
+static ScanariTest scanari;
 
 namespace {
 
@@ -146,7 +149,6 @@ void TstAsezare::init()
 {
     asiguraDate();
     QFile::remove(CONF());
-    Dublura::reseteaza();
     m_timp = std::make_unique<TimpTest>();
     m_ecran = std::make_unique<FurnizorTest>(1920, 1200);
     FurnizorEcrane::foloseste(m_ecran.get());
@@ -185,14 +187,15 @@ void TstAsezare::stare(const QString &nume)
     auto setari = std::make_unique<SetariProba>();
     m_setari = setari.get();
     m_p = std::make_unique<Panou>(std::move(setari));
+    scanari.leaga(m_p->flux());
     Panou &p = *m_p;
     // The destination lines first: later writes of the pair only replace them.
     Conf::scrie("/media/ana/1TB", nume != "card-fara-folder" ? "Foto/2026/Nunta" : "");
     Conf::set("PRIMA_PORNIRE", "gata");
     Conf::set("GHID_CARD", "gata");
-    Dublura::raspunsuri().randuri = { hard("1TB"), hard("2TB"), hard("Arhiva") };
+    scanari.volume(p.flux(), { hard("1TB"), hard("2TB"), hard("Arhiva") });
     if (nume != "repaus" && !nume.startsWith("setari")) {
-        p.flux().carduri = { card("EOS_R5"), card("EOS_R6") };
+        scanari.carduri(p.flux(), { card("EOS_R5"), card("EOS_R6") });
         p.flux().cardAles = p.flux().carduri.first().cale;
         p.flux().fisierePeCard.insert(p.flux().cardAles, 1234);
         p.flux().dejaInTinta.insert(
@@ -365,6 +368,7 @@ void TstAsezare::setariFaraPanou()
 {
     Conf::set("PRIMA_PORNIRE", "");
     m_p = std::make_unique<Panou>();
+    scanari.leaga(m_p->flux());
     Panou &p = *m_p;
     QVERIFY(!p.setariGazduite());
     p.flux().secundePornire = 3;
@@ -421,9 +425,9 @@ void TstAsezare::ecranScund()
     QVERIFY(p.menuH - p.rezervaSus + p.latH <= 768 - 24);
 
     // The drive list is cut first, down to one row and a gap.
-    Dublura::raspunsuri().randuri = { hard("A"), hard("B"), hard("C"), hard("D"), hard("E") };
+    scanari.volume(p.flux(), { hard("A"), hard("B"), hard("C"), hard("D"), hard("E") });
     p.seteazaSetari(false);
-    p.flux().carduri = { card("EOS_R5"), card("EOS_R6"), card("X") };
+    scanari.carduri(p.flux(), { card("EOS_R5"), card("EOS_R6"), card("X") });
     treci();
     QCOMPARE(Cadru::cadru(p.derulareHard).height(), 100.0);
     QCOMPARE(Cadru::cadru(p.docHard).height(), inaltimeLista(5, false) + 12);
@@ -437,8 +441,8 @@ void TstAsezare::ecranScund()
     QCOMPARE(Cadru::cadru(p.semn).y(), Cadru::cadru(p.blocJos).y() + 56);
     QVERIFY(Cadru::cadru(p.blocJos).y() < 0);
     p.seteazaSetari(false);
-    p.flux().carduri.clear();
-    Dublura::raspunsuri().randuri = { hard("1TB") };
+    scanari.carduri(p.flux(), {});
+    scanari.volume(p.flux(), { hard("1TB") });
     p.asezaAcum();
     QCOMPARE(p.inaltimi.depasire, 0.0);
     QCOMPARE(Cadru::cadru(p.blocJos).y(), 0.0);
@@ -454,6 +458,7 @@ void TstAsezare::deschidereEcranScund()
     FurnizorEcrane::foloseste(m_ecran.get());
     Conf::set("PRIMA_PORNIRE", "");
     m_p = std::make_unique<Panou>();
+    scanari.leaga(m_p->flux());
     Panou &p = *m_p;
     p.seteazaSetari(true);
     p.arataPastila();
@@ -514,7 +519,7 @@ void TstAsezare::texteCard()
     QCOMPARE(Cadru::cadru(p.btnInelStart), Cadru::cadru(p.inel));
 
     // The idle layout resets the card's leftovers and the kept line.
-    p.flux().carduri.clear();
+    scanari.carduri(p.flux(), {});
     p.asezaAcum();
     QCOMPARE(p.stareSus, 0);
     QCOMPARE(p.stareMare->text(), QString("Aștept un card"));

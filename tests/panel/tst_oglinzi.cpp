@@ -14,12 +14,15 @@
 #include "controls/ferestre.h"
 #include "controls/hover.h"
 #include "controls/timp_test.h"
-#include "dublura_flux.h"
+#include "flux_test.h"
 #include "panel/oglinda.h"
 #include "panel/panou.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
 #include "services/date/stare.h"
+
+// The flow's scans find what the test lists.
+static ScanariTest scanari;
 
 namespace {
 
@@ -96,7 +99,6 @@ private:
 
 void TstOglinzi::init()
 {
-    Dublura::reseteaza();
     QFile::remove(STARE());
     QFile::remove(CONF());
     asiguraDate();
@@ -116,6 +118,7 @@ void TstOglinzi::cateUnaPeFiecareAltEcran()
     const QList<QScreen *> ecrane = QGuiApplication::screens();
     QVERIFY(ecrane.size() >= 2);
     Panou p;
+    scanari.leaga(p.flux());
     QCoreApplication::processEvents();
     p.actualizeazaOglinzi();
     QCOMPARE(p.oglinzi.size(), ecrane.size() - 1);
@@ -144,6 +147,7 @@ void TstOglinzi::faraAltEcran()
         ecranTest("B", 2, QRectF(1920, 0, 1366, 768)) };
     FurnizorEcrane::foloseste(&m_furnizor);
     Panou p;
+    scanari.leaga(p.flux());
     QCoreApplication::processEvents();
     p.actualizeazaOglinzi();
     QCOMPARE(chei(p), QList<quint32>{ 2 });
@@ -160,6 +164,7 @@ void TstOglinzi::pastilaOprita()
 {
     QVERIFY(Conf::set(QStringLiteral("PASTILA"), QStringLiteral("nu")));
     Panou p;
+    scanari.leaga(p.flux());
     QCoreApplication::processEvents();
     p.actualizeazaOglinzi();
     QVERIFY(p.oglinzi.isEmpty());
@@ -177,6 +182,7 @@ void TstOglinzi::pastilaOprita()
 void TstOglinzi::ceArata()
 {
     Panou p;
+    scanari.leaga(p.flux());
     QCoreApplication::processEvents();
     auto mod = [&p] {
         p.actualizeazaOglinzi();
@@ -206,7 +212,7 @@ void TstOglinzi::ceArata()
     QVERIFY(mod() == Oglinda::Mod(Oglinda::Gata{ false }));
     p.flux().devCardFinal.clear();
     QVERIFY(mod() == Oglinda::Mod(Oglinda::Repaus{}));
-    p.flux().carduri = { Card{} };
+    scanari.carduri(p.flux(), { Card{} });
     QVERIFY(mod() == Oglinda::Mod(Oglinda::Gata{ false }));
     p.flux().finisat = false;
     QVERIFY(mod() == Oglinda::Mod(Oglinda::Repaus{}));
@@ -219,6 +225,7 @@ void TstOglinzi::ecranScos()
         ecranTest("C", 3, QRectF(-1280, 100, 1280, 1024)) };
     FurnizorEcrane::foloseste(&m_furnizor);
     Panou p;
+    scanari.leaga(p.flux());
     QCoreApplication::processEvents();
     p.actualizeazaOglinzi();
     QCOMPARE(chei(p), (QList<quint32>{ 2, 3 }));
@@ -237,6 +244,7 @@ void TstOglinzi::ecraneSchimbateRefac()
         ecranTest("B", 2, QRectF(1920, 0, 1366, 768)) };
     FurnizorEcrane::foloseste(&m_furnizor);
     Panou p;
+    scanari.leaga(p.flux());
     QCoreApplication::processEvents();
     p.actualizeazaOglinzi();
     const QPointF centru = QPointF(p.oglinzi.value(2)->g().centru, p.oglinzi.value(2)->g().sus);
@@ -259,6 +267,7 @@ void TstOglinzi::deschidePeAltEcranDeschis()
     FurnizorEcrane::foloseste(&m_furnizor);
     QVERIFY(Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata")));
     Panou p;
+    scanari.leaga(p.flux());
     QCoreApplication::processEvents();
     p.deschide();
     QVERIFY(p.deschis);
@@ -308,6 +317,7 @@ void TstOglinzi::deschidePeAltEcranInchis()
     FurnizorEcrane::foloseste(&m_furnizor);
     QVERIFY(Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata")));
     Panou p;
+    scanari.leaga(p.flux());
     QCoreApplication::processEvents();
     p.actualizeazaOglinzi();
     p.deschidePe(2);
@@ -332,6 +342,7 @@ void TstOglinzi::clicPePastila()
     FurnizorEcrane::foloseste(&m_furnizor);
     QVERIFY(Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata")));
     Panou p;
+    scanari.leaga(p.flux());
     QCoreApplication::processEvents();
     p.actualizeazaOglinzi();
     Oglinda *o = p.oglinzi.value(2);

@@ -3,7 +3,7 @@
 // the next tick of the feed, which puts the pill back on top. Two displays
 // are described over the one X screen, so the pill has a display of its own.
 #include "controls/ferestre.h"
-#include "dublura_flux.h"
+#include "flux_test.h"
 #include "panel/oglinda.h"
 #include "panel/panou.h"
 #include "services/date/date.h"
@@ -12,6 +12,9 @@
 #include <QElapsedTimer>
 #include <QScreen>
 #include <QTest>
+
+// The flow's scans find what the test lists.
+static ScanariTest scanari;
 
 namespace {
 
@@ -75,9 +78,9 @@ void TstOglinziXvfb::acoperitaRevine()
     f.lista = { ecranTest("A", 1, QRectF(0, 0, 640, 800), true),
         ecranTest("B", 2, QRectF(640, 0, 640, 800), false) };
     FurnizorEcrane::foloseste(&f);
-    Dublura::reseteaza();
     {
         Panou p;
+        scanari.leaga(p.flux());
         p.actualizeazaOglinzi();
         Oglinda *o = p.oglinzi.value(2);
         QVERIFY(o && o->win->isVisible());

@@ -1,7 +1,7 @@
 // The panel object as built: its window and capsule on the chosen display,
 // the logo, the view tree, the event monitor and the park and collapse
-// timers. The flow is the stand-in of dublura_flux.cpp, the settings pane
-// that of setari_proba.h.
+// timers. The flow is the real one with scans that find what the test lists
+// (flux_test.h), the settings pane the stand-in of setari_proba.h.
 #include <QtTest>
 
 #include <QAbstractButton>
@@ -24,7 +24,7 @@
 #include "controls/paleta.h"
 #include "controls/timp_test.h"
 #include "controls/vedere.h"
-#include "dublura_flux.h"
+#include "flux_test.h"
 #include "panel/panou.h"
 #include "panel/semn.h"
 #include "services/date/conf.h"
@@ -32,6 +32,9 @@
 #include "setari_proba.h"
 
 Q_DECLARE_METATYPE(Greutate)
+
+// The flow's scans find what the test lists.
+static ScanariTest scanari;
 
 namespace {
 
@@ -141,7 +144,6 @@ private:
 
 void TstPanou::init()
 {
-    Dublura::reseteaza();
     QFile::remove(CONF());
     QFile::remove(STARE());
     QDir().mkpath(QFileInfo(CONF()).path());
@@ -154,6 +156,7 @@ void TstPanou::construieste()
     auto s = std::make_unique<SetariProba>();
     setari = s.get();
     p = std::make_unique<Panou>(std::move(s));
+    scanari.leaga(p->flux());
 }
 
 void TstPanou::cleanup()
@@ -191,8 +194,7 @@ void TstPanou::construit()
     QCOMPARE(setari->construiri, 1);
     QCOMPARE(p->setariGazduite(), setari);
     QVERIFY(setari->gazda && !setari->gazda->setariDeschise());
-    QVERIFY(Dublura::apeluri().listaCuFantoma >= 1);
-    QVERIFY(Dublura::apeluri().actualizeazaMascaLista >= 1);
+    QVERIFY(p->asezari >= 1);
 }
 
 void TstPanou::peEcranulIntern()
@@ -247,12 +249,12 @@ void TstPanou::mutaPeAltEcran()
 
     // Open: the wide capsule, the logo at its open place, and a layout pass.
     p->deschis = true;
-    const int treceri = Dublura::apeluri().listaCuFantoma;
+    const int treceri = p->asezari;
     p->mutaPe(internCuNotch());
     QCOMPARE(p->capsula->geometry(), QRect(40, 0, 600, 97 + int(p->latH)));
     QCOMPARE(Cadru::cadru(p->semn).topLeft(), QPointF(46, 56));
     QCOMPARE(p->gradient, QRectF(0, 0, 600, 97 + p->latH));
-    QCOMPARE(Dublura::apeluri().listaCuFantoma, treceri + 1);
+    QCOMPARE(p->asezari, treceri + 1);
     QCOMPARE(formaFerestrei(*p), p->capsula->geometry());
 }
 
@@ -280,18 +282,18 @@ void TstPanou::schimbarileDeEcranSeAduna()
 {
     p->deschis = true;
     QCoreApplication::processEvents();
-    const int inainte = Dublura::apeluri().listaCuFantoma;
+    const int inainte = p->asezari;
     QScreen *s = QGuiApplication::primaryScreen();
     Q_EMIT s->geometryChanged(s->geometry());
     Q_EMIT s->availableGeometryChanged(s->availableGeometry());
     Q_EMIT qApp->primaryScreenChanged(s);
-    QCOMPARE(Dublura::apeluri().listaCuFantoma, inainte);
+    QCOMPARE(p->asezari, inainte);
     QCoreApplication::processEvents();
-    QCOMPARE(Dublura::apeluri().listaCuFantoma, inainte + 1);
+    QCOMPARE(p->asezari, inainte + 1);
     QCOMPARE(p->capsula->geometry(), QRect(40, 0, 600, 60 + int(p->latH)));
     Q_EMIT s->geometryChanged(s->geometry());
     QCoreApplication::processEvents();
-    QCOMPARE(Dublura::apeluri().listaCuFantoma, inainte + 2);
+    QCOMPARE(p->asezari, inainte + 2);
 }
 
 void TstPanou::cardH_data()
@@ -307,7 +309,7 @@ void TstPanou::cardH()
 {
     QFETCH(int, n);
     QFETCH(double, h);
-    p->flux().carduri = QList<Card>(n);
+    scanari.carduri(p->flux(), QList<Card>(n));
     QCOMPARE(p->cardH(), h);
 }
 
@@ -513,7 +515,6 @@ void TstPanou::ascunseLaConstructie()
 // Every control reaches its action on the panel.
 void TstPanou::actiunileButoanelor()
 {
-    auto &a = Dublura::apeluri();
     auto buton = [](QWidget *in) { return in->findChild<Buton *>(); };
     // With no card START only asks for a destination, once per press.
     QSignalSpy refuzuri(&p->flux(), &FluxImport::startRefuzat);
@@ -560,12 +561,19 @@ void TstPanou::actiunileButoanelor()
     Cadru::seteaza(p->derulareHard, QRectF(0, 0, 600, 100));
     Cadru::seteaza(p->docHard, QRectF(0, 0, 600, 400));
     QCoreApplication::processEvents();
-    const int inainte = a.actualizeazaMascaLista;
-    // The range as the list's rows would give it.
+    // The range as the list's rows would give it: at the top only the lower
+    // band shows, scrolled both, at the end only the upper one.
     p->derulareHard->verticalScrollBar()->setRange(0, 300);
+    p->derulareHard->verticalScrollBar()->setValue(0);
+    p->actualizeazaMascaLista();
+    QCOMPARE(alphaDe(p->benziLista[0]), 0.0);
+    QCOMPARE(alphaDe(p->benziLista[1]), 1.0);
     p->derulareHard->verticalScrollBar()->setValue(30);
-    p->derulareHard->verticalScrollBar()->setValue(60);
-    QCOMPARE(a.actualizeazaMascaLista, inainte + 2);
+    QCOMPARE(alphaDe(p->benziLista[0]), 1.0);
+    QCOMPARE(alphaDe(p->benziLista[1]), 1.0);
+    p->derulareHard->verticalScrollBar()->setValue(300);
+    QCOMPARE(alphaDe(p->benziLista[0]), 1.0);
+    QCOMPARE(alphaDe(p->benziLista[1]), 0.0);
 }
 
 void TstPanou::clicPePastila()
@@ -607,6 +615,8 @@ void TstPanou::deschisCuBlocuri()
     QVERIFY(!p->setariDeschise());
     QVERIFY(QTest::qWaitForWindowExposed(p->win));
     t->avanseaza(3.0, 180);
+    // Opening reads the cards and the drives again: their answers first.
+    QTRY_VERIFY_WITH_TIMEOUT(!p->flux().scanCarduri && !p->flux().scanVolume, 60000);
     const double h = p->menuH + p->latH;
     Cadru::seteaza(p->blocSus, QRectF(0, h - 300, 600, 300));
     Cadru::seteaza(p->blocJos, QRectF(0, 0, 600, h - 300));

@@ -17,12 +17,15 @@
 #include "controls/strat.h"
 #include "controls/timp_test.h"
 #include "controls/vedere.h"
-#include "dublura_flux.h"
+#include "flux_test.h"
 #include "panel/panou.h"
 #include "panel/parcare.h"
 #include "panel/semn.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
+
+// The flow's scans find what the test lists.
+static ScanariTest scanari;
 
 namespace {
 
@@ -79,13 +82,13 @@ private:
 
 void TstTranzitii::init()
 {
-    Dublura::reseteaza();
     QFile::remove(CONF());
     QFile::remove(STARE());
     QDir().mkpath(QFileInfo(CONF()).path());
     QVERIFY(Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata")));
     t = std::make_unique<TimpTest>();
     p = std::make_unique<Panou>();
+    scanari.leaga(p->flux());
 }
 
 void TstTranzitii::cleanup()
@@ -102,6 +105,8 @@ void TstTranzitii::deschisSiAsezat()
     t->avanseaza(0.5, 30);
     p->deschide();
     t->avanseaza(2.0, 120);
+    // Opening reads the cards and the drives again: their answers first.
+    QTRY_VERIFY_WITH_TIMEOUT(!p->flux().scanCarduri && !p->flux().scanVolume, 60000);
     QVERIFY(p->deschis);
     QCOMPARE(alphaDe(p->continut), 1.0);
     H = p->menuH + p->inaltimi.latH;
@@ -310,7 +315,7 @@ void TstTranzitii::strangereLenta()
     // The finished state's own height, from the rise step's layout pass.
     const double tinta = p->menuH + p->inaltimi.latH;
     QCOMPARE(p->latH, p->inaltimi.latH);
-    const int stari = Dublura::apeluri().aplicaStare;
+    const int stari = p->treceriStare;
     t->avanseaza(durata - 0.02, 100);
     QVERIFY(p->cronInaltime);
     QVERIFY(Cadru::cadru(p->capsula).height() > tinta);
@@ -318,7 +323,7 @@ void TstTranzitii::strangereLenta()
     QVERIFY(!p->cronInaltime);
     QCOMPARE(p->capsula->height(), qRound(tinta));
     // The status file is read again once the transition ended.
-    QCOMPARE(Dublura::apeluri().aplicaStare, stari + 1);
+    QCOMPARE(p->treceriStare, stari + 1);
     QCOMPARE(alphaDe(p->blocJos), 1.0);
 }
 
@@ -395,7 +400,7 @@ void TstTranzitii::cardPrinAseaza()
     c.nume = QStringLiteral("CARD");
     c.cale = dosar.path();
     c.uuid = QStringLiteral("1234-ABCD");
-    p->flux().carduri.append(c);
+    scanari.carduri(p->flux(), p->flux().carduri + QList<Card>{ c });
     p->aseaza();
     QCOMPARE(p->stareSus, 1);
     const double hCard = p->menuH + p->inaltimi.latH;
@@ -413,7 +418,7 @@ void TstTranzitii::cardPrinAseaza()
     QCOMPARE(p->capsula->height(), qRound(hCard));
     QCOMPARE(alphaDe(p->blocCard), 1.0);
 
-    p->flux().carduri.clear();
+    scanari.carduri(p->flux(), {});
     p->aseaza();
     QVERIFY(p->inScoatere);
     t->avanseaza(0.36, 36);

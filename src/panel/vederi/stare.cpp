@@ -20,6 +20,7 @@
 
 void Panou::aplicaStare(const StareImport &citita)
 {
+    ++treceriStare;
     if (inScoatere)
         return;
     const bool finisatInainte = m_flux.finisat;
