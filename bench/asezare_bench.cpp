@@ -15,6 +15,7 @@
 #include "panel/semn.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
+#include "sonda_panou.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -151,12 +152,13 @@ Rezultat masoara(Panou &p, Picturi &pic, int n, F schimba)
 
 void deschide(Panou &p)
 {
-    p.deschis = true;
+    SondaPanou(p).deschis = true;
     p.asezaAcum();
-    Cadru::seteaza(p.capsula, QRectF(40, 0, 600, p.menuH + p.latH));
+    Cadru::seteaza(
+        SondaPanou(p).capsula, QRectF(40, 0, 600, SondaPanou(p).menuH + SondaPanou(p).latH));
     p.asaza(true);
     p.asezaAcum();
-    p.continut->seteazaAlpha(1);
+    SondaPanou(p).continut->seteazaAlpha(1);
 }
 
 } // namespace
@@ -182,19 +184,19 @@ int main(int argc, char **argv)
     app.installEventFilter(&pic);
     scanari.carduri(p.flux(), { card("EOS_R5"), card("EOS_R6") });
     p.flux().cardAles = p.flux().carduri.first().cale;
-    p.flux().inLucru = p.flux().motorLucreaza = p.transferVizibil = true;
-    p.inel->seteazaFractie(0.48);
-    p.inel->seteazaText(QStringLiteral("48%"));
-    p.stareMare->seteazaText(QStringLiteral("592 / 1234 cadre"));
+    p.flux().inLucru = p.flux().motorLucreaza = SondaPanou(p).transferVizibil = true;
+    SondaPanou(p).inel->seteazaFractie(0.48);
+    SondaPanou(p).inel->seteazaText(QStringLiteral("48%"));
+    SondaPanou(p).stareMare->seteazaText(QStringLiteral("592 / 1234 cadre"));
     deschide(p);
-    p.win->show();
+    SondaPanou(p).win->show();
     // Settled: the configuration file is older than the second within which
     // a change may not show in its times, so its parse is kept.
     linisteste(2100);
     // The ring redraws itself at 60 Hz while shown (its timer never stops),
     // and the capsule repaints under it: that is not the pass's doing, so
     // its own redraws are switched off while counting.
-    p.inel->setUpdatesEnabled(false);
+    SondaPanou(p).inel->setUpdatesEnabled(false);
 
     const int n = 20000;
     std::printf("layout pass, 2 cards, 3 drives, %d passes each (offscreen)\n", n);
@@ -208,15 +210,17 @@ int main(int argc, char **argv)
     rand("transfer, nothing changed", neschimbat);
     const Rezultat progres = masoara(p, pic, n / 10, [&p](int i) {
         const double f = 0.48 + (i % 500) / 1000.0;
-        p.inel->seteazaFractie(f);
-        p.inel->seteazaText(QString::number(qRound(f * 100)) + QLatin1Char('%'));
-        p.stareMare->seteazaText(QString::number(592 + i) + QStringLiteral(" / 1234 cadre"));
+        SondaPanou(p).inel->seteazaFractie(f);
+        SondaPanou(p).inel->seteazaText(QString::number(qRound(f * 100)) + QLatin1Char('%'));
+        SondaPanou(p).stareMare->seteazaText(
+            QString::number(592 + i) + QStringLiteral(" / 1234 cadre"));
     });
     rand("transfer, progress each pass", progres);
-    p.restrans = true;
+    SondaPanou(p).restrans = true;
     p.asezaAcum();
     rand("compact transfer, nothing changed", masoara(p, pic, n, [](int) {}));
-    p.restrans = p.flux().inLucru = p.flux().motorLucreaza = p.transferVizibil = false;
+    SondaPanou(p).restrans = p.flux().inLucru = p.flux().motorLucreaza
+        = SondaPanou(p).transferVizibil = false;
     p.asezaAcum();
     rand("card waiting, nothing changed", masoara(p, pic, n / 10, [](int) {}));
     scanari.carduri(p.flux(), {});

@@ -18,6 +18,7 @@
 #include "flux_test.h"
 #include "panel/panou.h"
 #include "services/date/conf.h"
+#include "sonda_panou.h"
 
 // The flow's scans find what the test lists.
 static ScanariTest scanari;
@@ -91,16 +92,16 @@ int main(int argc, char **argv)
         p.seteazaSetari(false);
         tipareste("opening from the pill", cadre(ceas));
 
-        p.latH = 260;
-        p.animeazaInaltime(p.menuH + p.latH, 0.01);
+        SondaPanou(p).latH = 260;
+        p.animeazaInaltime(SondaPanou(p).menuH + SondaPanou(p).latH, 0.01);
         asteapta(ceas, 0.5);
-        const Panou::TexteVechi vechi{ p.urma(p.stareMare), p.urma(p.stareMic),
-            p.urma(p.stareMic2) };
-        p.blocCard->show();
-        p.stareMare->seteazaText(QStringLiteral("Card nou"));
-        p.stareMic2->seteazaText(QStringLiteral("64 GB de date"));
-        p.latH = 480;
-        p.coregrafieCard(true, p.menuH + p.latH, vechi);
+        const Panou::TexteVechi vechi{ p.urma(SondaPanou(p).stareMare),
+            p.urma(SondaPanou(p).stareMic), p.urma(SondaPanou(p).stareMic2) };
+        SondaPanou(p).blocCard->show();
+        SondaPanou(p).stareMare->seteazaText(QStringLiteral("Card nou"));
+        SondaPanou(p).stareMic2->seteazaText(QStringLiteral("64 GB de date"));
+        SondaPanou(p).latH = 480;
+        p.coregrafieCard(true, SondaPanou(p).menuH + SondaPanou(p).latH, vechi);
         tipareste("card entering", cadre(ceas));
     }
     Ceas::foloseste(nullptr);

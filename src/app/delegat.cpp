@@ -83,7 +83,7 @@ void Delegat::lanseaza()
         QMetaObject::invokeMethod(
             qApp,
             [slab] {
-                if (slab && slab->panou && slab->panou->deschis)
+                if (slab && slab->panou && slab->panou->esteDeschis())
                     slab->panou->reincarca();
             },
             Qt::QueuedConnection);
@@ -111,8 +111,8 @@ void Delegat::lanseaza()
     panou = new Panou(std::make_unique<PanouSetari>());
     m_panouPropriu = true;
     // The menu's shortcuts fire only in a window that holds them.
-    meniuPeFereastra(panou->win);
-    meniuLaClicDreapta(panou->win);
+    meniuPeFereastra(panou->fereastra());
+    meniuLaClicDreapta(panou->fereastra());
     actualizeaza();
     tava->show();
 
@@ -152,7 +152,7 @@ void Delegat::lanseaza()
         amana(1.0, panou, [this] { panou->deschide(); });
 
     m_cronStare = cronRepetat(this, 500, [this] {
-        if (panou->deschis)
+        if (panou->esteDeschis())
             panou->aplicaStare(panou->flux().stareCitita());
         // Hidden, the mirror pills stay hidden too.
         if (!ascuns)
@@ -160,7 +160,7 @@ void Delegat::lanseaza()
         ridicaMeniul();
     });
     m_cronCarduri = cronRepetat(this, 2000, [this] {
-        if (panou->deschis)
+        if (panou->esteDeschis())
             panou->flux().actualizeazaCarduri(false);
     });
 }
@@ -219,7 +219,7 @@ void Delegat::actualizeaza()
             if (!montat || *montat != prezent)
                 puneIcon(prezent);
         });
-    if (panou && panou->deschis)
+    if (panou && panou->esteDeschis())
         panou->aplicaStare(panou->flux().stareCitita());
 }
 
@@ -230,7 +230,7 @@ void Delegat::redeschide()
         return;
     // After "Ascunde Dravona" every window it hid comes back; an open panel
     // comes back as it was, else the toggle opens it.
-    if (ascuns && reapare() && panou->deschis)
+    if (ascuns && reapare() && panou->esteDeschis())
         return;
     panou->comuta();
 }
@@ -242,7 +242,7 @@ void Delegat::amanaDiscul()
     m_amanareDisc = amana(1.0, this, [this] {
         ++refaceriDisc;
         actualizeaza();
-        if (panou && panou->deschis)
+        if (panou && panou->esteDeschis())
             panou->reincarca();
         Q_EMIT discuriReimprospatate();
     });
@@ -254,7 +254,7 @@ void Delegat::laMontare(Montare fel, const QString &cale)
         return;
     panou->flux().numaraDinNou();
     actualizeaza();
-    if (panou->deschis)
+    if (panou->esteDeschis())
         panou->reincarca();
     else
         panou->flux().actualizeazaCarduri(false);
@@ -269,7 +269,7 @@ void Delegat::laMontare(Montare fel, const QString &cale)
     if (panou->flux().conectareRecenta(Ceas::curent().acum(), secundeConectare)
         && eVolumDeRetea(volum)) {
         panou->flux().conectareSosita();
-        if (panou->deschis)
+        if (panou->esteDeschis())
             panou->reincarca();
         else
             panou->deschide();
@@ -294,7 +294,7 @@ void Delegat::cardSosit(const QString &cale)
 {
     // A card arriving shows the panel even while the program is hidden.
     reapare();
-    if (panou->deschis) {
+    if (panou->esteDeschis()) {
         panou->flux().actualizeazaCarduri(true);
         panou->reincarca();
     } else {
@@ -343,7 +343,7 @@ void Delegat::pornireAutomata(bool gata, const QString &cale)
 
 void Delegat::laBackup()
 {
-    if (!panou || !panou->deschis)
+    if (!panou || !panou->esteDeschis())
         return;
     const Backup::Stare &s = Backup::shared().stare();
     const QString cheie = QLatin1String(s.lucreaza ? "true" : "false") + QLatin1Char('|')

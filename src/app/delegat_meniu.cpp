@@ -20,7 +20,7 @@ void Delegat::construiesteMeniul()
     auto *m = new MeniuPrincipal(Actualizari::activ(), *this);
     meniu = m;
     if (panou)
-        meniuPeFereastra(panou->win);
+        meniuPeFereastra(panou->fereastra());
 }
 
 void Delegat::meniuPeFereastra(QWidget *w)
@@ -70,7 +70,7 @@ void Delegat::setariDinMeniu()
 {
     if (!panou)
         return;
-    if (!panou->deschis)
+    if (!panou->esteDeschis())
         panou->deschide();
     panou->deschideSetari();
 }
@@ -121,7 +121,7 @@ bool Delegat::reapare()
             continue;
         w->show();
         w->raise();
-        if (panou && w == panou->win)
+        if (panou && w == panou->fereastra())
             panouAratat = true;
     }
     return panouAratat;

@@ -64,6 +64,36 @@ class Vedere;
 class Panou : public QObject, private GazdaSetari
 {
     Q_OBJECT
+    // The panel's tests, the scene tool and the benchmarks look at its views
+    // and state directly (SondaPanou for code outside a test class).
+    friend class TstPanou;
+    friend class TstAsezare;
+    friend class TstTranzitii;
+    friend class TstOglinzi;
+    friend class TstOglinziXvfb;
+    friend class TstGalerieXvfb;
+    friend class TstTinte;
+    friend class TstTasteXvfb;
+    friend class TstRanduriDiscuri;
+    friend class TstGalerie;
+    friend class TstPanouStart;
+    friend class TstTavaXvfb;
+    friend class TstSosireCard;
+    friend class TstListaCarduri;
+    friend class TstDelegat;
+    friend class TstMeniu;
+    friend class TstMontareDiscuri;
+    friend class TstLoc;
+    friend class TstInstanta;
+    friend class TstLocShare;
+    friend class TstLinieBackup;
+    friend class TstImportCapLaCap;
+    friend class TstPanouReal;
+    friend class TstSetari;
+    friend class TstNumarare;
+    friend class TstSuportEmail;
+    friend struct SondaPanou;
+
 public:
     // setari: the settings pane to host, the shell's; a panel may host none.
     explicit Panou(std::unique_ptr<SetariGazduite> setari = nullptr);
@@ -76,70 +106,9 @@ public:
     // panou_vederi.cpp)
     // ------------------------------------------------------------------
 
-    // The six constants, written into the formulas where they are used.
-    static constexpr double W = 680;
-    static constexpr double H = 1200;
-    static constexpr double pastilaH = 78;
-    static constexpr double razaColt = 16;
-    static constexpr double repausH = 40;
-    static constexpr double latW = 600;
-
-    double pastilaW = 220;
-    double latH = 700;
-    EtichetaSpatiata *nota = nullptr;
-    bool gataAnuntat = false;
-    QPointer<QTimer> cronGata;
-    bool mouseAFostPe = false;
-    // Present once armed; stopping it leaves it present until replaced.
-    QPointer<QTimer> cronAsteptare;
-    bool pastila = false;
-    Vedere *sep2 = nullptr;
-    EtichetaSpatiata *stVer = nullptr;
-    EtichetaSpatiata *stCopy = nullptr;
-    Fereastra *win = nullptr;
-    Radacina *radacina = nullptr;
-    Capsula *capsula = nullptr;
-    // The capsule's gradient: black to black, kept as bookkeeping of its frame.
-    QRectF gradient;
-    Vedere *continut = nullptr;
-    Semn *semn = nullptr;
-    IconMat *icHard = nullptr;
-    IconMat *icTinta = nullptr;
-    EtichetaSpatiata *numeHard = nullptr;
-    EtichetaSpatiata *numeFolder = nullptr;
-    Inel *inel = nullptr;
-    EtichetaSpatiata *stareMare = nullptr;
-    EtichetaSpatiata *stareMic = nullptr;
-    EtichetaSpatiata *stareMic3 = nullptr;
-    EtichetaSpatiata *stareMic2 = nullptr;
-    bool deschis = false;
-    double menuH = 0;
-    double rezervaSus = 0;
-    quint32 ecranID = 0;
-    QHash<quint32, Oglinda *> oglinzi;
-    QString ultimRandVerde;
-    QString ultimTitluCard;
-    int stareSus = 2;
-    bool iconiteSeStrang = false;
-    bool inScoatere = false;
-    bool reasezareDupa = false;
-    bool restrans = false;
-    // Re-armed with its own handler by the card import flow too: each arm
-    // replaces the timer together with what it does.
-    QPointer<QTimer> cronRestrangere;
-    Vedere *blocSus = nullptr;
-    Vedere *blocJos = nullptr;
-    bool cardLaZi = false;
-    QPointer<QTimer> cronLoc;
-    QString ultimLoc;
-    bool strangereLenta = false;
-    bool cardTocmaiAscuns = false;
-    // The running height animation (animeazaInaltime); cleared by it before
-    // its completion runs.
-    QPointer<Animatie> cronInaltime;
-    // The panel's own level, saved while an import runs it at the normal level.
-    std::optional<int> nivelInalt;
-    bool inDeschidere = false;
+    // The open panel is shown; its window (the capsule's, the pill's).
+    bool esteDeschis() const { return deschis; }
+    Fereastra *fereastra() const { return win; }
 
     // Set while a transition runs; every change re-pins the logo.
     bool ancoraSus() const { return m_ancoraSus; }
@@ -153,39 +122,10 @@ public:
     FluxImport &flux() { return m_flux; }
     const FluxImport &flux() const { return m_flux; }
 
-    bool transferVizibil = false;
-    bool campArataTinta = false;
-
-    Vedere *blocCard = nullptr;
-    EtichetaSpatiata *tCard = nullptr;
-    EtichetaSpatiata *tHard = nullptr;
-    Vedere *listaHard = nullptr;
-    QScrollArea *derulareHard = nullptr;
-    DocLista *docHard = nullptr;
-    QList<QWidget *> benziLista;
-    Vedere *sep1 = nullptr;
-    EtichetaSpatiata *tFolder = nullptr;
-    Vedere *campCont = nullptr;
-    QWidget *creeazaCont = nullptr;
-    QLineEdit *campFolder = nullptr;
-    Buton *btnCreeaza = nullptr;
-    Buton *btnSterge = nullptr;
-    EtichetaSpatiata *confirmare = nullptr;
-    QWidget *btnStart = nullptr;
-    QWidget *startCont = nullptr;
-    ButonMana *btnInelStart = nullptr;
-    Buton *bPauzaRef = nullptr;
-    Buton *bStopRef = nullptr;
-    QWidget *bPauzaCont = nullptr;
-    QWidget *bStopCont = nullptr;
-
     // ------------------------------------------------------------------
     // The settings pane the panel hosts (panel/setari_gazduite.h), and its
     // two buttons in the footer (each feature adds its own below)
     // ------------------------------------------------------------------
-
-    Buton *btnSetari = nullptr;
-    Buton *txtSetari = nullptr;
 
     // ------------------------------------------------------------------
     // The panel's operations
@@ -293,9 +233,6 @@ public:
         QRectF cadru;
         bool ascuns = true; // hidden, or showing no text
     };
-    static constexpr double tStinge = 0.55;
-    static constexpr double tAprinde = 0.8;
-    static constexpr double tSuprapunere = 0.35;
 
     UrmaText urma(const EtichetaSpatiata *e) const;
     void treci(EtichetaSpatiata *e, const UrmaText &vechi, double dupa);
@@ -305,13 +242,9 @@ public:
     void strangeIconite();
     void iconiteCopiere(bool aratate, double dupa);
 
-    // The heights of the last pass. A lower block too tall for the display
-    // hangs from the upper one and scrolls by derulareJos (0 to
-    // inaltimi.depasire) under the wheel.
-    Inaltimi inaltimi;
-    double derulareJos = 0;
     void derulazaJos(double dy);
-    QObject *rotitaJos = nullptr; // the wheel over the panel, for that scroll
+    // How far the lower block overhangs the display (0 when it fits).
+    double depasireJos() const { return inaltimi.depasire; }
 
     // Pieces of the pass, in its order.
     std::optional<double> inaltimeEcranAles() const;
@@ -372,12 +305,6 @@ public:
     // Ends a running height animation at once, at its target, with its
     // completion; nothing when none runs.
     void terminaInaltimea();
-    // Layout passes made by aseaza (a probe for tests and tools).
-    int treceri = 0;
-    // Layout passes run, however they were asked, and status passes applied
-    // (probes for tests and tools).
-    int asezari = 0;
-    int treceriStare = 0;
 
     // Spring durations: each spring's own settling time.
     static double durataArcul();
@@ -423,8 +350,6 @@ public:
     bool cardFizicPrezent() const;
     // The two icons' fill levels and kinds from the progress fraction.
     void actualizeazaNivel(double fr);
-    // The 0.05 s re-read while a quick finish is shown as running; null otherwise.
-    QPointer<QTimer> cronRitm;
     // ------------------------------------------------------------------
     // Start, countdown, pause and stop, and the destination check: their
     // views (src/panel/vederi/start.cpp); the actions are the flow's
@@ -451,8 +376,6 @@ public:
     // shows the saved destination.
     QString campScris() const;
     void stingeConfirmarea();
-    // The pending fade of a success text on the confirmation line.
-    QPointer<Animatie> cronConfirmare;
 
 private:
     // Connects the flow's destination and gallery signals to the views.
@@ -474,8 +397,6 @@ public:
     // the panel is laid out again when its cards changed.
     void arataCarduri(bool schimbat);
 
-    QList<QWidget *> randuriCard;
-
 private:
     // The flow's card and drive signals, connected once by the constructor.
     void conecteazaListele();
@@ -485,10 +406,6 @@ private:
     // src/panel/vederi/masca_lista.cpp)
     // ------------------------------------------------------------------
 public:
-    // The margin around the rows inside docHard.
-    static constexpr double aerLista = 6;
-    // A rebuild waits for the panel to be idle.
-    bool listaAmanata = false;
     // Rebuilds the rows: deferred while the panel is busy, animated when
     // only some rows come and go, plain otherwise.
     void reincarcaLista();
@@ -505,13 +422,6 @@ public:
     // Drive rows (src/panel/vederi/randuri_discuri.cpp)
     // ------------------------------------------------------------------
 public:
-    // The rows on screen: their keys in order ("antet" included), the view of
-    // each key, and the keys of mounted network shares.
-    QStringList cheiAfisate;
-    QHash<QString, QWidget *> randPeCheie;
-    QSet<QString> vecheShare;
-    // The name button of every row, in list order.
-    QList<Buton *> randuri;
     // Rebuilds every row from listaCuFantoma() and the destination line;
     // lays the panel out after when cuAsezare.
     void refaLista(bool cuAsezare);
@@ -527,14 +437,6 @@ public:
     // Backup line and ring (src/panel/vederi/linie_backup.cpp)
     // ------------------------------------------------------------------
 public:
-    // The ring and subtitle of the backup drive's row, handed over by the row
-    // builder at each rebuild (cleared first, set only while the backup is on).
-    QPointer<InelIcon> inelBackup;
-    QPointer<EtichetaSpatiata> subBackup;
-    // The subtitle's own text and colour, shown while the mirror has nothing
-    // to report.
-    QString subBackupNormal;
-    std::optional<QColor> subBackupCuloare;
     // Repaints that ring and line in place from what the flow says of the mirror.
     void actualizeazaBackupUI();
     // ------------------------------------------------------------------
@@ -542,17 +444,6 @@ public:
     // the flow's (FluxImport::salveazaGalerie)
     // ------------------------------------------------------------------
 public:
-    // The open gallery; null while none is open.
-    QPointer<PanouGalerie> galerie;
-    // What it edits: the memory key, the card's mount path (none for a
-    // drive), the kinds offered and the one chosen so far. Kept after it
-    // closes.
-    QString galCheie;
-    std::optional<QString> galCard;
-    QList<FelIcon> galFeluri;
-    FelIcon galAles = FelIcon::hdd;
-    // The card-name field of the open card gallery.
-    QPointer<QLineEdit> galNume;
     // The pencils' actions: the gallery for the card at that mount path, or
     // for the drive of that name.
     void galerieCard(const QString &cale);
@@ -587,9 +478,6 @@ private:
     // (src/panel/panou_benzi_jos.cpp)
     // ------------------------------------------------------------------
 public:
-    // Band 0 under the upper block, shown while the lower block is scrolled;
-    // band 1 at the capsule's bottom edge, shown while more of it lies below.
-    QList<QWidget *> benziJos;
     // Places and shows them for the blocks' frames and the scroll; made on
     // first use, above the blocks, seeing nothing of the pointer.
     void actualizeazaBenziJos();
@@ -605,4 +493,149 @@ private:
     // A transition given up half way: its flags cleared and its faded views
     // back, with no motion, and one layout pass for what changed meanwhile.
     void renuntaLaTranzitie();
+
+private:
+    // The panel's state and views.
+    // The six constants, written into the formulas where they are used.
+    static constexpr double W = 680;
+    static constexpr double H = 1200;
+    static constexpr double pastilaH = 78;
+    static constexpr double razaColt = 16;
+    static constexpr double repausH = 40;
+    static constexpr double latW = 600;
+    double pastilaW = 220;
+    double latH = 700;
+    EtichetaSpatiata *nota = nullptr;
+    bool gataAnuntat = false;
+    QPointer<QTimer> cronGata;
+    bool mouseAFostPe = false;
+    // Present once armed; stopping it leaves it present until replaced.
+    QPointer<QTimer> cronAsteptare;
+    bool pastila = false;
+    Vedere *sep2 = nullptr;
+    EtichetaSpatiata *stVer = nullptr;
+    EtichetaSpatiata *stCopy = nullptr;
+    Fereastra *win = nullptr;
+    Radacina *radacina = nullptr;
+    Capsula *capsula = nullptr;
+    // The capsule's gradient: black to black, kept as bookkeeping of its frame.
+    QRectF gradient;
+    Vedere *continut = nullptr;
+    Semn *semn = nullptr;
+    IconMat *icHard = nullptr;
+    IconMat *icTinta = nullptr;
+    EtichetaSpatiata *numeHard = nullptr;
+    EtichetaSpatiata *numeFolder = nullptr;
+    Inel *inel = nullptr;
+    EtichetaSpatiata *stareMare = nullptr;
+    EtichetaSpatiata *stareMic = nullptr;
+    EtichetaSpatiata *stareMic3 = nullptr;
+    EtichetaSpatiata *stareMic2 = nullptr;
+    bool deschis = false;
+    double menuH = 0;
+    double rezervaSus = 0;
+    quint32 ecranID = 0;
+    QHash<quint32, Oglinda *> oglinzi;
+    QString ultimRandVerde;
+    QString ultimTitluCard;
+    int stareSus = 2;
+    bool iconiteSeStrang = false;
+    bool inScoatere = false;
+    bool reasezareDupa = false;
+    bool restrans = false;
+    // Re-armed with its own handler by the card import flow too: each arm
+    // replaces the timer together with what it does.
+    QPointer<QTimer> cronRestrangere;
+    Vedere *blocSus = nullptr;
+    Vedere *blocJos = nullptr;
+    bool cardLaZi = false;
+    QPointer<QTimer> cronLoc;
+    QString ultimLoc;
+    bool strangereLenta = false;
+    bool cardTocmaiAscuns = false;
+    // The running height animation (animeazaInaltime); cleared by it before
+    // its completion runs.
+    QPointer<Animatie> cronInaltime;
+    // The panel's own level, saved while an import runs it at the normal level.
+    std::optional<int> nivelInalt;
+    bool inDeschidere = false;
+    bool transferVizibil = false;
+    bool campArataTinta = false;
+    Vedere *blocCard = nullptr;
+    EtichetaSpatiata *tCard = nullptr;
+    EtichetaSpatiata *tHard = nullptr;
+    Vedere *listaHard = nullptr;
+    QScrollArea *derulareHard = nullptr;
+    DocLista *docHard = nullptr;
+    QList<QWidget *> benziLista;
+    Vedere *sep1 = nullptr;
+    EtichetaSpatiata *tFolder = nullptr;
+    Vedere *campCont = nullptr;
+    QWidget *creeazaCont = nullptr;
+    QLineEdit *campFolder = nullptr;
+    Buton *btnCreeaza = nullptr;
+    Buton *btnSterge = nullptr;
+    EtichetaSpatiata *confirmare = nullptr;
+    QWidget *btnStart = nullptr;
+    QWidget *startCont = nullptr;
+    ButonMana *btnInelStart = nullptr;
+    Buton *bPauzaRef = nullptr;
+    Buton *bStopRef = nullptr;
+    QWidget *bPauzaCont = nullptr;
+    QWidget *bStopCont = nullptr;
+    Buton *btnSetari = nullptr;
+    Buton *txtSetari = nullptr;
+    static constexpr double tStinge = 0.55;
+    static constexpr double tAprinde = 0.8;
+    static constexpr double tSuprapunere = 0.35;
+    // The heights of the last pass. A lower block too tall for the display
+    // hangs from the upper one and scrolls by derulareJos (0 to
+    // inaltimi.depasire) under the wheel.
+    Inaltimi inaltimi;
+    double derulareJos = 0;
+    QObject *rotitaJos = nullptr; // the wheel over the panel, for that scroll
+    // Layout passes made by aseaza (a probe for tests and tools).
+    int treceri = 0;
+    // Layout passes run, however they were asked, and status passes applied
+    // (probes for tests and tools).
+    int asezari = 0;
+    int treceriStare = 0;
+    // The 0.05 s re-read while a quick finish is shown as running; null otherwise.
+    QPointer<QTimer> cronRitm;
+    // The pending fade of a success text on the confirmation line.
+    QPointer<Animatie> cronConfirmare;
+    QList<QWidget *> randuriCard;
+    // The margin around the rows inside docHard.
+    static constexpr double aerLista = 6;
+    // A rebuild waits for the panel to be idle.
+    bool listaAmanata = false;
+    // The rows on screen: their keys in order ("antet" included), the view of
+    // each key, and the keys of mounted network shares.
+    QStringList cheiAfisate;
+    QHash<QString, QWidget *> randPeCheie;
+    QSet<QString> vecheShare;
+    // The name button of every row, in list order.
+    QList<Buton *> randuri;
+    // The ring and subtitle of the backup drive's row, handed over by the row
+    // builder at each rebuild (cleared first, set only while the backup is on).
+    QPointer<InelIcon> inelBackup;
+    QPointer<EtichetaSpatiata> subBackup;
+    // The subtitle's own text and colour, shown while the mirror has nothing
+    // to report.
+    QString subBackupNormal;
+    std::optional<QColor> subBackupCuloare;
+    // The open gallery; null while none is open.
+    QPointer<PanouGalerie> galerie;
+    // What it edits: the memory key, the card's mount path (none for a
+    // drive), the kinds offered and the one chosen so far. Kept after it
+    // closes.
+    QString galCheie;
+    std::optional<QString> galCard;
+    QList<FelIcon> galFeluri;
+    FelIcon galAles = FelIcon::hdd;
+    // The card-name field of the open card gallery.
+    QPointer<QLineEdit> galNume;
+    // Band 0 under the upper block, shown while the lower block is scrolled;
+    // band 1 at the capsule's bottom edge, shown while more of it lies below.
+    QList<QWidget *> benziJos;
 };

@@ -51,7 +51,7 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() != QEvent::Wheel || m_p->inaltimi.depasire <= 0)
+        if (e->type() != QEvent::Wheel || m_p->depasireJos() <= 0)
             return false;
         auto *r = static_cast<QWheelEvent *>(e);
         const double dy = r->pixelDelta().isNull() ? r->angleDelta().y() / 120.0 * 40

@@ -2,6 +2,7 @@
 
 // Reading the drive rows back from the views the panel built.
 
+#include "../panel/sonda_panou.h"
 #include "controls/buton.h"
 #include "controls/eticheta.h"
 #include "controls/icon_mat.h"
@@ -29,7 +30,7 @@ inline Volum drive(const QString &n, bool montat = true)
 
 inline QWidget *rand(const Panou &p, const QString &cheie)
 {
-    return p.randPeCheie.value(cheie);
+    return SondaPanou(p).randPeCheie.value(cheie);
 }
 
 // The row's buttons that act on id (their identifier), back to front.

@@ -1,5 +1,6 @@
 // The kind and name gallery: its two shapes, what a choice stores, the name
 // rules, and renames of real exFAT and FAT32 cards.
+#include "../panel/sonda_panou.h"
 #include "controls/buton.h"
 #include "controls/cadru.h"
 #include "controls/eticheta.h"
@@ -46,8 +47,9 @@ QJsonObject json(const QString &cale)
 QStringList marcate(const Panou &p)
 {
     QStringList r;
-    for (const FelIcon &f : p.galFeluri) {
-        QWidget *d = p.galerie->findChild<QWidget *>(QStringLiteral("dala-") + f.rawValue());
+    for (const FelIcon &f : SondaPanou(p).galFeluri) {
+        QWidget *d
+            = SondaPanou(p).galerie->findChild<QWidget *>(QStringLiteral("dala-") + f.rawValue());
         auto *inel = d ? d->findChild<InelIcon *>() : nullptr;
         auto *e = d ? d->findChild<EtichetaSpatiata *>() : nullptr;
         if (inel && inel->ales()) {
@@ -63,7 +65,7 @@ QStringList marcate(const Panou &p)
 
 void apasa(Panou &p, const QString &nume)
 {
-    auto *b = p.galerie ? p.galerie->findChild<Buton *>(nume) : nullptr;
+    auto *b = SondaPanou(p).galerie ? SondaPanou(p).galerie->findChild<Buton *>(nume) : nullptr;
     QVERIFY2(b, qPrintable(nume));
     b->click();
 }

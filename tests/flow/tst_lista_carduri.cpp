@@ -1,6 +1,7 @@
 // The card list over real loop-backed cards and a scanner the test holds:
 // rescans never overlap, one card is selected, a finished card's departure
 // waits for its announcement, and the row actions choose, show and eject.
+#include "../panel/sonda_panou.h"
 #include "panel/panou.h"
 
 #include "controls/buton.h"
@@ -40,25 +41,28 @@ Card card(const QString &nume, const QString &cale)
 
 QString numeRand(const Panou &p, int i)
 {
-    auto *e = p.randuriCard.at(i)->findChild<EtichetaSpatiata *>(QStringLiteral("nume"));
+    auto *e
+        = SondaPanou(p).randuriCard.at(i)->findChild<EtichetaSpatiata *>(QStringLiteral("nume"));
     return e ? e->text() : QString();
 }
 
 QColor culoareRand(const Panou &p, int i)
 {
-    auto *e = p.randuriCard.at(i)->findChild<EtichetaSpatiata *>(QStringLiteral("nume"));
+    auto *e
+        = SondaPanou(p).randuriCard.at(i)->findChild<EtichetaSpatiata *>(QStringLiteral("nume"));
     return e && e->culoare() ? *e->culoare() : QColor();
 }
 
 bool arePastila(const Panou &p, int i)
 {
-    return p.randuriCard.at(i)->findChild<QWidget *>(QStringLiteral("sursa")) != nullptr;
+    return SondaPanou(p).randuriCard.at(i)->findChild<QWidget *>(QStringLiteral("sursa"))
+        != nullptr;
 }
 
 void apasa(const Panou &p, const QString &nume)
 {
     QAbstractButton *b = nullptr;
-    for (QWidget *r : p.randuriCard)
+    for (QWidget *r : SondaPanou(p).randuriCard)
         if ((b = r->findChild<QAbstractButton *>(nume)))
             break;
     QVERIFY2(b, qPrintable(nume));

@@ -1,5 +1,6 @@
 // A card arriving while the panel rests as the pill: once every animation
 // has ended, the panel stands exactly as one opened with that card at once.
+#include "../panel/sonda_panou.h"
 #include "controls/animatie.h"
 #include "controls/cadru.h"
 #include "controls/ferestre.h"
@@ -55,19 +56,19 @@ QStringList cadre(Panou &p)
 {
     QStringList l;
     auto ad = [&](const char *n, QWidget *w) {
-        l << QString::fromLatin1(n) + ": " + descrie(w, p.win);
+        l << QString::fromLatin1(n) + ": " + descrie(w, SondaPanou(p).win);
     };
-    ad("capsula", p.capsula);
-    ad("continut", p.continut);
-    ad("blocJos", p.blocJos);
-    ad("blocCard", p.blocCard);
-    ad("derulareHard", p.derulareHard);
-    ad("viewport", p.derulareHard->viewport());
-    ad("docHard", p.docHard);
-    ad("listaHard", p.listaHard);
-    ad("sep1", p.sep1);
-    for (const QString &k : p.cheiAfisate)
-        ad(qPrintable(k), p.randPeCheie.value(k));
+    ad("capsula", SondaPanou(p).capsula);
+    ad("continut", SondaPanou(p).continut);
+    ad("blocJos", SondaPanou(p).blocJos);
+    ad("blocCard", SondaPanou(p).blocCard);
+    ad("derulareHard", SondaPanou(p).derulareHard);
+    ad("viewport", SondaPanou(p).derulareHard->viewport());
+    ad("docHard", SondaPanou(p).docHard);
+    ad("listaHard", SondaPanou(p).listaHard);
+    ad("sep1", SondaPanou(p).sep1);
+    for (const QString &k : SondaPanou(p).cheiAfisate)
+        ad(qPrintable(k), SondaPanou(p).randPeCheie.value(k));
     return l;
 }
 

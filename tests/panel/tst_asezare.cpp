@@ -22,6 +22,7 @@
 #include "services/date/conf.h"
 #include "services/date/date.h"
 #include "setari_proba.h"
+#include "sonda_panou.h"
 
 #include <QFile>
 #include <QScrollArea>
@@ -81,7 +82,7 @@ struct Poza
 Poza poza(Panou &p)
 {
     Poza z;
-    z.vederi = p.win->findChildren<QWidget *>();
+    z.vederi = SondaPanou(p).win->findChildren<QWidget *>();
     for (QWidget *w : z.vederi) {
         QString l = QStringLiteral("%1 %2 %3 %4 %5")
                         .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())

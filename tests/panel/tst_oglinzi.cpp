@@ -20,6 +20,7 @@
 #include "services/date/conf.h"
 #include "services/date/date.h"
 #include "services/date/stare.h"
+#include "sonda_panou.h"
 
 // The flow's scans find what the test lists.
 static ScanariTest scanari;
@@ -62,7 +63,7 @@ void scrieStare(const QByteArray &text, double vechime = 0)
 
 QList<quint32> chei(const Panou &p)
 {
-    QList<quint32> k = p.oglinzi.keys();
+    QList<quint32> k = SondaPanou(p).oglinzi.keys();
     std::sort(k.begin(), k.end());
     return k;
 }

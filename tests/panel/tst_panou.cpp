@@ -30,6 +30,7 @@
 #include "services/date/conf.h"
 #include "services/date/date.h"
 #include "setari_proba.h"
+#include "sonda_panou.h"
 
 Q_DECLARE_METATYPE(Greutate)
 
@@ -86,7 +87,7 @@ QList<QWidget *> copii(const QWidget *p)
 
 QRect formaFerestrei(const Panou &p)
 {
-    return p.win->mask().boundingRect();
+    return SondaPanou(p).win->mask().boundingRect();
 }
 
 QPoint mijloc(const QWidget *w, const QWidget *in)

@@ -23,6 +23,7 @@
 #include "panel/semn.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
+#include "sonda_panou.h"
 
 // The flow's scans find what the test lists.
 static ScanariTest scanari;
@@ -31,7 +32,7 @@ namespace {
 
 double inaltime(const Panou &p)
 {
-    return Cadru::model(p.capsula).height();
+    return Cadru::model(SondaPanou(p).capsula).height();
 }
 
 } // namespace

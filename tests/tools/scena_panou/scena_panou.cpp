@@ -5,6 +5,7 @@
 // With --film it also writes one frame every SECONDS of the transition, as
 // FILE-0001.png, FILE-0002.png, ... Prints nothing but errors; exits 2 on an
 // unknown scene.
+#include "../../panel/sonda_panou.h"
 #include "scene.h"
 
 #include "app/panou_setari.h"
@@ -127,8 +128,8 @@ int main(int argc, char **argv)
     scena->pregateste(panou);
     lasa(50);
     scena->intra(panou);
-    if (panou.win->isVisible())
-        panou.win->raise();
+    if (SondaPanou(panou).win->isVisible())
+        SondaPanou(panou).win->raise();
 
     // Frames at 60 per second until nothing animates; a film writes every
     // pasFilm seconds of it.

@@ -1,6 +1,7 @@
 // Every layout of the open panel, with realistic data: a 64 GB SD card
 // "EOS_R5" with 1234 files, the drive "1TB" with the folder "Foto/2026/Nunta",
 // 48 % through in the transfer scenes.
+#include "../../panel/sonda_panou.h"
 #include "scene.h"
 
 #include "controls/animatie.h"
@@ -73,10 +74,10 @@ void cuCard(Panou &p)
 // The idle START ring as the import flow draws it while a destination is ready.
 void inelStart(Panou &p, const QString &text)
 {
-    p.inel->seteazaPuncte(true);
-    p.inel->seteazaFractie(0);
-    p.inel->seteazaCuloare(VERDE());
-    p.inel->seteazaText(text);
+    SondaPanou(p).inel->seteazaPuncte(true);
+    SondaPanou(p).inel->seteazaFractie(0);
+    SondaPanou(p).inel->seteazaCuloare(VERDE());
+    SondaPanou(p).inel->seteazaText(text);
 }
 
 // What the import engine writes to its status file, applied by the flow
@@ -121,12 +122,13 @@ void deschide(Panou &p, bool restrans)
     const bool setari = p.setariDeschise();
     p.deschide();
     p.seteazaSetari(setari);
-    p.restrans = restrans;
+    SondaPanou(p).restrans = restrans;
     // The capture is the moment before the transfer view folds on its own.
     if (!restrans)
-        cronOprit(p.cronRestrangere);
+        cronOprit(SondaPanou(p).cronRestrangere);
     p.aseaza();
-    Cadru::seteaza(p.capsula, QRectF(40, 0, 600, p.menuH + p.latH));
+    Cadru::seteaza(
+        SondaPanou(p).capsula, QRectF(40, 0, 600, SondaPanou(p).menuH + SondaPanou(p).latH));
     p.asaza(true);
     p.asezaAcum();
     // The ring eases on its own timer: let it reach its value on the tool's
@@ -135,7 +137,7 @@ void deschide(Panou &p, bool restrans)
         for (int i = 0; i < 180; ++i) {
             ceas->avanseaza(1.0 / 60);
             Animatie::pas();
-            p.inel->pas();
+            SondaPanou(p).inel->pas();
         }
 }
 
@@ -155,7 +157,7 @@ void inregistreaza(
 
 const bool inregistrate = [] {
     inregistreaza("repaus", [](Panou &p) {
-        p.inel->seteazaPuncte(true);
+        SondaPanou(p).inel->seteazaPuncte(true);
         (void)p;
     });
     inregistreaza("card", [](Panou &p) {
@@ -184,7 +186,7 @@ const bool inregistrate = [] {
         "gata", [](Panou &p) { finisat(p, QStringLiteral("1234 fisiere copiate si verificate")); });
     inregistreaza("gata-anuntat", [](Panou &p) {
         finisat(p, QStringLiteral("1234 fisiere copiate si verificate"));
-        p.gataAnuntat = true;
+        SondaPanou(p).gataAnuntat = true;
     });
     inregistreaza("esuat", [](Panou &p) {
         finisat(p, QStringLiteral("IMPORT INCOMPLET: 1231 fisiere copiate, 3 AU ESUAT"), 1231);

@@ -1,4 +1,5 @@
 // The panel as construction leaves it: the resting pill, and the open panel.
+#include "../../panel/sonda_panou.h"
 #include "scene.h"
 
 #include "controls/cadru.h"
@@ -22,7 +23,8 @@ const bool construit = inregistreazaScena({
         p.seteazaSetari(false);
         p.aseaza();
         // At the height of that layout, as its transition leaves it.
-        Cadru::seteaza(p.capsula, QRectF(40, 0, 600, p.menuH + p.latH));
+        Cadru::seteaza(
+            SondaPanou(p).capsula, QRectF(40, 0, 600, SondaPanou(p).menuH + SondaPanou(p).latH));
         p.asaza(true);
         p.asezaAcum();
     },

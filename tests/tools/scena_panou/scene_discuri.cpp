@@ -1,6 +1,7 @@
 // The drive list: the chosen drive "1TB" (mounted), "Arhiva" attached but not
 // mounted, the absent backup drive "Oglinda" that files still wait for, and
 // the share "Foto-NAS" under the network header.
+#include "../../panel/sonda_panou.h"
 #include "scene.h"
 
 #include "controls/animatie.h"
@@ -64,7 +65,8 @@ const bool lista = inregistreazaScena({
         p.deschide();
         p.seteazaSetari(false);
         p.refaLista(true);
-        Cadru::seteaza(p.capsula, QRectF(40, 0, 600, p.menuH + p.latH));
+        Cadru::seteaza(
+            SondaPanou(p).capsula, QRectF(40, 0, 600, SondaPanou(p).menuH + SondaPanou(p).latH));
         p.asaza(true);
         p.asezaAcum();
     },

@@ -1,5 +1,6 @@
 // The mirror pill's three modes side by side on one screen: progress, the
 // result, and the word mark at rest.
+#include "../../panel/sonda_panou.h"
 #include "scene.h"
 
 #include "panel/oglinda.h"
@@ -24,7 +25,7 @@ struct Pastile : QObject
 
 const bool oglinzi = inregistreazaScena({
     QStringLiteral("oglinzi"),
-    [](Panou &p) { p.win->hide(); },
+    [](Panou &p) { SondaPanou(p).win->hide(); },
     [](Panou &p) {
         auto *pastile = new Pastile(&p);
         const GeometrieEcran g = Panou::geometrie(Panou::ecranIntern());

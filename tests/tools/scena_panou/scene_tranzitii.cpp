@@ -1,5 +1,6 @@
 // The panel's motions: opening from the pill and from hidden, closing, a
 // card entering and leaving, and the slow collapse after a finished import.
+#include "../../panel/sonda_panou.h"
 #include "scene.h"
 
 #include "controls/animatie.h"
@@ -117,7 +118,7 @@ const bool restrangere = inregistreazaScena({
     [](Panou &p) {
         p.flux().carduri.clear();
         p.flux().finisat = true;
-        p.cardTocmaiAscuns = true;
+        SondaPanou(p).cardTocmaiAscuns = true;
         p.aseaza();
     },
 });
