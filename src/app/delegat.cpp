@@ -84,7 +84,7 @@ void Delegat::lanseaza()
             qApp,
             [slab] {
                 if (slab && slab->panou && slab->panou->esteDeschis())
-                    slab->panou->reincarca();
+                    slab->panou->flux().reincarca();
             },
             Qt::QueuedConnection);
     };
@@ -243,7 +243,7 @@ void Delegat::amanaDiscul()
         ++refaceriDisc;
         actualizeaza();
         if (panou && panou->esteDeschis())
-            panou->reincarca();
+            panou->flux().reincarca();
         Q_EMIT discuriReimprospatate();
     });
 }
@@ -255,7 +255,7 @@ void Delegat::laMontare(Montare fel, const QString &cale)
     panou->flux().numaraDinNou();
     actualizeaza();
     if (panou->esteDeschis())
-        panou->reincarca();
+        panou->flux().reincarca();
     else
         panou->flux().actualizeazaCarduri(false);
     if (fel != Montare::montat)
@@ -270,7 +270,7 @@ void Delegat::laMontare(Montare fel, const QString &cale)
         && eVolumDeRetea(volum)) {
         panou->flux().conectareSosita();
         if (panou->esteDeschis())
-            panou->reincarca();
+            panou->flux().reincarca();
         else
             panou->deschide();
         return;
@@ -296,7 +296,7 @@ void Delegat::cardSosit(const QString &cale)
     reapare();
     if (panou->esteDeschis()) {
         panou->flux().actualizeazaCarduri(true);
-        panou->reincarca();
+        panou->flux().reincarca();
     } else {
         panou->deschide();
     }
@@ -350,7 +350,7 @@ void Delegat::laBackup()
         + QLatin1String(s.fisiereRamase > 0 ? "true" : "false");
     if (cheie != m_cheieBackup) {
         m_cheieBackup = cheie;
-        panou->reincarca();
+        panou->flux().reincarca();
     } else {
         panou->actualizeazaBackupUI();
     }

@@ -51,16 +51,16 @@ class Vedere;
 // window, the capsule, the logo, every view of the open panel and the mirror
 // pills on the other displays.
 //
-// The card import flow's state is its FluxImport (flux()), which it reads.
-// The views' properties are grouped by the part that owns them: the panel
-// itself, the card import flow and the application shell (the settings
-// pane). The member functions are defined in files named for their feature:
-// src/panel/panou_*.cpp, src/flow/panou_*.cpp and src/app/panou_*.cpp. Tests
-// of the panel alone link a stand-in for the flow's and the shell's
-// operations instead of those folders.
+// The card import flow is its FluxImport (flux()): the panel reads the flow's
+// state, connects its buttons to the flow's actions and redraws on the flow's
+// signals; it decides nothing the flow decides. The settings pane is the
+// shell's object, hosted through setari_gazduite.h. The member functions are
+// defined in files named for their feature: the window, layout pass,
+// transitions and animations in src/panel/panou_*.cpp, the views of the
+// flow in src/panel/vederi/.
 //
-// Other features add their declarations in blocks of their own, marked with
-// a comment; add, do not reorder.
+// Each feature keeps its declarations in a block of its own, marked with a
+// comment; the data members are private, in one block at the end.
 class Panou : public QObject, private GazdaSetari
 {
     Q_OBJECT
@@ -116,16 +116,11 @@ public:
     void potrivesteMascaJos();
 
     // ------------------------------------------------------------------
-    // The card import flow's state (flow/flux_import.h) and the flow's views
+    // The card import flow (flow/flux_import.h)
     // ------------------------------------------------------------------
 
     FluxImport &flux() { return m_flux; }
     const FluxImport &flux() const { return m_flux; }
-
-    // ------------------------------------------------------------------
-    // The settings pane the panel hosts (panel/setari_gazduite.h), and its
-    // two buttons in the footer (each feature adds its own below)
-    // ------------------------------------------------------------------
 
     // ------------------------------------------------------------------
     // The panel's operations
@@ -193,14 +188,6 @@ public:
     void deschidePe(quint32 n);
     // Hides every pill and drops them all.
     void golesteOglinzile();
-
-    // ------------------------------------------------------------------
-    // The card import flow's operations the panel calls (src/flow)
-    // ------------------------------------------------------------------
-
-    void reincarca();
-    QList<Volum> listaCuFantoma() const;
-    void actualizeazaMascaLista();
 
     // ------------------------------------------------------------------
     // The hosted settings pane (panou_setari_gazda.cpp)
@@ -410,6 +397,8 @@ public:
     // only some rows come and go, plain otherwise.
     void reincarcaLista();
     void asteaptaListaAmanata();
+    // The fade bands over the list's ends, shown while rows lie past them.
+    void actualizeazaMascaLista();
 
 private:
     bool listaOcupata() const;
@@ -422,7 +411,7 @@ public:
     // Drive rows (src/panel/vederi/randuri_discuri.cpp)
     // ------------------------------------------------------------------
 public:
-    // Rebuilds every row from listaCuFantoma() and the destination line;
+    // Rebuilds every row from the flow's listaCuFantoma() and the destination line;
     // lays the panel out after when cuAsezare.
     void refaLista(bool cuAsezare);
     // The mount word's click: the flow mounts or unmounts what the button's

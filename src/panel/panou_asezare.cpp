@@ -85,7 +85,7 @@ void Panou::asezaAcum()
         capsula->installEventFilter(rotitaJos);
     }
     // Steps 1 to 8: heights, the top state and the fit to the display.
-    const QList<Volum> randuri = listaCuFantoma();
+    const QList<Volum> randuri = m_flux.listaCuFantoma();
     StareAsezare s;
     s.setari = setari;
     s.transferVizibil = transferVizibil;

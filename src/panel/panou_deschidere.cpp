@@ -84,7 +84,7 @@ void Panou::deschide()
         mutaPe(e);
     if (Conf::get(QStringLiteral("PRIMA_PORNIRE"), QString()) != QLatin1String("gata"))
         seteazaSetari(true);
-    reincarca();
+    m_flux.reincarca();
     if (m_flux.inLucru)
         restrans = true;
     aseaza();

@@ -41,7 +41,7 @@ void Panou::reaseazaGazda()
 
 void Panou::reincarcaGazda()
 {
-    reincarca();
+    m_flux.reincarca();
 }
 
 void Panou::inchideSetarile()

@@ -75,7 +75,7 @@ void TstMontareDiscuri::monteazaSiDemonteaza()
     m_paza << media;
 
     Panou p;
-    p.reincarca();
+    p.flux().reincarca();
     QTRY_VERIFY_WITH_TIMEOUT(gasit(p, et, false), 20000);
     Volum v = *gasit(p, et, false);
     QCOMPARE(v.dev, d.nume());
@@ -113,7 +113,7 @@ void TstMontareDiscuri::demontareOcupata()
     QVERIFY(somn.waitForStarted());
 
     Panou p;
-    p.reincarca();
+    p.flux().reincarca();
     QTRY_VERIFY_WITH_TIMEOUT(gasit(p, et, true), 20000);
     const QString cheie = cheieRand(*gasit(p, et, true));
     QPointer<QWidget> r = rand(p, cheie);
@@ -163,7 +163,7 @@ void TstMontareDiscuri::refuzatInTimpulImportului()
     }
 
     Panou p;
-    p.reincarca();
+    p.flux().reincarca();
     QTRY_VERIFY_WITH_TIMEOUT(gasit(p, et, true), 20000);
     const QString cheie = cheieRand(*gasit(p, et, true));
     p.flux().inLucru = true;
@@ -192,7 +192,7 @@ void TstMontareDiscuri::backupulElibereazaDiscul()
     CoadaBackup::scrie({ { s.cale, QStringLiteral("Nunta") } });
 
     Panou p;
-    p.reincarca();
+    p.flux().reincarca();
     QTRY_VERIFY_WITH_TIMEOUT(gasit(p, etB, true), 20000);
     const QString cheie = cheieRand(*gasit(p, etB, true));
     Backup::shared().porneste();

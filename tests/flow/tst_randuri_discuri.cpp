@@ -207,7 +207,7 @@ void TstRanduriDiscuri::alegeSiMarcheaza()
     const Volum a = drive("A"), b = drive("B");
     randuriScanate({ a, b });
     Panou p;
-    p.reincarca();
+    p.flux().reincarca();
     QTRY_VERIFY(rand(p, cheieRand(b)));
 
     // The BACKUP pill of B marks it; its second click gives it up.
@@ -256,7 +256,7 @@ void TstRanduriDiscuri::scanariComasate()
     coadaDiscuri().adauga([poarta] { poarta->acquire(); });
     const int inainte = g_scanari;
     for (int i = 0; i < 5; ++i)
-        p.reincarca();
+        p.flux().reincarca();
     QVERIFY(p.flux().scanVolume && p.flux().rescanVolume);
     poarta->release();
     QTRY_VERIFY(!p.flux().scanVolume);
@@ -270,7 +270,7 @@ void TstRanduriDiscuri::montareEsuataReface()
     const Volum v = drive("Nimic", false);
     randuriScanate({ v });
     Panou p;
-    p.reincarca();
+    p.flux().reincarca();
     QTRY_VERIFY(rand(p, cheieRand(v)));
     QPointer<QWidget> vechi = rand(p, cheieRand(v));
     Buton *b = controlMontare(vechi);
@@ -300,7 +300,7 @@ void TstRanduriDiscuri::animatSiInchis()
         QVERIFY(p->cheiAfisate.contains("disc:/media/test/B"));
         if (inchidePeste > 0) {
             randuriScanate({ drive("A"), drive("C") });
-            p->reincarca();
+            p->flux().reincarca();
             QTRY_VERIFY(p->inScoatere);
         }
         if (inchidePeste == 2) {
@@ -334,7 +334,7 @@ void TstRanduriDiscuri::animatSiInchis()
     QPointer<QWidget> b = rand(p, "disc:/media/test/B");
     QPointer<QWidget> c = rand(p, "disc:/media/test/C");
     randuriScanate({ drive("A"), drive("C") });
-    p.reincarca();
+    p.flux().reincarca();
     QTRY_VERIFY(p.inScoatere);
     t.avanseaza(0.2);
     QVERIFY(b && alphaDe(b) == 0);

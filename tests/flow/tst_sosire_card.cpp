@@ -102,7 +102,7 @@ private Q_SLOTS:
         direct.flux().actualizeazaCarduri(true);
         QTRY_VERIFY(!direct.flux().scanCarduri);
         direct.deschide();
-        direct.reincarca();
+        direct.flux().reincarca();
         for (int i = 0; i < 40; ++i) {
             t.avanseaza(0.25, 15);
             QTest::qWait(20);

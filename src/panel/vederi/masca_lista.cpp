@@ -1,5 +1,4 @@
 // The fade bands over the drive list's ends, shown while rows lie past them.
-// On its own: the panel's tests put a counting stand-in in its place.
 #include "panel/panou.h"
 
 #include "controls/cadru.h"

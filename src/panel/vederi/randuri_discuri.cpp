@@ -185,7 +185,7 @@ void Panou::refaLista(bool cuAsezare)
     inelBackup = nullptr;
     subBackup = nullptr;
 
-    const QList<Volum> lista = listaCuFantoma();
+    const QList<Volum> lista = m_flux.listaCuFantoma();
     const bool backupPornit
         = Conf::get(QStringLiteral("BACKUP"), QStringLiteral("nu")) == QLatin1String("da");
     const QString discBackup = Conf::get(QStringLiteral("BACKUP_DRIVE"), QString());
