@@ -110,45 +110,6 @@ QString DiscBloc::discIntreg(const QString &nume)
     return QFileInfo(QFileInfo(real).path()).fileName();
 }
 
-namespace {
-
-QString fizic(const QString &nume, int adancime)
-{
-    const QString disc = DiscBloc::discIntreg(nume);
-    if (disc.isEmpty() || adancime > 8)
-        return {};
-    const QString sys = QStringLiteral("/sys/block/") + disc;
-    if (disc.startsWith(QLatin1String("loop"))) {
-        const QString fisier = citesteSys(sys + QStringLiteral("/loop/backing_file"));
-        struct stat st
-        {
-        };
-        if (fisier.isEmpty() || ::stat(QFile::encodeName(fisier).constData(), &st) != 0
-            || major(st.st_dev) == 0)
-            return {};
-        return fizic(DiscBloc::numeDinDev(st.st_dev), adancime + 1);
-    }
-    if (disc.startsWith(QLatin1String("dm-")) || disc.startsWith(QLatin1String("md"))) {
-        const QStringList sub = QDir(sys + QStringLiteral("/slaves"))
-                                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
-        return sub.size() == 1 ? fizic(sub.first(), adancime + 1) : QString();
-    }
-    return disc;
-}
-
-} // namespace
-
-QString DiscBloc::discFizic(quint64 dev, const QList<IntrareMontare> &tabel)
-{
-    if (major(dev) != 0)
-        return fizic(numeDinDev(dev), 0);
-    for (const IntrareMontare &m : tabel) {
-        if (m.dev == dev)
-            return fizic(numePentruMontare(m), 0);
-    }
-    return {};
-}
-
 bool DiscBloc::mediuPrezent(const QString &disc)
 {
     if (!numeValid(disc) || !QFileInfo::exists(QStringLiteral("/dev/") + disc))

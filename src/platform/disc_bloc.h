@@ -40,13 +40,6 @@ public:
     // from sysfs: a partition has a "partition" file and sits in its disk's
     // folder. A whole disk gives itself; an unknown name gives "".
     static QString discIntreg(const QString &nume);
-    // The whole disk a file system with this device number (st_dev) lives
-    // on, followed down to the device that moves: a FUSE file system's by the
-    // block node its mount names (tabel: the mount table), a loop device's by
-    // the file behind it, a device-mapper one's by its only slave. "" when
-    // there is none or it cannot be told (tmpfs, a network share, several
-    // slaves).
-    static QString discFizic(quint64 dev, const QList<IntrareMontare> &tabel);
     // The medium is in: /dev/<disc> exists and its size is not 0 (a card reader
     // keeps its node with no card in it).
     static bool mediuPrezent(const QString &disc);

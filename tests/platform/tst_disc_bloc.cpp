@@ -8,7 +8,6 @@
 
 #include <csignal>
 #include <memory>
-#include <sys/stat.h>
 
 // sysfs and libblkid answers for real loop devices, partitioned or not.
 class TstDiscBloc : public QObject
@@ -23,12 +22,10 @@ private Q_SLOTS:
     void fel();
     void identitate();
     void devSiMontare();
-    void discFizic();
     void spatiuCuLimita();
 
 private:
     static QString blkid(const QString &dev, const char *cheie);
-    static QString discCuLsblk(const QString &dir);
 
     std::unique_ptr<FixturaDiscuri> m_strain;
     std::unique_ptr<FixturaDiscuri> m_f;
@@ -183,56 +180,6 @@ void TstDiscBloc::devSiMontare()
         }
     }
     QFAIL("the image's mount is not in the table");
-}
-
-// The physical disk under a folder as findmnt and lsblk tell it: the one
-// "disk" among the devices its file system stands on; "" when it stands on
-// none (tmpfs, overlay) or on several.
-QString TstDiscBloc::discCuLsblk(const QString &dir)
-{
-    QProcess f;
-    f.start(QStringLiteral("findmnt"),
-        { QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("SOURCE"),
-            QStringLiteral("--target"), dir });
-    f.waitForFinished();
-    const QString sursa = QString::fromLocal8Bit(f.readAllStandardOutput()).trimmed();
-    if (!sursa.startsWith(QLatin1String("/dev/")))
-        return {};
-    QProcess l;
-    l.start(
-        QStringLiteral("lsblk"), { QStringLiteral("-snlo"), QStringLiteral("KNAME,TYPE"), sursa });
-    l.waitForFinished();
-    QStringList discuri;
-    for (const QString &rand : QString::fromLocal8Bit(l.readAllStandardOutput()).split(u'\n')) {
-        const QStringList c = rand.simplified().split(u' ');
-        if (c.size() == 2 && c[1] == QLatin1String("disk") && !discuri.contains(c[0]))
-            discuri << c[0];
-    }
-    return discuri.size() == 1 ? discuri.first() : QString();
-}
-
-// A card and a drive whose images lie on one disk share it, whether the card
-// is mounted through FUSE or the drive by the kernel: the loop devices lead to
-// the disk holding their files. A file system without a disk has none.
-void TstDiscBloc::discFizic()
-{
-    const QList<IntrareMontare> tabel = TabelMontari::citeste();
-    const auto dev = [](const QString &cale) {
-        struct stat st
-        {
-        };
-        return ::stat(QFile::encodeName(cale).constData(), &st) == 0 ? quint64(st.st_dev)
-                                                                     : quint64(0);
-    };
-    const QString card = DiscBloc::discFizic(dev(m_simplu.cale), tabel);
-    const QString drive = DiscBloc::discFizic(dev(m_strainDisc.cale), tabel);
-    QCOMPARE(card, discCuLsblk(m_f->dir()));
-    QCOMPARE(drive, discCuLsblk(m_strain->dir()));
-    QCOMPARE(DiscBloc::discFizic(dev(QStringLiteral("/proc")), tabel), QString());
-    QCOMPARE(DiscBloc::discFizic(0, tabel), QString());
-    // Neither the loop device nor its partition is the answer: the disk is.
-    QVERIFY(!card.startsWith(QLatin1String("loop")));
-    QVERIFY(!drive.startsWith(QLatin1String("loop")));
 }
 
 // A FUSE driver that stops answering (its daemon stopped) must not hold a

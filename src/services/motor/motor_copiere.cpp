@@ -1,7 +1,6 @@
 #include "services/motor/motor_copiere.h"
 
 #include "platform/descriptor.h"
-#include "platform/disc_bloc.h"
 #include "platform/operatii_volum.h"
 #include "platform/sub_radacina.h"
 #include "platform/tabel_montari.h"
@@ -33,7 +32,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -160,10 +158,6 @@ private:
     std::thread m_fir;
 };
 
-// A file this large copies long enough for a sync running beside it, on the
-// same disk, to slow it more than running the two together gains.
-constexpr off_t kMare = off_t(64) << 20;
-
 // Bytes always left free on the destination: the panel's and the backup's
 // reserve.
 constexpr long long kRezerva = Backup::rezerva;
@@ -244,7 +238,6 @@ public:
     void tinta(const std::string &drive, const std::string &folder, const std::string &comanda)
     {
         renunta();
-        m_acelasiDisc.reset();
         m_drive = QFile::decodeName(drive.c_str());
         m_parti = QFile::decodeName(folder.c_str()).split(u'/');
         m_caleDir = (drive == "/" ? std::string() : drive) + "/" + folder;
@@ -277,7 +270,6 @@ public:
     // The card's root: every card file is opened beneath it.
     void card(const std::string &radacina)
     {
-        m_acelasiDisc.reset();
         m_caleCard = radacina;
         while (m_caleCard.size() > 1 && m_caleCard.back() == '/')
             m_caleCard.pop_back();
@@ -366,10 +358,6 @@ public:
                     break;
                 }
             }
-            // Card and drive on one disk: the last batch's sync and a large
-            // file's copy would take turns on it. On two disks they overlap.
-            if (surse[i].marime >= kMare && m_firLot.joinable() && acelasiDisc())
-                asteaptaLot();
             copiaza(nr(long(i)), surse[i].cale);
             if (m_lot.size() >= 2000 || m_lotOcteti >= (off_t(1) << 30)
                 || monoton() - m_lotDeLa >= 5.0)
@@ -442,28 +430,6 @@ public:
             return true;
         raspunde({ "LOC", nr(nevoie), nr(liber), nr(kRezerva) });
         return false;
-    }
-
-    // The card and the destination live on one disk (loop devices and FUSE
-    // followed down to it); asked once per card and destination.
-    bool acelasiDisc()
-    {
-        if (!m_acelasiDisc) {
-            struct stat a
-            {
-            };
-            struct stat b
-            {
-            };
-            bool da = false;
-            if (m_dir && m_card && ::fstat(m_dir.fd(), &a) == 0 && ::fstat(m_card.fd(), &b) == 0) {
-                const QList<IntrareMontare> tabel = TabelMontari::citeste();
-                const QString disc = DiscBloc::discFizic(a.st_dev, tabel);
-                da = !disc.isEmpty() && disc == DiscBloc::discFizic(b.st_dev, tabel);
-            }
-            m_acelasiDisc = da;
-        }
-        return *m_acelasiDisc;
     }
 
     std::unique_ptr<prezenta::Potrivire> potrivireNoua() const
@@ -976,7 +942,6 @@ private:
     std::set<std::string> m_registru; // as written in the ledger
     bool m_registruSchimbat = false;
     dev_t m_devFaraKernel = dev_t(-1);
-    std::optional<bool> m_acelasiDisc;
     std::string m_comanda;
     bool m_syncfsAjunge = false;
     std::string m_caleDir;
