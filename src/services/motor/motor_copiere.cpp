@@ -1106,8 +1106,12 @@ int pornire(const char *dir, const char *cale)
     Campuri c;
     // The data directory, then the names of the files in it that the engine
     // shares with the program.
-    const QString date = dir && *dir ? QFile::decodeName(dir) : DATE();
-    c.pune(date);
+    const bool dat = dir && *dir;
+    const QString date = dat ? QFile::decodeName(dir) : DATE();
+    if (dat)
+        c.pune(std::string_view(dir)); // as given, byte for byte
+    else
+        c.pune(date);
     for (const QString &f : { CONF(), LOGFILE(), STARE(), MESAJ(), COMANDA(), CoadaBackup::cale(),
              CoadaBackup::caleLacat() })
         c.pune(numeDeFisier(f));
