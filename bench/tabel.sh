@@ -38,10 +38,19 @@ echo "| measure | target | here |"
 echo "|---|---|---|"
 rand '`--verifica` / `openssl dgst -sha256`' '≤ 0.4' \
     "$(extrage verifica '^--verifica / openssl' | sed 's/.*: *//; s/ *(target.*//')"
-for set in "4 x 1 GiB" "5000 x 300 KB"; do
+# motor_raport TITLE: the engine's ratio printed under that card's title.
+motor_raport() {
+    awk -v t="$1" 'index($0, t) == 1 { gasit = 1; next }
+        gasit && / \/ cp \+ sync:/ { sub(/.*: */, ""); sub(/ *\(target.*/, ""); print; exit }' \
+        "$log/motor.txt" 2>/dev/null
+}
+for set in "exFAT (FUSE) -> ext4, 1000 x 300 KB + 2 x 256 MB" "ext4 -> ext4, 4 x 1 GiB" \
+    "ext4 -> ext4, 5000 x 300 KB"; do
     rand "engine import / \`cp -r --preserve=timestamps\` + \`sync\`, $set" '≤ 1.0' \
-        "$(extrage motor "^$set" | sed -E 's/.*ratio ([0-9.]+).*/\1/')"
+        "$(motor_raport "$set")"
 done
+rand 'engine start-up to the first byte, card of 1002 files, median' '≤ 0.15 s' \
+    "$(extrage motor 'start-up to the first byte' | sed -E 's/.*median ([0-9.]+ s \([^)]*\)).*/\1/')"
 for set in "4 x 1 GiB" "5000 x 300 KB"; do
     rand "backup / cp + sync (both at nice 10), $set" '≤ 1.1' \
         "$(extrage backup "^$set +backup " | awk '{ print $9, $10, $11 }')"

@@ -37,6 +37,9 @@ while (($#)); do
     shift
 done
 [[ -z $CARD || $CARD == /* ]] || CARD=$PWD/$CARD
+while [[ $CARD == */ && $CARD != / ]]; do
+    CARD=${CARD%/}
+done
 # Hold no mount busy: the card may be unmounted at the end.
 cd / || exit 1
 
@@ -55,14 +58,18 @@ motor_program() { # ARG...
     fi
 }
 
-# The data directory the launch gave, else the program's own; the names of
-# the files shared with the program are the program's.
-NUME_DATE=()
+# Everything the program answers before the lock, in one call (a process of
+# the program costs more to start than its answers): the data directory the
+# launch gave, else the program's own, and the names of the files shared with
+# the program; the destination; the card; the mount table (see "pornire" in
+# services/motor/motor_copiere.h).
+PORNIRE=()
 while IFS= read -r -d '' x; do
-    NUME_DATE+=("$x")
-done < <(motor_program date)
-((${#NUME_DATE[@]} == 8)) || exit 1
-DATE_DIR=${DRAVONA_DATE:-${NUME_DATE[0]}}
+    PORNIRE+=("$x")
+done < <(motor_program pornire "${DRAVONA_DATE:-}" ${CARD:+"$CARD"})
+((${#PORNIRE[@]} >= 16)) || exit 1
+NUME_DATE=("${PORNIRE[@]:0:8}")
+DATE_DIR=${NUME_DATE[0]}
 CONF=$DATE_DIR/${NUME_DATE[1]}
 JURNAL=$DATE_DIR/${NUME_DATE[2]}
 STARE=$DATE_DIR/${NUME_DATE[3]}
@@ -175,24 +182,38 @@ opreste_lucratorul() {
     if (($1)); then
         kill -TERM "$pid" 2>/dev/null
     fi
-    # Both ends: a worker blocked on a reply nobody will read must see it fail.
-    { exec {AJ_IN}>&- {AJ_OUT}<&-; } 2>/dev/null
-    # It ends at once when its pipes close; one that does not (stopped, or in
-    # a system call of a dead file system) is given up after the time it may
-    # stay silent, never waited for without end.
-    local i st
-    for ((i = 0; i < LIMITA * 20; i++)); do
-        st=
-        { read -r _ _ st _ <"/proc/$pid/stat"; } 2>/dev/null
-        [[ -z $st || $st == Z || $st == X ]] && break
-        sleep 0.05
+    # Its input closed, it ends; its replies are read (and dropped) until its
+    # end closes them, so a worker blocked on a reply is never left there. One
+    # that does not end (stopped, or in a system call of a dead file system)
+    # is given up after the time it may stay silent, never waited for without
+    # end.
+    { exec {AJ_IN}>&-; } 2>/dev/null
+    local gata=0 pana=$((EPOCHSECONDS + LIMITA)) rest
+    while :; do
+        rest=$((pana - EPOCHSECONDS))
+        ((rest > 0)) || break
+        if ! IFS= read -r -N 64 -t "$rest" -u "$AJ_OUT" _ 2>/dev/null; then
+            (($? > 128)) || gata=1
+            break
+        fi
     done
-    if ((i == LIMITA * 20)); then
+    { exec {AJ_OUT}<&-; } 2>/dev/null
+    if ((!gata)); then
         BLOCAT=1
         lucrator_abandonat "$pid"
         return 0
     fi
     wait "$pid" 2>/dev/null
+}
+
+# The card's listing, when the run ends before it does: all of its session.
+LISTARE_PID=
+opreste_listarea() {
+    [[ -n $LISTARE_PID ]] || return 0
+    kill -KILL -- "-$LISTARE_PID" 2>/dev/null
+    { exec {LISTARE}<&-; } 2>/dev/null
+    LISTARE_PID=
+    rm -f -- "$LISTA_CARD" 2>/dev/null
 }
 
 # A worker that no longer answers: killed and not waited for (it may sit in a
@@ -274,10 +295,12 @@ campuri() { # ARG...
 # The mount table as the program decodes it (a space in a path is "\040"
 # in the kernel's text).
 M_TINTA=() M_FS=() M_SURSA=()
+MONTARI_CITITE=0 # the table in CAMPURI is fresh: the next look uses it
 citeste_montari() {
     local i
     M_TINTA=() M_FS=() M_SURSA=()
-    campuri montari
+    ((MONTARI_CITITE)) || campuri montari
+    MONTARI_CITITE=0
     for ((i = 0; i + 2 < ${#CAMPURI[@]}; i += 3)); do
         M_TINTA+=("${CAMPURI[i]}")
         M_FS+=("${CAMPURI[i + 1]}")
@@ -311,43 +334,37 @@ tinta_prezenta() {
     [[ -d $TINTA ]] && e_radacina "$T_DRIVE"
 }
 
-fara_bara() {
-    REZ=$1
-    while [[ $REZ == */ && $REZ != / ]]; do
-        REZ=${REZ%/}
-    done
-}
-
 # DEV: the card's kernel partition name; TITLU: its volume name as the card
 # list shows it (the label, else the mount folder's name). Without --card,
-# the first card the list shows. Both by the program's own rules.
+# the first card the list shows. Both by the program's own rules, from its
+# answer before the lock.
 identifica_cardul() {
-    if [[ -n $CARD ]]; then
-        fara_bara "$CARD"
-        campuri card "$REZ"
-    else
-        campuri card
-    fi
-    ((${#CAMPURI[@]} == 4)) || return 0
-    CARD=${CAMPURI[0]}
-    [[ ${CAMPURI[1]} == 1 ]] && CARD_MONTARE=$CARD
-    local titlu=${CAMPURI[3]}
-    curata "${CAMPURI[2]}" "$titlu"
-    DEV=${CAMPURI[0]-} TITLU=${CAMPURI[1]-}
+    local k=${PORNIRE[14]-0}
+    ((k == 4)) || return 0
+    CARD=${PORNIRE[15]}
+    [[ ${PORNIRE[16]} == 1 ]] && CARD_MONTARE=$CARD
+    DEV=${PORNIRE[17]} TITLU=${PORNIRE[18]}
 }
 
 # ------------------------------------------------------- configuration ----
 
-# The settings as the program's Conf reads them; the environment overrides
-# the destination.
+# The destination and the settings as the program reads them (the
+# environment overrides the destination), from its answer before the lock.
 citeste_conf() {
-    campuri conf "$CONF"
-    ((${#CAMPURI[@]} == 4)) || return 1
-    T_DRIVE=${CAMPURI[0]} T_FOLDER=${CAMPURI[1]} VERIFICARE=${CAMPURI[2]} AUTO_EJECT=${CAMPURI[3]}
-    [[ -n ${DEST_DRIVE:-} ]] && T_DRIVE=$DEST_DRIVE
-    [[ -n ${DEST_FOLDER:-} ]] && T_FOLDER=$DEST_FOLDER
-    fara_bara "$T_DRIVE"
-    T_DRIVE=$REZ
+    ((${#PORNIRE[@]} >= 16)) || return 1
+    T_DRIVE=${PORNIRE[8]} T_FOLDER=${PORNIRE[9]} VERIFICARE=${PORNIRE[10]} AUTO_EJECT=${PORNIRE[11]}
+    TINTA=${PORNIRE[12]} SUBTITLU=${PORNIRE[13]}
+}
+
+# The mount table of the answer before the lock, for the first look at the
+# drive.
+montari_de_la_pornire() {
+    local k=${PORNIRE[14]-0} n
+    ((k == 0 || k == 4)) || return 1
+    n=${PORNIRE[15 + k]-}
+    [[ $n =~ ^[0-9]+$ ]] || return 1
+    CAMPURI=("${PORNIRE[@]:16+k:3*n}")
+    MONTARI_CITITE=1
 }
 
 # --------------------------------------------------------------- ending ----
@@ -419,6 +436,7 @@ incheie() {
     if [[ -n $SEMNAL ]] || ((!CAPAT && !REFUZAT)); then
         brusc=1
     fi
+    opreste_listarea
     opreste_lucratorul "$brusc"
     ZBOR=0
     local titlu= text= fel=stop ok=0 cod=1
@@ -564,74 +582,99 @@ trap '' PIPE
 date_sigure
 # A "stop" left by the last import must not stop this one.
 scrie_fisier "$COMANDA" continua
-# The program's own rules read the settings and the mounts.
+# The program's own rules read the settings, the card and the mounts.
 [[ -x $BIN ]] && citeste_conf ||
     refuza "nu pot porni copierea ($BIN)" "IMPORT NEPORNIT" "Copierea nu a putut porni."
 identifica_cardul
-if [[ $T_DRIVE == / ]]; then
-    TINTA=/$T_FOLDER
-else
-    TINTA=$T_DRIVE/$T_FOLDER
-fi
-curata "$TINTA"
-SUBTITLU=$REZ
 stare running 0 0 0 0
 
-[[ $T_DRIVE == /* && $T_DRIVE != *$'\n'* ]] && e_radacina "$T_DRIVE" ||
+[[ $T_DRIVE == /* && $T_DRIVE != *$'\n'* ]] && montari_de_la_pornire && e_radacina "$T_DRIVE" ||
     refuza "hardul destinatie nu e montat: $T_DRIVE" "HARDUL NU E CONECTAT" \
         "Hardul destinație nu e montat: $T_DRIVE"
 [[ -n $CARD && -d $CARD ]] ||
     refuza "cardul nu e montat: ${CARD:-niciun card}" "CARD NEGĂSIT" \
         "Cardul nu e montat: ${CARD:-niciun card}"
+
 # The folder by the program's rule (empty, absolute or climbing with "." or
 # ".." could put the files anywhere on the machine), made beneath the drive
 # as the panel makes it: a link on the way, leaving the drive, is refused.
-campuri dosar "$T_DRIVE" "$T_FOLDER"
-case ${CAMPURI[0]-necreat}:${#CAMPURI[@]} in
-    :2) ;;
-    nepermis:2)
-        refuza "folder destinatie nepermis: $T_FOLDER" "FOLDER NEPERMIS" \
-            "Folderul destinație trebuie să fie o cale în interiorul hardului: $T_FOLDER"
-        ;;
-    *)
-        curata "${CAMPURI[1]-}"
-        refuza "nu pot crea folderul $TINTA: $REZ" "FOLDER NECREAT" "Nu pot crea folderul $TINTA: $REZ"
-        ;;
-esac
-
-jurnal "Import pornit: $CARD -> $TINTA (verificare $VERIFICARE)"
+# The worker makes it and opens it; only when it cannot does the program
+# say why, by the same rule.
+dosar_refuzat() {
+    [[ ${R[0]-} == ERR ]] ||
+        refuza "nu pot porni copierea ($BIN)" "IMPORT NEPORNIT" "Copierea nu a putut porni."
+    campuri dosar "$T_DRIVE" "$T_FOLDER"
+    case ${CAMPURI[0]-necreat}:${#CAMPURI[@]} in
+        :2) ;; # made and opened now: the worker could not
+        nepermis:2)
+            refuza "folder destinatie nepermis: $T_FOLDER" "FOLDER NEPERMIS" \
+                "Folderul destinație trebuie să fie o cale în interiorul hardului: $T_FOLDER"
+            ;;
+        *)
+            curata "${CAMPURI[1]-}"
+            refuza "nu pot crea folderul $TINTA: $REZ" "FOLDER NECREAT" "Nu pot crea folderul $TINTA: $REZ"
+            ;;
+    esac
+    refuza "nu pot deschide folderul $TINTA (errno ${R[1]-?})" "FOLDER NECREAT" \
+        "Nu pot crea folderul $TINTA."
+}
+porneste_lucratorul && cere T "$T_DRIVE" "$T_FOLDER" "$COMANDA" || dosar_refuzat
 
 # The card's regular files, hidden ones and hidden folders left out, symbolic
 # links not followed; sorted so clashing names get their numbers the same way
-# on every run.
-# Through a file: bash reads a pipe a byte at a time, a file in blocks.
+# on every run. Listed while the worker starts and makes the folder, in a
+# session of its own so that a refusal (or any end) stops all of it.
+# Through a file: bash reads a pipe a byte at a time, a file in blocks; the
+# pipe carries only the listing's exit code, the moment it ends.
+SURSE=() MARIMI=()
+citire=0
+exec {LISTARE}< <(
+    exec setsid /bin/bash -c 'set -o pipefail
+        find "$1" -mindepth 1 -name ".*" -prune -o -type f -printf "%p\t%s\0" 2>/dev/null |
+            sort -z >"$2" 2>/dev/null
+        echo "$?"' listare "$CARD" "$LISTA_CARD" {LACAT}>&-
+)
+LISTARE_PID=$!
+raspuns_ok || dosar_refuzat
+cere C "$CARD"
+# Copies about to be verified are kept in the folder's ledger until they are.
+[[ $VERIFICARE == da ]] && cere R
+if [[ -f $RESPINSE ]]; then
+    while IFS= read -r -d '' rec; do
+        cere X "$rec"
+    done <"$RESPINSE"
+fi
+
+jurnal "Import pornit: $CARD -> $TINTA (verificare $VERIFICARE)"
+
 # The listing of a large card can take minutes: meanwhile the status is
 # rewritten every few seconds, or the program would take the silence for a
 # dead engine.
-SURSE=() MARIMI=()
-citire=0
-(
-    set -o pipefail
-    find "$CARD" -mindepth 1 -name '.*' -prune -o -type f -printf '%p\t%s\0' 2>/dev/null | sort -z
-) >"$LISTA_CARD" 2>/dev/null &
-listare=$!
-# A pipe nobody writes to: read's time limit is the pause, without a process.
-exec {ASTEPTARE}<> <(:)
-while kill -0 "$listare" 2>/dev/null; do
-    read -r -t 0.2 -u "$ASTEPTARE" _ 2>/dev/null
-    ((EPOCHSECONDS - ULTIMA_STARE >= 2)) && stare running 0 0 0 0
+cod_listare=
+until IFS= read -r -t 2 -u "$LISTARE" cod_listare; do
+    # The end of the pipe without a code: the listing died.
+    if (($? <= 128)); then
+        cod_listare=1
+        break
+    fi
+    stare running 0 0 0 0
 done
-exec {ASTEPTARE}<&-
-wait "$listare" || citire=1
+exec {LISTARE}<&-
+LISTARE_PID=
+[[ $cod_listare == 0 ]] || citire=1
 recs=()
 [[ -f $LISTA_CARD ]] && mapfile -d '' -t recs <"$LISTA_CARD"
 rm -f -- "$LISTA_CARD" 2>/dev/null
-for rec in "${recs[@]}"; do
-    SURSE+=("${rec%$'\t'*}")
-    MARIMI+=("${rec##*$'\t'}")
-    ((BYTES_TOTAL += ${rec##*$'\t'}))
-done
-recs=()
+# Each record is "path TAB size" (a path may hold a TAB: the size is what
+# follows the last one). Whole arrays at once: a loop over a large card's
+# records costs more than its listing.
+SURSE=("${recs[@]%$'\t'*}")
+MARIMI=("${recs[@]##*$'\t'}")
+suma() {
+    local IFS=+
+    ((BYTES_TOTAL = ${MARIMI[*]:-0}))
+}
+suma
 # A folder of the card that could not be read hides files nobody would know
 # were left behind: the import cannot end as a success.
 if ((citire)); then
@@ -646,15 +689,6 @@ if ((TOTAL == 0 && !CITIRE_ESUATA)); then
     exit 0
 fi
 
-porneste_lucratorul && cere T "$T_DRIVE" "$T_FOLDER" "$COMANDA" && raspuns_ok && cere C "$CARD" ||
-    refuza "nu pot porni copierea ($BIN)" "IMPORT NEPORNIT" "Copierea nu a putut porni."
-# Copies about to be verified are kept in the folder's ledger until they are.
-[[ $VERIFICARE == da ]] && cere R
-if [[ -f $RESPINSE ]]; then
-    while IFS= read -r -d '' rec; do
-        cere X "$rec"
-    done <"$RESPINSE"
-fi
 
 # -------------------------------------------------------------- copying ----
 
@@ -805,7 +839,7 @@ rezultate() {
 }
 
 ERR_REZ=0
-if { ((TOTAL == 0)) || printf 'A\0%s\0' "${SURSE[@]}" >&"$AJ_IN"; } 2>/dev/null &&
+if { ((TOTAL == 0)) || printf 'A\0%s\0' "${recs[@]}" >&"$AJ_IN"; } 2>/dev/null &&
     cere K "$REZULTATE"; then
     while urmatorul && primeste; do
         :

@@ -220,6 +220,13 @@ struct Copie
     timespec mtime{};
 };
 
+// A card file of the list and its size as the card listing gave it.
+struct Sursa
+{
+    std::string cale;
+    off_t marime = -1;
+};
+
 class Lucrator
 {
 public:
@@ -292,7 +299,23 @@ public:
         return e;
     }
 
-    void adauga(std::string sursa) { m_surse.push_back(std::move(sursa)); }
+    // A record of the card listing: the path, a TAB and the size (the path
+    // may hold a TAB: the size follows the last one).
+    void adauga(const std::string &inregistrare)
+    {
+        Sursa s;
+        const size_t tab = inregistrare.rfind('\t');
+        s.cale = inregistrare.substr(0, tab);
+        if (tab != std::string::npos) {
+            const char *m = inregistrare.c_str() + tab + 1;
+            char *sfarsit = nullptr;
+            errno = 0;
+            const long long n = std::strtoll(m, &sfarsit, 10);
+            if (*m >= '0' && *m <= '9' && *sfarsit == '\0' && errno == 0)
+                s.marime = off_t(n);
+        }
+        m_surse.push_back(std::move(s));
+    }
 
     // The whole card: every file of the list, in order, in batches. The
     // command file is read before every file, so a pause or a stop lands on
@@ -302,7 +325,7 @@ public:
     // holds.
     void lista(const std::string &rezultate)
     {
-        std::vector<std::string> surse;
+        std::vector<Sursa> surse;
         surse.swap(m_surse);
         m_rez
             = Descriptor(::open(rezultate.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
@@ -335,7 +358,7 @@ public:
                     break;
                 }
             }
-            copiaza(nr(long(i)), surse[i]);
+            copiaza(nr(long(i)), surse[i].cale);
             if (m_lot.size() >= 2000 || m_lotOcteti >= (off_t(1) << 30)
                 || monoton() - m_lotDeLa >= 5.0)
                 incheie();
@@ -360,25 +383,42 @@ public:
     // measure (blocks available to an unprivileged user). An automatic start
     // must not fill a drive while the panel's own count still runs. When they
     // do not fit, "LOC need free reserve" goes out and nothing is copied.
-    bool verificaLocul(const std::vector<std::string> &surse)
+    // The sizes are the card listing's; a card file's time is asked of the
+    // card only when the folder holds a file of its size under one of its
+    // names (on a fresh folder never: every call to the card goes through its
+    // FUSE daemon).
+    bool verificaLocul(const std::vector<Sursa> &surse)
     {
         if (!m_dir)
             return true; // every file reports the missing destination
         long long nevoie = 0;
         // The same search copiaza makes, on a pass of its own.
         const std::unique_ptr<prezenta::Potrivire> p = potrivireNoua();
-        for (const std::string &sursa : surse) {
+        for (const Sursa &sursa : surse) {
             if (motorlucru::oprit)
                 return true;
             pas();
-            struct stat st;
-            std::string rel;
-            const Descriptor fd(deschideSursa(sursa, O_PATH, &rel));
-            if (!fd || ::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode))
-                continue; // reported as it comes
-            const Fel f = p->cauta(numeDeBaza(sursa), st.st_size, st.st_mtim).fel;
+            off_t marime = sursa.marime;
+            if (marime < 0) {
+                struct stat st;
+                std::string rel;
+                const Descriptor fd(deschideSursa(sursa.cale, O_PATH, &rel));
+                if (!fd || ::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode))
+                    continue; // reported as it comes
+                marime = st.st_size;
+            }
+            const auto timp = [&](timespec *t) {
+                struct stat st;
+                std::string rel;
+                const Descriptor fd(deschideSursa(sursa.cale, O_PATH, &rel));
+                if (!fd || ::fstat(fd.fd(), &st) != 0)
+                    return false;
+                *t = st.st_mtim;
+                return true;
+            };
+            const Fel f = p->cautaCuTimp(numeDeBaza(sursa.cale), marime, timp).fel;
             if (f == Fel::Lipsa || f == Fel::Eroare)
-                nevoie += st.st_size;
+                nevoie += marime;
         }
         struct statvfs sv
         {
@@ -913,7 +953,7 @@ private:
     std::vector<Copie> m_lot;
     off_t m_lotOcteti = 0;
     double m_lotDeLa = 0;
-    std::vector<std::string> m_surse;
+    std::vector<Sursa> m_surse;
     Descriptor m_rez;
     int m_errRez = 0;
     std::string m_textRez;
@@ -960,29 +1000,20 @@ private:
     std::string m_text;
 };
 
-// The engine's settings as Conf reads them: drive, folder, VERIFICARE,
-// AUTO_EJECT.
-int configurare(const char *fisier)
+// The mount table, decoded: target, type and source of each mount.
+void montari(const std::vector<TabelMontari::Octeti> &tabel, Campuri *c)
 {
-    const QString f = QFile::decodeName(fisier);
-    const Conf::Tinta t = Conf::citeste(f);
-    Campuri c;
-    c.pune(t.drive);
-    c.pune(t.folder);
-    c.pune(Conf::get(QStringLiteral("VERIFICARE"), QStringLiteral("nu"), f));
-    c.pune(Conf::get(QStringLiteral("AUTO_EJECT"), QString(), f));
-    return c.trimite();
+    for (const TabelMontari::Octeti &m : tabel) {
+        c->pune(m.tinta);
+        c->pune(m.fstype);
+        c->pune(m.sursa);
+    }
 }
 
-// The mount table, decoded: target, type and source of each mount.
 int montari()
 {
     Campuri c;
-    for (const TabelMontari::Octeti &m : TabelMontari::citesteOcteti()) {
-        c.pune(m.tinta);
-        c.pune(m.fstype);
-        c.pune(m.sursa);
-    }
+    montari(TabelMontari::citesteOcteti(), &c);
     return c.trimite();
 }
 
@@ -1010,32 +1041,32 @@ int dosar(const char *drive, const char *folder)
 // mount's root (else "0"), kernel partition name and title. Only the mount at
 // cale is looked at when one is given: another card that hangs must not hold
 // this import up. Nothing when no cale is given and there is no card.
-int cardul(const char *cale)
+struct CardGasit
 {
-    Campuri c;
-    const auto pune
-        = [&c](const QString &cale, bool montat, const QString &dev, const QString &eticheta) {
-              c.pune(cale);
-              c.pune(std::string_view(montat ? "1" : "0"));
-              c.pune(dev);
-              c.pune(numeCard(eticheta, cale));
-              return c.trimite();
-          };
+    QString cale;
+    bool montat = false;
+    QString dev;
+    QString titlu;
+};
+
+std::optional<CardGasit> cardul(const char *cale)
+{
     if (!cale) {
         const QList<Card> carduri = carduriMontate();
         if (carduri.isEmpty())
-            return c.trimite();
-        return pune(carduri.first().cale, true, carduri.first().dev, carduri.first().nume);
+            return std::nullopt;
+        const Card &k = carduri.first();
+        return CardGasit{ k.cale, true, k.dev, numeCard(k.nume, k.cale) };
     }
     const QString cerut = TabelMontari::curata(QFile::decodeName(cale));
     const QList<IntrareMontare> tabel = TabelMontari::citeste();
     for (auto m = tabel.crbegin(); m != tabel.crend(); ++m) {
         if (TabelMontari::curata(m->tinta) == cerut) {
             const IdentitateVolum id = identitateVolum(*m);
-            return pune(cerut, true, id.info.dev, id.eticheta);
+            return CardGasit{ cerut, true, id.info.dev, numeCard(id.eticheta, cerut) };
         }
     }
-    return pune(cerut, false, QString(), QString());
+    return CardGasit{ cerut, false, QString(), numeCard(QString(), cerut) };
 }
 
 // The card unmounted the way the panel unmounts a volume (udisks when it is
@@ -1052,16 +1083,72 @@ int demonteaza(int argc, char **argv, const char *cale)
     return c.trimite() == 0 && r.ok ? 0 : 1;
 }
 
-// The data directory as the program finds it, then the names of the files
-// in it that the engine shares with the program: configuration, log, status,
-// message, command, backup queue and its lock.
-int fisiereDate()
+std::string octeti(const QString &s)
+{
+    return QFile::encodeName(s).toStdString();
+}
+
+std::string curat(const std::string &text)
+{
+    return Jurnal::curataOcteti(QByteArrayView(text)).toStdString();
+}
+
+QString numeDeFisier(const QString &cale)
+{
+    return cale.mid(cale.lastIndexOf(u'/') + 1);
+}
+
+// Everything the engine asks before it takes its lock, in one answer: a
+// process of the program costs more to start than any of these questions
+// costs to answer (see motor_copiere.h).
+int pornire(const char *dir, const char *cale)
 {
     Campuri c;
-    c.pune(DATE());
+    // The data directory, then the names of the files in it that the engine
+    // shares with the program.
+    const bool dat = dir && *dir;
+    const QString date = dat ? QFile::decodeName(dir) : DATE();
+    if (dat)
+        c.pune(std::string_view(dir)); // as given, byte for byte
+    else
+        c.pune(date);
     for (const QString &f : { CONF(), LOGFILE(), STARE(), MESAJ(), COMANDA(), CoadaBackup::cale(),
              CoadaBackup::caleLacat() })
-        c.pune(f.mid(f.lastIndexOf(u'/') + 1));
+        c.pune(numeDeFisier(f));
+
+    // The settings as Conf reads them; the environment's destination, when
+    // not empty, before them.
+    const QString conf = date + u'/' + numeDeFisier(CONF());
+    const Conf::Tinta t = Conf::citeste(conf);
+    const auto dinMediu = [](const char *nume, const QString &altfel) {
+        const char *v = std::getenv(nume);
+        return v && *v ? std::string(v) : octeti(altfel);
+    };
+    std::string drive = dinMediu("DEST_DRIVE", t.drive);
+    while (drive.size() > 1 && drive.back() == '/')
+        drive.pop_back();
+    const std::string folder = dinMediu("DEST_FOLDER", t.folder);
+    const std::string tinta = (drive == "/" ? std::string() : drive) + "/" + folder;
+    c.pune(drive);
+    c.pune(folder);
+    c.pune(Conf::get(QStringLiteral("VERIFICARE"), QStringLiteral("nu"), conf));
+    c.pune(Conf::get(QStringLiteral("AUTO_EJECT"), QString(), conf));
+    c.pune(tinta);
+    c.pune(curat(tinta));
+
+    if (const std::optional<CardGasit> k = cardul(cale)) {
+        c.pune(std::string_view("4"));
+        c.pune(k->cale);
+        c.pune(std::string_view(k->montat ? "1" : "0"));
+        c.pune(curat(octeti(k->dev)));
+        c.pune(curat(octeti(k->titlu)));
+    } else {
+        c.pune(std::string_view("0"));
+    }
+
+    const std::vector<TabelMontari::Octeti> tabel = TabelMontari::citesteOcteti();
+    c.pune(std::to_string(tabel.size()));
+    montari(tabel, &c);
     return c.trimite();
 }
 
@@ -1102,16 +1189,12 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
 {
     if (argc < 2 || std::strcmp(argv[1], "--copiere-motor") != 0)
         return std::nullopt;
-    if (argc >= 4 && std::strcmp(argv[2], "conf") == 0)
-        return configurare(argv[3]);
+    if (argc >= 4 && std::strcmp(argv[2], "pornire") == 0)
+        return pornire(argv[3], argc >= 5 ? argv[4] : nullptr);
     if (argc >= 3 && std::strcmp(argv[2], "montari") == 0)
         return montari();
-    if (argc >= 3 && std::strcmp(argv[2], "card") == 0)
-        return cardul(argc >= 4 ? argv[3] : nullptr);
     if (argc >= 4 && std::strcmp(argv[2], "demonteaza") == 0)
         return demonteaza(argc, argv, argv[3]);
-    if (argc >= 3 && std::strcmp(argv[2], "date") == 0)
-        return fisiereDate();
     if (argc >= 5 && std::strcmp(argv[2], "jurnal") == 0) {
         Jurnal::scrieIn(QFile::decodeName(argv[3]), QByteArrayView(argv[4]));
         return 0;
@@ -1150,7 +1233,7 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
         if (c.op == "T") {
             lucru.tinta(c.a, c.b, c.c);
         } else if (c.op == "A") {
-            lucru.adauga(std::move(c.a));
+            lucru.adauga(c.a);
         } else if (c.op == "K") {
             lucru.lista(c.a);
         } else if (c.op == "D") {

@@ -24,7 +24,8 @@
 //   Y name                the copy under name was verified: out of the ledger
 //                         at the next Z (no reply)
 //   Z                     write the ledger                -> OK | ERR errno
-//   A src                 add a card file to the list (no reply)
+//   A src TAB size        add a card file to the list: its record as the
+//                         card listing gives it, path, TAB and size (no reply)
 //   K rezultate           copy the list into the folder, in order and in
 //                         batches; file idx is its 0-based place in the list.
 //                           N done copied present bytes_done bytes_in_flight
@@ -60,22 +61,34 @@
 // End of input or a termination signal removes every partial file left (a
 // batch already being made durable is finished first).
 //
-// Two one-shot modes print NUL-terminated fields for the script, so that it
+// One-shot modes print NUL-terminated fields for the script, so that it
 // applies the program's own rules instead of copies of them:
-//   --copiere-motor conf FILE   drive, folder, VERIFICARE, AUTO_EJECT as Conf
-//                               reads FILE (drive default /media/USER/1TB)
-//   --copiere-motor montari     target, type, source of every mount, decoded
-//   --copiere-motor card [PATH]
+//   --copiere-motor pornire DIR [PATH]
+//                               every answer the engine needs before its lock,
+//                               in one process (each one costs more to start
+//                               than its questions cost to answer):
+//                               the data directory (DIR, else the program's
+//                               own), then the names of config, log, status,
+//                               message, command, backup queue and queue lock
+//                               files in it;
+//                               the destination: drive and folder (a non-empty
+//                               DEST_DRIVE or DEST_FOLDER in the environment
+//                               before the settings, which Conf reads from the
+//                               config file in that directory; drive default
+//                               /media/USER/1TB, without a trailing "/"),
+//                               VERIFICARE, AUTO_EJECT, the folder's path and
+//                               that path cleaned by the log's rule;
 //                               the card at PATH, else the first card, as the
-//                               card list finds it: path, "1" for a mount
-//                               root, partition name, title; nothing when no
-//                               PATH is given and there is no card
+//                               card list finds it: "4", then its path, "1"
+//                               for a mount root, partition name and title,
+//                               the last two cleaned; "0" alone when no PATH
+//                               is given and there is no card;
+//                               the number of mounts, then target, type and
+//                               source of each, decoded
+//   --copiere-motor montari     target, type, source of every mount, decoded
 //   --copiere-motor demonteaza MOUNT
 //                               unmounts a card as the panel does: "" when
 //                               done, else the reason
-//   --copiere-motor date        the data directory, then the names of config,
-//                               log, status, message, command, backup queue
-//                               and queue lock files in it
 //   --copiere-motor jurnal LOG TEXT   the same, while no worker runs
 //   --copiere-motor curata TEXT...    each text cleaned by the log's rule
 //   --copiere-motor marime N...  each byte count as the panel writes it

@@ -210,7 +210,26 @@ bool Potrivire::ia(const std::string &k)
 Gasit Potrivire::cauta(const std::string &baza, off_t marime, const timespec &mtime,
     const struct stat *primul, int errPrimul)
 {
-    return cautaDe(baza, marime, mtime, 1, primul, errPrimul);
+    Timp t;
+    t.stiut = &mtime;
+    return cautaDe(baza, marime, t, 1, primul, errPrimul);
+}
+
+Gasit Potrivire::cautaCuTimp(
+    const std::string &baza, off_t marime, const std::function<bool(timespec *)> &timp)
+{
+    Timp t;
+    t.cere = &timp;
+    return cautaDe(baza, marime, t, 1, nullptr, 0);
+}
+
+bool Potrivire::Timp::potriveste(const timespec &t)
+{
+    if (stiut)
+        return subOSecunda(t, *stiut);
+    if (stare == 0)
+        stare = (*cere)(&citit) ? 1 : -1;
+    return stare == 1 && subOSecunda(t, citit);
 }
 
 Gasit Potrivire::urmatorul(const std::string &baza, off_t marime, const timespec &mtime, int n)
@@ -219,10 +238,12 @@ Gasit Potrivire::urmatorul(const std::string &baza, off_t marime, const timespec
         const std::lock_guard<std::mutex> l(m_mx);
         m_luate.erase(cheie(candidat(baza, n)));
     }
-    return cautaDe(baza, marime, mtime, n + 1, nullptr, 0);
+    Timp t;
+    t.stiut = &mtime;
+    return cautaDe(baza, marime, t, n + 1, nullptr, 0);
 }
 
-Gasit Potrivire::cautaDe(const std::string &baza, off_t marime, const timespec &mtime, int deLa,
+Gasit Potrivire::cautaDe(const std::string &baza, off_t marime, Timp mtime, int deLa,
     const struct stat *primul, int errPrimul)
 {
     for (int n = deLa; n <= kCandidati; ++n) {
@@ -262,7 +283,7 @@ Gasit Potrivire::cautaDe(const std::string &baza, off_t marime, const timespec &
         }
         if (m_respinse.count({ st.st_dev, st.st_ino }))
             continue;
-        if (!S_ISREG(st.st_mode) || st.st_size != marime || !subOSecunda(st.st_mtim, mtime))
+        if (!S_ISREG(st.st_mode) || st.st_size != marime || !mtime.potriveste(st.st_mtim))
             continue;
         if (!ia(k))
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -94,8 +95,24 @@ public:
     // the name it held at n is given back.
     Gasit urmatorul(const std::string &baza, off_t marime, const timespec &mtime, int n);
 
+    // cauta for a card file whose time costs a call to the card: timp is
+    // asked for it only when a name of the folder holds a file of its size,
+    // at most once; false from timp (the card file cannot be looked at) and
+    // no name holds it.
+    Gasit cautaCuTimp(
+        const std::string &baza, off_t marime, const std::function<bool(timespec *)> &timp);
+
 private:
-    Gasit cautaDe(const std::string &baza, off_t marime, const timespec &mtime, int deLa,
+    // The card file's time, known or asked for when first needed.
+    struct Timp
+    {
+        const timespec *stiut = nullptr;
+        const std::function<bool(timespec *)> *cere = nullptr;
+        timespec citit{};
+        int stare = 0; // 0 not asked, 1 read, -1 unreadable
+        bool potriveste(const timespec &t);
+    };
+    Gasit cautaDe(const std::string &baza, off_t marime, Timp mtime, int deLa,
         const struct stat *primul, int errPrimul);
     bool ia(const std::string &k); // a key (cheie)
 
