@@ -39,11 +39,14 @@ ECRAN=1600x1200
 P_PID=
 P_BUS=
 P_DIR=
+P_UNELTE=() # the story's own helpers still running, stopped at the end
 
 poveste_curata() {
     local -
     set +e
     program_opreste
+    local u
+    for u in "${P_UNELTE[@]}"; do kill "$u" 2>/dev/null; done
     [ -z "$P_BUS" ] || kill "$P_BUS" 2>/dev/null
     P_BUS=
     x_opreste

@@ -49,10 +49,21 @@ captura 05-pregatit
 grep -qxF "DEST_DRIVE=\"\${DEST_DRIVE:-$hard}\"" "$P_DATE/config.conf"
 grep -qxF "BACKUP_DRIVE=\"$rezerva\"" "$P_DATE/config.conf"
 
+# The copy is held as it opens the ninth pair's raw file, however fast the
+# machine: the ring shows its progress while it stands, then it goes on.
+tinut=$P_DIR/tinut
+"$DRAVONA_TOOLS_BIN/tine-deschiderea" "$card" IMG_0009.CR3 "$tinut" --copiere-motor \
+    >"$P_DIR/tine.out" 2>&1 &
+tine_pid=$!
+P_UNELTE+=("$tine_pid")
+asteapta 120 "the hold on the card" grep -qx gata "$P_DIR/tine.out"
 inainte=$(stare started)
 clic "${C[@]}" inel
 asteapta 120 "the import started" pornit_dupa "$inainte"
-# The count moves while the screen is read: the one read just before, or the next.
+asteapta 600 "the copy at IMG_0009.CR3" test -e "$tinut"
+# The count stands while the copy does (files count once their batch is
+# flushed, which may still come during the hold): the one read just before
+# the screen, or the next.
 progres() {
     local d
     d=$(stare done)
@@ -61,6 +72,9 @@ progres() {
 }
 asteapta 120 "progress on the ring" progres
 captura 06-progres
+rm -f "$tinut"
+kill "$tine_pid" 2>/dev/null || true
+wait "$tine_pid" 2>/dev/null || true
 asteapta 120 "the finish" stare_este finished
 [[ $(stare final) == "gata: $fisiere fisiere copiate"* ]] || esec_poveste "final: $(stare final)"
 asteapta 120 "Copiat și verificat" se_vede_text finisat=1 randuri=4 titlu -- "Copiat și verificat"

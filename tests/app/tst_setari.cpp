@@ -312,7 +312,7 @@ void TstSetari::sonda()
     // A second probe while one runs is dropped, its completion with it.
     bool alDoilea = false;
     p.verificaAccesInFundal(dir.path(), [&](bool) { alDoilea = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(!p.accesInCurs, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!p.accesInCurs, DRAVONA_QTRY_MS);
     QVERIFY(!p.accesStare.has_value());
     QVERIFY(!alDoilea);
 
@@ -321,7 +321,7 @@ void TstSetari::sonda()
     c.cale = dir.path();
     p.flux().carduri = { c };
     p.actualizeazaSetari();
-    QTRY_VERIFY_WITH_TIMEOUT(p.accesStare.has_value(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.accesStare.has_value(), DRAVONA_QTRY_MS);
     QVERIFY(*p.accesStare);
     QCOMPARE(p.stAcces->text(), QString("Acordat. Dravona citește cardurile și scrie pe discuri."));
 
@@ -331,7 +331,7 @@ void TstSetari::sonda()
     p.setari = false;
     p.verificaAcces();
     QVERIFY(!p.accesStare.has_value());
-    QTRY_VERIFY_WITH_TIMEOUT(p.accesStare.has_value(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.accesStare.has_value(), DRAVONA_QTRY_MS);
     QCOMPARE(p.stAcces->text(), QString("neschimbat"));
 
     // Nothing to probe (a network share is never probed): the row explains

@@ -396,8 +396,8 @@ void TstSuportEmail::trimitere()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(f.readAll()), raport + "\n\n" + coada);
     if (deschis) {
-        QTRY_COMPARE_WITH_TIMEOUT(
-            p.stSuport->text(), QString("E-mailul s-a deschis, cu jurnalul atașat."), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.stSuport->text(),
+            QString("E-mailul s-a deschis, cu jurnalul atașat."), DRAVONA_QTRY_MS);
         QCOMPARE(u.argv(),
             QStringList({ "--utf8",
                 SuportEmail::mesaj(SuportEmail::subiect(), SuportEmail::corp(raport), fisier) }));
@@ -411,7 +411,7 @@ void TstSuportEmail::trimitere()
     }
     // With nowhere to compose, the user is told where to write.
     QTRY_COMPARE_WITH_TIMEOUT(p.stSuport->text(),
-        QString("Jurnalul e copiat: trimite-l la suport@dravona.ro, cu Ctrl+V."), 30000);
+        QString("Jurnalul e copiat: trimite-l la suport@dravona.ro, cu Ctrl+V."), DRAVONA_QTRY_MS);
     QCOMPARE(QGuiApplication::clipboard()->text(), raport + "\n\n" + coada);
     QCOMPARE(m_prinde.urluri.size(), 1);
     const QUrl url = m_prinde.urluri.first();
@@ -429,7 +429,7 @@ void TstSuportEmail::compozitorRamasDeschis()
     Unelte u("thunderbird.desktop", "echo $$ > \"$(dirname \"$0\")/pid\"\nexec sleep 300\n");
     Panou p;
     p.scrieSuportului();
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(u.dir.filePath("pid")), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(u.dir.filePath("pid")), DRAVONA_QTRY_MS);
     timp.avanseaza(9);
     QCoreApplication::processEvents();
     QCOMPARE(
@@ -466,8 +466,8 @@ void TstSuportEmail::xdgEmailNuInterpreteaza()
     {
         Panou p;
         p.scrieSuportului();
-        QTRY_COMPARE_WITH_TIMEOUT(
-            p.stSuport->text(), QString("E-mailul s-a deschis, cu jurnalul atașat."), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.stSuport->text(),
+            QString("E-mailul s-a deschis, cu jurnalul atașat."), DRAVONA_QTRY_MS);
     }
     qputenv("PATH", pathVechi);
     if (mailerVechi.isNull())
