@@ -141,6 +141,20 @@ se_vede_text() {
     [ "$d" -le 1 ]
 }
 
+# se_vede_inceput STATE... CONTROL -- TEXT: the same for the start of the
+# line (the status line goes on with the time left).
+se_vede_inceput() {
+    local args=()
+    while [ "$1" != -- ]; do
+        args+=("$1")
+        shift
+    done
+    local x y w h d
+    read -r x y w h < <(loc zona "${args[@]}") || return 1
+    d=$("$CAPTURA_ECRAN" "$P_DIR/acum.png" inceput "$x" "$y" "$w" "$h" 22 "$2" 2>/dev/null)
+    [ "$d" -le 1 ]
+}
+
 # Something is drawn (light on the black panel) around CONTROL's point.
 se_vede() {
     local x y e

@@ -18,6 +18,9 @@ folder="Nunta Ana"
 # The panel while the card waits: one card, the computer's disk and two drives.
 C=(carduri=1 randuri=3)
 
+# The copy is held for a look at the screen below: however long the look
+# takes, the engine must not give it up as a copy that stopped answering.
+export DRAVONA_LIMITA_LUCRATOR=900
 program_porneste
 asteapta 120 "the welcome settings" se_vede_text setari=1 titlu -- "Bun venit în Dravona"
 captura 01-bun-venit
@@ -63,12 +66,12 @@ asteapta 120 "the import started" pornit_dupa "$inainte"
 asteapta 600 "the copy at IMG_0009.CR3" test -e "$tinut"
 # The count stands while the copy does (files count once their batch is
 # flushed, which may still come during the hold): the one read just before
-# the screen, or the next.
+# the screen, or the next; the time left follows it on the line.
 progres() {
     local d
     d=$(stare done)
-    se_vede_text transfer=1 titlu -- "$d / $fisiere cadre" \
-        || se_vede_text transfer=1 titlu -- "$((d + 1)) / $fisiere cadre"
+    se_vede_inceput transfer=1 titlu -- "$d / $fisiere cadre" \
+        || se_vede_inceput transfer=1 titlu -- "$((d + 1)) / $fisiere cadre"
 }
 asteapta 120 "progress on the ring" progres
 captura 06-progres
