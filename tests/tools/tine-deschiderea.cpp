@@ -1,13 +1,17 @@
-// tine-deschiderea MOUNT NAME MARK [WORD]
+// tine-deschiderea [--citire] MOUNT NAME MARK [WORD]
 //
 // Holds the first open of a file called NAME on the mount MOUNT (by a process
 // whose command line holds the argument WORD, when given) until the test lets
 // it go: the open waits in the kernel (a fanotify permission event), MARK is
 // created, and the open goes on once MARK is removed. Every other open passes
-// at once. A test can so stop a copy at a file of its choosing, however fast
-// the machine, and look at what the program shows meanwhile. Stop it by PID;
-// an open still held is let go when it ends. Test code only.
+// at once. With --citire it is the first read of that file instead (open by
+// then, its copy begun), so a test can pull the card in the middle of it. A
+// test can so stop a copy at a file of its choosing, however fast the
+// machine, and look at what the program shows meanwhile, or pull the card.
+// Stop it by PID; it also ends with the process that started it, and an open
+// or read still held is let go when it ends. Test code only.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +19,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/fanotify.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -69,8 +74,16 @@ void raspunde(int grup, int fd)
 
 int main(int argc, char **argv)
 {
+    // It goes with the test that started it, also when that test fails.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    const bool citire = argc > 1 && std::strcmp(argv[1], "--citire") == 0;
+    if (citire) {
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
     if (argc < 4) {
-        std::fprintf(stderr, "folosire: %s MONTARE NUME SEMN [CUVANT]\n", argv[0]);
+        std::fprintf(stderr, "folosire: %s [--citire] MONTARE NUME SEMN [CUVANT]\n", argv[0]);
         return 2;
     }
     const std::string nume = std::string("/") + argv[2];
@@ -82,7 +95,8 @@ int main(int argc, char **argv)
         std::perror("fanotify_init");
         return 1;
     }
-    if (::fanotify_mark(grup, FAN_MARK_ADD | FAN_MARK_MOUNT, FAN_OPEN_PERM, AT_FDCWD, argv[1])
+    if (::fanotify_mark(grup, FAN_MARK_ADD | FAN_MARK_MOUNT,
+            citire ? FAN_ACCESS_PERM : FAN_OPEN_PERM, AT_FDCWD, argv[1])
         != 0) {
         std::perror("fanotify_mark");
         return 1;
