@@ -12,6 +12,7 @@
 #include "platform/operatii_volum.h"
 #include "services/backup/backup.h"
 #include "services/date/conf.h"
+#include "services/retea/retea.h"
 #include "services/volume/coada_discuri.h"
 #include "services/volume/mesaje_volum.h"
 #include "services/volume/nume_disc.h"
@@ -67,6 +68,11 @@ void FluxImport::potrivesteAles()
 {
     if (ales.isEmpty() || !volumLa(ales))
         ales = Conf::citeste().drive;
+}
+
+QString FluxImport::linieCautareRetea() const
+{
+    return retea().mesajCautare();
 }
 
 QString FluxImport::linieTinta() const

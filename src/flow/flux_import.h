@@ -114,11 +114,12 @@ Q_SIGNALS:
     // The engine got the pause word (true) or the word to go on (false).
     void pauzaSchimbata(bool pauzat);
     // Remounting the remembered share at gazda: begun, mounted, handed to
-    // the system's dialog (the panel steps aside), failed.
+    // the system's dialog (the panel steps aside), failed with the line that
+    // says why (a desktop service missing, or the share not reached).
     void conectareIncepe(const QString &gazda);
     void conectareReusita();
     void conectareLaSistem();
-    void conectareEsuata(const QString &gazda);
+    void conectareEsuata(const QString &text);
 
 public:
     // -- end of start, countdown, pause and stop
@@ -330,6 +331,9 @@ public:
     void potrivesteAles();
     // The destination line: the chosen drive's name and the folder.
     QString linieTinta() const;
+    // The line under the drives while servers cannot be looked for on the
+    // network (the Avahi daemon not reached); "" otherwise.
+    QString linieCautareRetea() const;
     // The drive row actions, each with the clicked button's identifier.
     void alegeHard(const QString &id);
     void alegeRezerva(const QString &id);

@@ -150,32 +150,46 @@ void FluxImport::asiguraTinta(std::function<void(bool)> apoi)
             QPointer<FluxImport> eu(this);
             // A refused address answers before monteazaShare returns: the
             // state above is set first.
-            monteazaShare(url, false, [eu, url, host, apoi](bool montat) {
-                if (!eu)
-                    return;
-                if (montat) {
-                    eu->montareInCurs = false;
-                    Q_EMIT eu->conectareReusita();
-                    apoi(true);
-                    return;
-                }
-                // The system's dialog may need the screen: the panel steps
-                // aside, and the shell reopens it when the share mounts.
-                eu->conectareInCurs = Ceas::curent().acum();
-                Q_EMIT eu->conectareLaSistem();
-                monteazaShare(url, true, [eu, host, apoi](bool montat) {
+            monteazaShare(
+                url, false, [eu, url, host, apoi](bool montat, const QString &faraServiciu) {
                     if (!eu)
                         return;
-                    eu->montareInCurs = false;
                     if (montat) {
+                        eu->montareInCurs = false;
                         Q_EMIT eu->conectareReusita();
                         apoi(true);
                         return;
                     }
-                    eu->conectareInCurs.reset();
-                    Q_EMIT eu->conectareEsuata(host);
-                    apoi(false);
+                    // No dialog can stand in for a missing desktop service.
+                    if (!faraServiciu.isEmpty()) {
+                        eu->montareInCurs = false;
+                        Q_EMIT eu->conectareEsuata(faraServiciu);
+                        apoi(false);
+                        return;
+                    }
+                    // The system's dialog may need the screen: the panel steps
+                    // aside, and the shell reopens it when the share mounts.
+                    eu->conectareInCurs = Ceas::curent().acum();
+                    Q_EMIT eu->conectareLaSistem();
+                    monteazaShare(
+                        url, true, [eu, host, apoi](bool montat, const QString &faraServiciu) {
+                            if (!eu)
+                                return;
+                            eu->montareInCurs = false;
+                            if (montat) {
+                                Q_EMIT eu->conectareReusita();
+                                apoi(true);
+                                return;
+                            }
+                            eu->conectareInCurs.reset();
+                            Q_EMIT eu->conectareEsuata(!faraServiciu.isEmpty()
+                                    ? faraServiciu
+                                    : QStringLiteral("Nu m-am putut conecta la ") + host
+                                        + QStringLiteral(
+                                            ". Conectează-te din managerul de fișiere și "
+                                            "apasă START."));
+                            apoi(false);
+                        });
                 });
-            });
         });
 }

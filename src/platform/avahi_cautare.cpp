@@ -171,8 +171,12 @@ void CautareAvahi::clientNou()
     m_client = avahi_client_new(avahi_glib_poll_get(m_poll), AVAHI_CLIENT_NO_FAIL,
         &CautareAvahiGlue::laClient, this, &eroare);
     // Even NO_FAIL gives up when there is no system bus to wait on.
-    if (!m_client && !m_refacere)
-        m_refacere = g_timeout_add(5000, &CautareAvahiGlue::laRefacere, this);
+    if (!m_client) {
+        if (m_ev.faraDaemon)
+            m_ev.faraDaemon();
+        if (!m_refacere)
+            m_refacere = g_timeout_add(5000, &CautareAvahiGlue::laRefacere, this);
+    }
 }
 
 void CautareAvahi::stareClient(AvahiClient *client, int stare)
@@ -206,6 +210,8 @@ void CautareAvahi::stareClient(AvahiClient *client, int stare)
         opresteTot();
         if (aveam && m_ev.pierdut)
             m_ev.pierdut();
+        if (m_ev.faraDaemon)
+            m_ev.faraDaemon();
         if (stare == AVAHI_CLIENT_FAILURE && !m_refacere) {
             // A client that failed outright cannot come back; make a new one,
             // outside the callback of the old.

@@ -43,6 +43,9 @@ public:
         std::function<void()> pierdut;
         // The daemon's own host name ("gazda.local"), each time it is known anew.
         std::function<void(const QString &gazda)> gazda;
+        // The daemon cannot be reached (it does not run, or there is no system
+        // bus): nothing is found until it comes, and gazda says when it has.
+        std::function<void()> faraDaemon;
     };
 
     CautareAvahi(const QStringList &tipuri, Evenimente evenimente);

@@ -173,6 +173,7 @@ void laSfarsit(GObject *sursa, GAsyncResult *rez, gpointer date)
         r.ok = true;
     if (!r.ok && e)
         r.eroare = text(e->message);
+    r.faraServiciu = !r.ok && g_error_matches(e, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED);
     if (e)
         g_error_free(e);
     if (r.ok)

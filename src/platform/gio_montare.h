@@ -52,6 +52,9 @@ public:
         bool ok = false; // mounted now, or already mounted before
         QString cale; // local path of the mount root (GVfs FUSE), "" when none
         QString eroare; // GIO's message when !ok
+        // No backend mounts this kind of location: GVfs, or its backend for
+        // the scheme, is not installed (or its daemon cannot be started).
+        bool faraServiciu = false;
     };
 
     // Without intrebari nothing is shown: an offer of anonymous access is

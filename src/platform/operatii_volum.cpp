@@ -129,6 +129,7 @@ RezultatOperatie monteazaDirect(const QString &nume, const QString &tintaCeruta 
     if (!id || id->tip.isEmpty())
         return esec(Operatie::Montare, EsecOperatie::FaraSistemFisiere, nume);
     const QString nod = QStringLiteral("/dev/") + nume;
+    const QString afisat = !id->eticheta.isEmpty() ? id->eticheta : nume;
     const QString baza = OperatiiVolum::caleMontare(!id->eticheta.isEmpty() ? id->eticheta : nume);
     QString tinta = tintaCeruta.isEmpty() ? baza : tintaCeruta;
     // A folder in use or left with files gets a number after it, as udisks does.
@@ -143,7 +144,7 @@ RezultatOperatie monteazaDirect(const QString &nume, const QString &tintaCeruta 
     }
     const bool facut = !QFileInfo::exists(tinta);
     if (!QDir().mkpath(tinta)) {
-        RezultatOperatie r = esec(Operatie::Montare, EsecOperatie::DosarMontare, nume);
+        RezultatOperatie r = esec(Operatie::Montare, EsecOperatie::DosarMontare, afisat);
         r.dosar = tinta;
         return r;
     }
@@ -166,9 +167,29 @@ RezultatOperatie monteazaDirect(const QString &nume, const QString &tintaCeruta 
     if (!p.reusit() || !TabelMontari::eRadacina(tinta)) {
         if (facut)
             ::rmdir(QFile::encodeName(tinta).constData());
-        return esecProgram(Operatie::Montare, !id->eticheta.isEmpty() ? id->eticheta : nume, p);
+        return esecProgram(Operatie::Montare, afisat, p);
     }
     return reusita(tinta);
+}
+
+// Without udisks only root may mount, unmount, eject or relabel: an ordinary
+// user's failure through the programs is that, whatever they said (a mount
+// folder under /media it may not make, "must be superuser").
+// nod: the device, when it is one an ordinary user may not even read (its
+// file system then looks absent).
+RezultatOperatie faraUdisks(RezultatOperatie r, const QString &nod = QString())
+{
+    if (r.ok || ::geteuid() == 0)
+        return r;
+    const bool refuzat = (r.esec == EsecOperatie::Program && !r.programLipsa)
+        || r.esec == EsecOperatie::DosarMontare
+        || (r.esec == EsecOperatie::FaraSistemFisiere && !nod.isEmpty()
+            && ::access(QFile::encodeName(nod).constData(), R_OK) != 0);
+    // Only where udisks is really absent: one that declined the job (a kind
+    // it cannot mount) leaves the programs' own failure.
+    if (refuzat && !OperatiiVolum::cuUdisks())
+        r.esec = EsecOperatie::FaraUdisks;
+    return r;
 }
 
 QString eticheta(const QString &nume)
@@ -290,7 +311,7 @@ RezultatOperatie OperatiiVolum::monteazaAcum(const QString &dev)
         if (auto r = OperatiiUdisks::monteaza(nume, nume))
             return *r;
     }
-    return monteazaDirect(nume);
+    return faraUdisks(monteazaDirect(nume), QStringLiteral("/dev/") + nume);
 }
 
 RezultatOperatie OperatiiVolum::demonteazaAcum(const QString &cale)
@@ -306,7 +327,7 @@ RezultatOperatie OperatiiVolum::demonteazaAcum(const QString &cale)
                 return *r;
         }
     }
-    return demonteazaDirect(*m);
+    return faraUdisks(demonteazaDirect(*m));
 }
 
 RezultatOperatie OperatiiVolum::scoateAcum(const QString &cale)
@@ -340,7 +361,7 @@ RezultatOperatie OperatiiVolum::scoateAcum(const QString &cale)
         ? IesireProgram::ruleaza(QStringLiteral("losetup"), { QStringLiteral("-d"), nod })
         : IesireProgram::ruleaza(QStringLiteral("eject"), { nod });
     if (!p.reusit())
-        return esecProgram(Operatie::Scoatere, numeAfisat(cale), p);
+        return faraUdisks(esecProgram(Operatie::Scoatere, numeAfisat(cale), p));
     return reusita();
 }
 
@@ -388,7 +409,7 @@ RezultatOperatie OperatiiVolum::redenumesteAcum(const QString &cale, const QStri
     if (!(tip == QLatin1String("exfat") || tip == QLatin1String("vfat")
             || tip.startsWith(QLatin1String("ext"))))
         return tipNecunoscut();
-    return redenumesteDirect(dev, tip, nume, m);
+    return faraUdisks(redenumesteDirect(dev, tip, nume, m));
 }
 
 void OperatiiVolum::monteaza(const QString &dev, QObject *context, Gata gata)

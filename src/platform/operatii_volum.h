@@ -30,6 +30,9 @@ enum class EsecOperatie {
     FaraSistemFisiere, // nothing on it to mount (disc)
     DosarMontare, // the mount folder could not be made (dosar)
     Program, // the program failed (detaliu) or is not installed (programLipsa)
+    // udisks2 is not on the system bus, and the programs, run by an ordinary
+    // user, failed (disc; detaliu: what they said), as they must without root.
+    FaraUdisks,
     NumeGol,
     NumeControl, // the new name holds control characters
     NumePreLung, // longer than the file system holds (tip, maxim)

@@ -20,6 +20,8 @@
 //                                              differ from TEXT drawn in the
 //                                              program's semibold font, in
 //                                              thousandths (0: the same glyphs)
+//   captura-ecran FILE inceput X Y W H SIZE TEXT  the same for the line's
+//                                              start only (more may follow it)
 #include "controls/text_atribuit.h"
 #include "tools/captura.h"
 
@@ -54,7 +56,8 @@ bool lumina(const QImage &img, int x, int y)
     return qRed(p) + qGreen(p) + qBlue(p) > 300;
 }
 
-int diferentaText(const QImage &ecran, const QRect &zona, double marime, const QString &text)
+int diferentaText(const QImage &ecran, const QRect &zona, double marime, const QString &text,
+    bool doarInceput = false)
 {
     TextAtribuit t;
     t.text = text;
@@ -70,7 +73,11 @@ int diferentaText(const QImage &ecran, const QRect &zona, double marime, const Q
         p.setRenderHint(QPainter::Antialiasing);
         t.deseneaza(p, QRectF(QPointF(4, 4), m - QSizeF(8, 8)));
     }
-    const QRect a = cutieLumina(ecran, zona), b = cutieLumina(desen, desen.rect());
+    QRect a = cutieLumina(ecran, zona);
+    const QRect b = cutieLumina(desen, desen.rect());
+    // The start: as wide as the text from the line's first lit column.
+    if (doarInceput && !a.isEmpty() && a.width() > b.width() + 3)
+        a = cutieLumina(ecran, QRect(a.x(), zona.y(), b.width() + 1, zona.height()));
     if (a.isEmpty() || b.isEmpty() || std::abs(a.width() - b.width()) > 3
         || std::abs(a.height() - b.height()) > 3)
         return 1000;
@@ -102,7 +109,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     if (argc < 2 || (argc > 2 && argc < 7))
         return 2;
-    if (argc == 9 && QByteArray(argv[2]) == "text") {
+    if (argc == 9 && (QByteArray(argv[2]) == "text" || QByteArray(argv[2]) == "inceput")) {
         const QImage ecran
             = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
                 QImage::Format_RGB32);
@@ -110,7 +117,9 @@ int main(int argc, char **argv)
             return 1;
         const QRect zona
             = QRect(atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6])) & ecran.rect();
-        std::printf("%d\n", diferentaText(ecran, zona, atof(argv[7]), QString::fromUtf8(argv[8])));
+        std::printf("%d\n",
+            diferentaText(ecran, zona, atof(argv[7]), QString::fromUtf8(argv[8]),
+                QByteArray(argv[2]) == "inceput"));
         return 0;
     }
     if (argc == 8 && QByteArray(argv[2]) == "contur") {

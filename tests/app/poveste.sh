@@ -39,11 +39,14 @@ ECRAN=1600x1200
 P_PID=
 P_BUS=
 P_DIR=
+P_UNELTE=() # the story's own helpers still running, stopped at the end
 
 poveste_curata() {
     local -
     set +e
     program_opreste
+    local u
+    for u in "${P_UNELTE[@]}"; do kill "$u" 2>/dev/null; done
     [ -z "$P_BUS" ] || kill "$P_BUS" 2>/dev/null
     P_BUS=
     x_opreste
@@ -135,6 +138,20 @@ se_vede_text() {
     local x y w h d
     read -r x y w h < <(loc zona "${args[@]}") || return 1
     d=$("$CAPTURA_ECRAN" "$P_DIR/acum.png" text "$x" "$y" "$w" "$h" 22 "$2" 2>/dev/null)
+    [ "$d" -le 1 ]
+}
+
+# se_vede_inceput STATE... CONTROL -- TEXT: the same for the start of the
+# line (the status line goes on with the time left).
+se_vede_inceput() {
+    local args=()
+    while [ "$1" != -- ]; do
+        args+=("$1")
+        shift
+    done
+    local x y w h d
+    read -r x y w h < <(loc zona "${args[@]}") || return 1
+    d=$("$CAPTURA_ECRAN" "$P_DIR/acum.png" inceput "$x" "$y" "$w" "$h" 22 "$2" 2>/dev/null)
     [ "$d" -le 1 ]
 }
 

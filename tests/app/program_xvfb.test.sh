@@ -18,6 +18,9 @@ folder="Nunta Ana"
 # The panel while the card waits: one card, the computer's disk and two drives.
 C=(carduri=1 randuri=3)
 
+# The copy is held for a look at the screen below: however long the look
+# takes, the engine must not give it up as a copy that stopped answering.
+export DRAVONA_LIMITA_LUCRATOR=900
 program_porneste
 asteapta 120 "the welcome settings" se_vede_text setari=1 titlu -- "Bun venit în Dravona"
 captura 01-bun-venit
@@ -49,18 +52,32 @@ captura 05-pregatit
 grep -qxF "DEST_DRIVE=\"\${DEST_DRIVE:-$hard}\"" "$P_DATE/config.conf"
 grep -qxF "BACKUP_DRIVE=\"$rezerva\"" "$P_DATE/config.conf"
 
+# The copy is held as it opens the ninth pair's raw file, however fast the
+# machine: the ring shows its progress while it stands, then it goes on.
+tinut=$P_DIR/tinut
+"$DRAVONA_TOOLS_BIN/tine-deschiderea" "$card" IMG_0009.CR3 "$tinut" --copiere-motor \
+    >"$P_DIR/tine.out" 2>&1 &
+tine_pid=$!
+P_UNELTE+=("$tine_pid")
+asteapta 120 "the hold on the card" grep -qx gata "$P_DIR/tine.out"
 inainte=$(stare started)
 clic "${C[@]}" inel
 asteapta 120 "the import started" pornit_dupa "$inainte"
-# The count moves while the screen is read: the one read just before, or the next.
+asteapta 600 "the copy at IMG_0009.CR3" test -e "$tinut"
+# The count stands while the copy does (files count once their batch is
+# flushed, which may still come during the hold): the one read just before
+# the screen, or the next; the time left follows it on the line.
 progres() {
     local d
     d=$(stare done)
-    se_vede_text transfer=1 titlu -- "$d / $fisiere cadre" \
-        || se_vede_text transfer=1 titlu -- "$((d + 1)) / $fisiere cadre"
+    se_vede_inceput transfer=1 titlu -- "$d / $fisiere cadre" \
+        || se_vede_inceput transfer=1 titlu -- "$((d + 1)) / $fisiere cadre"
 }
 asteapta 120 "progress on the ring" progres
 captura 06-progres
+rm -f "$tinut"
+kill "$tine_pid" 2>/dev/null || true
+wait "$tine_pid" 2>/dev/null || true
 asteapta 120 "the finish" stare_este finished
 [[ $(stare final) == "gata: $fisiere fisiere copiate"* ]] || esec_poveste "final: $(stare final)"
 asteapta 120 "Copiat și verificat" se_vede_text finisat=1 randuri=4 titlu -- "Copiat și verificat"

@@ -172,7 +172,7 @@ void TestServiciu::caleaFericita()
     const QByteArray vechi = amprentaArbore(sc.P);
     sc.porneste();
     sc.s->cautaAcum();
-    QTRY_VERIFY_WITH_TIMEOUT(!sc.relansari.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!sc.relansari.isEmpty(), DRAVONA_QTRY_MS);
 
     QCOMPARE(sc.sofer.pasi(), (QList<int>{ 2, 3, 8, 9, 10, 11, 12, 13, 14 }));
     quint64 suma = 0;
@@ -422,7 +422,7 @@ void TestServiciu::ostil()
         = QDir(sc.tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     sc.porneste();
     sc.s->cautaAcum();
-    QTRY_VERIFY_WITH_TIMEOUT(sc.sofer.nr(6) + sc.sofer.nr(7) > 0, 40000);
+    QTRY_VERIFY_WITH_TIMEOUT(sc.sofer.nr(6) + sc.sofer.nr(7) > 0, DRAVONA_QTRY_MS);
     QVERIFY(!sc.s->inCiclu());
     QCOMPARE(sc.sofer.operatii.last(), o.operatie);
     QCOMPARE(sc.sofer.eroareText, o.text);
@@ -449,7 +449,7 @@ void TestServiciu::anulareInTimpulDescarcarii()
     const QByteArray inainte = amprentaArbore(sc.P);
     sc.porneste();
     sc.s->cautaAcum();
-    QTRY_VERIFY_WITH_TIMEOUT(sc.sofer.nr(10) > 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(sc.sofer.nr(10) > 0, DRAVONA_QTRY_MS);
     sc.sofer.anulare();
     QCOMPARE(sc.sofer.operatii.last(), 17);
     QVERIFY(!sc.s->inCiclu());
@@ -467,13 +467,13 @@ void TestServiciu::sariPeste()
     sc.s->porneste();
     QCOMPARE(sc.sofer.operatii, QList<int>{ 1 });
     sc.s->cautaAcum();
-    QTRY_COMPARE_WITH_TIMEOUT(sc.sofer.operatii, (QList<int>{ 1, 2, 3, 17 }), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(sc.sofer.operatii, (QList<int>{ 1, 2, 3, 17 }), DRAVONA_QTRY_MS);
 
     // A day later the automatic check sees build 43 and stays silent.
     perete.avanseaza(25 * 3600);
     const int cereri = sc.srv.cereri.size();
     sc.s->verificareAutomata();
-    QTRY_VERIFY_WITH_TIMEOUT(!sc.s->inCiclu(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!sc.s->inCiclu(), DRAVONA_QTRY_MS);
     QCOMPARE(sc.srv.cereri.size(), cereri + 1);
     QCOMPARE(sc.sofer.operatii, (QList<int>{ 1, 2, 3, 17 }));
     // Within a day of that check it does not even ask.
@@ -482,7 +482,8 @@ void TestServiciu::sariPeste()
     // The user still gets it offered.
     sc.sofer.laGasita = 2;
     sc.s->cautaAcum();
-    QTRY_COMPARE_WITH_TIMEOUT(sc.sofer.operatii, (QList<int>{ 1, 2, 3, 17, 2, 3, 17 }), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        sc.sofer.operatii, (QList<int>{ 1, 2, 3, 17, 2, 3, 17 }), DRAVONA_QTRY_MS);
     CeasPerete::foloseste(nullptr);
 }
 
@@ -495,7 +496,7 @@ void TestServiciu::verificareProgramata()
     sc.sofer.laGasita = 2;
     sc.porneste();
     sc.s->porneste();
-    QTRY_COMPARE_WITH_TIMEOUT(sc.sofer.operatii, (QList<int>{ 1, 3, 17 }), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(sc.sofer.operatii, (QList<int>{ 1, 3, 17 }), DRAVONA_QTRY_MS);
     QCOMPARE(sc.srv.cereri, QList<QByteArray>{ "/flux.xml" });
     bool ok = false;
     const QJsonObject mem
@@ -535,12 +536,12 @@ void TestServiciu::asteaptaImportul()
     scrie(STARE(), "state=running\n");
     sc.porneste();
     sc.s->cautaAcum();
-    QTRY_VERIFY_WITH_TIMEOUT(sc.testeOcupat >= 5, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(sc.testeOcupat >= 5, DRAVONA_QTRY_MS);
     QCOMPARE(sc.sofer.operatii.last(), 13);
     QVERIFY(sc.relansari.isEmpty());
     QVERIFY(QFileInfo(sc.P + QStringLiteral(".vechi-42")).exists() == false);
     scrie(STARE(), "state=done\n");
-    QTRY_VERIFY_WITH_TIMEOUT(!sc.relansari.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!sc.relansari.isEmpty(), DRAVONA_QTRY_MS);
     QCOMPARE(sc.sofer.operatii.last(), 14);
 }
 

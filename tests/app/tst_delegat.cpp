@@ -229,7 +229,7 @@ private Q_SLOTS:
         QVERIFY(!d.panou->deschis);
 
         QVERIFY(monteaza(QStringLiteral("exfat"), card));
-        QTRY_COMPARE_WITH_TIMEOUT(r.tinte, QStringList{ card.cale }, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(r.tinte, QStringList{ card.cale }, DRAVONA_QTRY_MS);
         QVERIFY(d.panou->deschis);
         QCOMPARE(d.panou->flux().cardAles, card.cale);
         d.panou->flux().inLucru = importInLucru;
@@ -280,8 +280,8 @@ private Q_SLOTS:
         t.avanseaza(1.0, 10);
 
         QVERIFY(monteaza(QStringLiteral("exfat"), card));
-        QTRY_COMPARE_WITH_TIMEOUT(raspunsuri, QList<bool>{ true }, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!d.panou->flux().carduri.isEmpty(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(raspunsuri, QList<bool>{ true }, DRAVONA_QTRY_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(!d.panou->flux().carduri.isEmpty(), DRAVONA_QTRY_MS);
         t.avanseaza(1.4, 14);
         QTest::qWait(300);
         QVERIFY(lansari.isEmpty());
@@ -330,7 +330,9 @@ private Q_SLOTS:
             }
         } garda{ montare };
         if (deschide) {
-            QTRY_VERIFY_WITH_TIMEOUT(d.panou->deschis, 60000);
+            // The mount is noticed in the order of every mount change on the
+            // machine; another suite beside this one makes many of them.
+            QTRY_VERIFY_WITH_TIMEOUT(d.panou->deschis, 5 * DRAVONA_QTRY_MS);
             QVERIFY(!d.panou->flux().conectareInCurs);
         } else {
             QTest::qWait(1500);
@@ -361,7 +363,7 @@ private Q_SLOTS:
         QTest::qWait(1500);
         QVERIFY(!d.panou->deschis);
         QVERIFY(monteaza(QStringLiteral("exfat"), card));
-        QTRY_COMPARE_WITH_TIMEOUT(r.tinte, QStringList{ card.cale }, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(r.tinte, QStringList{ card.cale }, DRAVONA_QTRY_MS);
         QCOMPARE(d.panou->flux().cardAles, card.cale);
     }
 };

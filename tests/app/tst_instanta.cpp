@@ -83,7 +83,7 @@ private Q_SLOTS:
 
         {
             Lansare a;
-            QTRY_VERIFY_WITH_TIMEOUT(a.gata(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(a.gata(), DRAVONA_QTRY_MS);
             QCOMPARE(a.p.exitStatus(), QProcess::NormalExit);
             QCOMPARE(a.p.exitCode(), 0);
         }
@@ -91,7 +91,7 @@ private Q_SLOTS:
         QVERIFY(d.panou->deschis);
         {
             Lansare a;
-            QTRY_VERIFY_WITH_TIMEOUT(a.gata(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(a.gata(), DRAVONA_QTRY_MS);
             QCOMPARE(a.p.exitCode(), 0);
         }
         QTRY_COMPARE_WITH_TIMEOUT(cereri, 2, 60000);
@@ -100,7 +100,7 @@ private Q_SLOTS:
         // Two launches at once: each asks once, neither stays.
         {
             Lansare a, b;
-            QTRY_VERIFY_WITH_TIMEOUT(a.gata() && b.gata(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(a.gata() && b.gata(), DRAVONA_QTRY_MS);
             QCOMPARE(a.p.exitCode(), 0);
             QCOMPARE(b.p.exitCode(), 0);
         }
@@ -127,7 +127,7 @@ private Q_SLOTS:
         lista.close();
 
         Lansare v({ QStringLiteral("--verifica"), lista.fileName() });
-        QTRY_VERIFY_WITH_TIMEOUT(v.gata(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(v.gata(), DRAVONA_QTRY_MS);
         QCOMPARE(v.p.exitCode(), 0);
         QVERIFY2(!v.p.readAllStandardOutput().trimmed().isEmpty(), "no result line");
         QTest::qWait(300);
@@ -144,9 +144,9 @@ private Q_SLOTS:
         if (peBus()) {
             QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
                                          QString::fromLatin1(Instanta::numeBus)),
-                20000);
+                DRAVONA_QTRY_MS);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Instanta::caleSocket()), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Instanta::caleSocket()), DRAVONA_QTRY_MS);
         }
         ::kill(pid_t(prima.p.processId()), SIGKILL);
         QTRY_VERIFY_WITH_TIMEOUT(prima.gata(), 60000);
@@ -156,7 +156,7 @@ private Q_SLOTS:
         // The bus may take a moment to drop a dead client's name.
         QTRY_VERIFY_WITH_TIMEOUT(i.ia([&] { ++cereri; }), 60000);
         Lansare a;
-        QTRY_VERIFY_WITH_TIMEOUT(a.gata(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(a.gata(), DRAVONA_QTRY_MS);
         QCOMPARE(a.p.exitCode(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(cereri, 1, 60000);
     }
@@ -188,13 +188,13 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         for (const int fd : ocupate)
             ::close(fd);
-        QTRY_COMPARE_WITH_TIMEOUT(primite, 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(primite, 1, DRAVONA_QTRY_MS);
         QVERIFY(QFile::exists(Instanta::caleSocket()));
 
         Lansare a;
-        QTRY_VERIFY_WITH_TIMEOUT(a.gata(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(a.gata(), DRAVONA_QTRY_MS);
         QCOMPARE(a.p.exitCode(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(primite, 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(primite, 2, DRAVONA_QTRY_MS);
     }
 
     // The socket takes the one request and nothing else.

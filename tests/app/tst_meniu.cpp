@@ -134,16 +134,16 @@ void TstMeniu::documente()
     Delegat d;
     MeniuPrincipal m(false, d);
     actiune(m.ajutor(), "Ghid de utilizare")->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(x.adrese().size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(x.adrese().size(), 1, DRAVONA_QTRY_MS);
     QCOMPARE(x.adrese().last(), QUrl::fromLocalFile(Documente::urlDoc("ghid")).toString());
     // An item whose data is not a name opens the index.
     QAction *a = actiune(m.ajutor(), "Politica de retur și rambursare");
     a->setData(QVariant());
     a->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(x.adrese().size(), 2, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(x.adrese().size(), 2, DRAVONA_QTRY_MS);
     QCOMPARE(x.adrese().last(), QUrl::fromLocalFile(Documente::urlDoc("index")).toString());
     actiune(m.ajutor(), "Pagina Dravona")->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(x.adrese().size(), 3, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(x.adrese().size(), 3, DRAVONA_QTRY_MS);
     QCOMPARE(x.adrese().last(), Documente::paginaProdus());
 }
 

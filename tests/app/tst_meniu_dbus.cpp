@@ -63,7 +63,7 @@ void TstMeniuDbus::eticheteleMeniului()
     px.fill(Qt::black);
     tava.setIcon(QIcon(px));
     tava.setContextMenu(d.meniu);
-    QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), DRAVONA_QTRY_MS);
     tava.show();
 
     QFile inreg(qEnvironmentVariable("TST_INREGISTRARI"));

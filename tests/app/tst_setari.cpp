@@ -339,7 +339,7 @@ void TstSetari::sonda()
     // A second probe while one runs is dropped, its completion with it.
     bool alDoilea = false;
     s.verificaAccesInFundal(dir.path(), [&](bool) { alDoilea = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(!s.accesInCurs, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.accesInCurs, DRAVONA_QTRY_MS);
     QVERIFY(!s.accesStare.has_value());
     QVERIFY(!alDoilea);
 
@@ -348,7 +348,7 @@ void TstSetari::sonda()
     c.cale = dir.path();
     p.flux().carduri = { c };
     s.actualizeaza();
-    QTRY_VERIFY_WITH_TIMEOUT(s.accesStare.has_value(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.accesStare.has_value(), DRAVONA_QTRY_MS);
     QVERIFY(*s.accesStare);
     QCOMPARE(s.stAcces->text(), QString("Acordat. Dravona citește cardurile și scrie pe discuri."));
 
@@ -358,7 +358,7 @@ void TstSetari::sonda()
     p.seteazaSetari(false);
     s.verificaAcces();
     QVERIFY(!s.accesStare.has_value());
-    QTRY_VERIFY_WITH_TIMEOUT(s.accesStare.has_value(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.accesStare.has_value(), DRAVONA_QTRY_MS);
     QCOMPARE(s.stAcces->text(), QString("neschimbat"));
 
     // Nothing to probe (a network share is never probed): the row explains

@@ -416,8 +416,8 @@ void TstSuportEmail::trimitere()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(f.readAll()), raport + "\n\n" + coada);
     if (deschis) {
-        QTRY_COMPARE_WITH_TIMEOUT(
-            s.stSuport->text(), QString("E-mailul s-a deschis, cu jurnalul atașat."), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.stSuport->text(),
+            QString("E-mailul s-a deschis, cu jurnalul atașat."), DRAVONA_QTRY_MS);
         QCOMPARE(u.argv(),
             QStringList({ "--utf8",
                 SuportEmail::mesaj(SuportEmail::subiect(), SuportEmail::corp(raport), fisier) }));
@@ -431,7 +431,7 @@ void TstSuportEmail::trimitere()
     }
     // With nowhere to compose, the user is told where to write.
     QTRY_COMPARE_WITH_TIMEOUT(s.stSuport->text(),
-        QString("Jurnalul e copiat: trimite-l la suport@dravona.ro, cu Ctrl+V."), 30000);
+        QString("Jurnalul e copiat: trimite-l la suport@dravona.ro, cu Ctrl+V."), DRAVONA_QTRY_MS);
     QCOMPARE(QGuiApplication::clipboard()->text(), raport + "\n\n" + coada);
     QCOMPARE(m_prinde.urluri.size(), 1);
     const QUrl url = m_prinde.urluri.first();
@@ -453,7 +453,7 @@ void TstSuportEmail::dinMeniu()
     Unelte u("thunderbird.desktop", "exit 0\n");
     d.scrieEmail();
     QTRY_COMPARE_WITH_TIMEOUT(
-        s.stSuport->text(), QString("E-mailul s-a deschis, cu jurnalul atașat."), 30000);
+        s.stSuport->text(), QString("E-mailul s-a deschis, cu jurnalul atașat."), DRAVONA_QTRY_MS);
 }
 
 void TstSuportEmail::compozitorRamasDeschis()
@@ -465,7 +465,7 @@ void TstSuportEmail::compozitorRamasDeschis()
     Gazduit g;
     PanouSetari &s = *g.s;
     s.scrieSuportului();
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(u.dir.filePath("pid")), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(u.dir.filePath("pid")), DRAVONA_QTRY_MS);
     timp.avanseaza(9);
     QCoreApplication::processEvents();
     QCOMPARE(
@@ -503,8 +503,8 @@ void TstSuportEmail::xdgEmailNuInterpreteaza()
         Gazduit g;
         PanouSetari &s = *g.s;
         s.scrieSuportului();
-        QTRY_COMPARE_WITH_TIMEOUT(
-            s.stSuport->text(), QString("E-mailul s-a deschis, cu jurnalul atașat."), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.stSuport->text(),
+            QString("E-mailul s-a deschis, cu jurnalul atașat."), DRAVONA_QTRY_MS);
     }
     qputenv("PATH", pathVechi);
     if (mailerVechi.isNull())

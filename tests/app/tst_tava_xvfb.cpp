@@ -57,7 +57,7 @@ private Q_SLOTS:
         Delegat d;
         d.lanseaza();
         QVERIFY(QSystemTrayIcon::isSystemTrayAvailable());
-        QTRY_VERIFY_WITH_TIMEOUT(!itemInregistrat().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!itemInregistrat().isEmpty(), DRAVONA_QTRY_MS);
         QTRY_VERIFY_WITH_TIMEOUT(d.panou->pastila, 60000);
         QVERIFY(!d.panou->deschis);
 

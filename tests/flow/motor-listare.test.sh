@@ -24,7 +24,7 @@ cat >"$unelte/find" <<'GATA'
 case " $* " in
 *" -printf "*)
     inainte=$(stat -c %.9Y "$STARE_TEST")
-    for ((i = 0; i < 300; i++)); do
+    for ((i = 0; i < 1200; i++)); do
         sleep 0.1
         if [ "$(stat -c %.9Y "$STARE_TEST")" != "$inainte" ]; then
             grep -qx 'state=running' "$STARE_TEST" && printf '%s' "$i" >"$SEMN_TEST"

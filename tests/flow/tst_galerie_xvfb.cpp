@@ -153,7 +153,7 @@ void TstGalerieXvfb::tastatura()
     QCOMPARE(IconAles::fel(QStringLiteral("card:K1")), FelIcon(FelIcon::sd));
     // The card is mounted nowhere: the rename that started fails.
     QTRY_COMPARE_WITH_TIMEOUT(
-        p.confirmare->text(), QStringLiteral("Nu am putut redenumi cardul."), 30000);
+        p.confirmare->text(), QStringLiteral("Nu am putut redenumi cardul."), DRAVONA_QTRY_MS);
 }
 
 int main(int argc, char **argv)

@@ -138,19 +138,19 @@ private Q_SLOTS:
         QCOMPARE(p.flux().finisatInfo.fisiere, QStringLiteral("%1 fișiere").arg(N));
         QCOMPARE(QDir(hard.cale + QStringLiteral("/Import")).entryList(QDir::Files).size(), N);
 
-        QTRY_VERIFY_WITH_TIMEOUT(anuntatLa.has_value(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(anuntatLa.has_value(), DRAVONA_QTRY_MS);
         QVERIFY(copiatVazut);
         QVERIFY(p.gataAnuntat);
         QVERIFY2(
             *anuntatLa - nefinisatLa >= 2.5, qPrintable(QString::number(*anuntatLa - nefinisatLa)));
 
-        QTRY_VERIFY_WITH_TIMEOUT(backupLa.has_value(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(backupLa.has_value(), DRAVONA_QTRY_MS);
         QVERIFY(!backupInainte);
         QVERIFY2(
             *backupLa - nefinisatLa >= 0.75, qPrintable(QString::number(*backupLa - nefinisatLa)));
         QTRY_COMPARE_WITH_TIMEOUT(
             QDir(rezerva.cale + QStringLiteral("/Import")).entryList(QDir::Files).size(), N, 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!p.flux().motorulNostru, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.flux().motorulNostru, DRAVONA_QTRY_MS);
         QVERIFY(p.flux().motorIesitLa);
         QTRY_VERIFY_WITH_TIMEOUT(!Backup::shared().stare().lucreaza, 60000);
         Backup::shared().laSchimbare = nullptr;

@@ -256,7 +256,7 @@ private Q_SLOTS:
             return r;
         };
         p.flux().actualizeazaCarduri(true);
-        QTRY_COMPARE_WITH_TIMEOUT(p.flux().carduri.size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.flux().carduri.size(), 2, DRAVONA_QTRY_MS);
         for (const Card &c : p.flux().carduri)
             QVERIFY(TinteCard::schimba(c.uuid,
                 TinteCard::Tinta{ tinta, QStringLiteral("Folder ") + c.nume, std::nullopt }));
@@ -313,7 +313,7 @@ private Q_SLOTS:
         };
         p.flux().aplicaCarduri({ fals }, false);
         apasa(p, QStringLiteral("scoate:") + fals.cale);
-        QTRY_COMPARE_WITH_TIMEOUT(scanari->load(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(scanari->load(), 1, DRAVONA_QTRY_MS);
     }
 
     // The card icon shows the card's folder through the opener, with the
@@ -338,7 +338,7 @@ private Q_SLOTS:
         apasa(p, QStringLiteral("arata:") + a.cale);
         QCOMPARE(p.win->nivel(), Nivel::Normal);
         QCOMPARE(p.nivelInalt, std::optional<int>(nivel));
-        QTRY_VERIFY_WITH_TIMEOUT(test::exista(jurnal), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::exista(jurnal), DRAVONA_QTRY_MS);
         QTRY_VERIFY(test::citeste(jurnal).contains(bin.path().toUtf8()));
     }
 

@@ -57,7 +57,7 @@ std::optional<bool> asigura(Panou &p)
         r = ok;
         ++apeluri;
     });
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(apeluri > 0, 20000); }();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(apeluri > 0, DRAVONA_QTRY_MS); }();
     QTest::qWait(50);
     return apeluri == 1 ? r : std::nullopt;
 }

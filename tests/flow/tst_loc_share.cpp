@@ -142,7 +142,7 @@ private Q_SLOTS:
             // Mounted now: the next check needs no remount.
             int inca = 0;
             p.flux().asiguraTinta([&](bool r) { inca += r ? 1 : 100; });
-            QTRY_COMPARE_WITH_TIMEOUT(inca, 1, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(inca, 1, DRAVONA_QTRY_MS);
         } else {
             QCOMPARE(p.confirmare->text(),
                 QStringLiteral("Nu m-am putut conecta la 127.0.0.1. Conectează-te din managerul "

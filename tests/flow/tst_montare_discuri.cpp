@@ -76,7 +76,7 @@ void TstMontareDiscuri::monteazaSiDemonteaza()
 
     Panou p;
     p.flux().reincarca();
-    QTRY_VERIFY_WITH_TIMEOUT(gasit(p, et, false), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(gasit(p, et, false), DRAVONA_QTRY_MS);
     Volum v = *gasit(p, et, false);
     QCOMPARE(v.dev, d.nume());
     QWidget *r = rand(p, cheieRand(v));
@@ -85,7 +85,7 @@ void TstMontareDiscuri::monteazaSiDemonteaza()
     QCOMPARE(controlMontare(r)->objectName(), QStringLiteral("M|") + d.nume());
 
     controlMontare(r)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(gasit(p, et, true), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(gasit(p, et, true), DRAVONA_QTRY_MS);
     v = *gasit(p, et, true);
     QCOMPARE(v.cale, media);
     QVERIFY(TabelMontari::eRadacina(media));
@@ -96,7 +96,7 @@ void TstMontareDiscuri::monteazaSiDemonteaza()
     QVERIFY(linia2(r).endsWith(QStringLiteral(" liberi din 0 GB")));
 
     controlMontare(r)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(gasit(p, et, false), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(gasit(p, et, false), DRAVONA_QTRY_MS);
     QVERIFY(!TabelMontari::eRadacina(media));
     QTRY_COMPARE(
         cuvantMontare(rand(p, cheieRand(*gasit(p, et, false)))), QStringLiteral("Montează"));
@@ -114,7 +114,7 @@ void TstMontareDiscuri::demontareOcupata()
 
     Panou p;
     p.flux().reincarca();
-    QTRY_VERIFY_WITH_TIMEOUT(gasit(p, et, true), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(gasit(p, et, true), DRAVONA_QTRY_MS);
     const QString cheie = cheieRand(*gasit(p, et, true));
     QPointer<QWidget> r = rand(p, cheie);
     Buton *b = controlMontare(r);
@@ -125,7 +125,7 @@ void TstMontareDiscuri::demontareOcupata()
     const QString mesaj = QStringLiteral("Discul %1 e încă folosit de: sleep (%2).")
                               .arg(QFileInfo(d.cale).fileName())
                               .arg(somn.processId());
-    QTRY_COMPARE_WITH_TIMEOUT(p.confirmare->text(), mesaj, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.confirmare->text(), mesaj, DRAVONA_QTRY_MS);
     QCOMPARE(p.confirmare->culoare(), std::optional<QColor>(ROSU()));
     QVERIFY(TabelMontari::eRadacina(d.cale));
     // The list is rebuilt: a fresh control that can be clicked again.
@@ -164,7 +164,7 @@ void TstMontareDiscuri::refuzatInTimpulImportului()
 
     Panou p;
     p.flux().reincarca();
-    QTRY_VERIFY_WITH_TIMEOUT(gasit(p, et, true), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(gasit(p, et, true), DRAVONA_QTRY_MS);
     const QString cheie = cheieRand(*gasit(p, et, true));
     p.flux().inLucru = true;
     Buton *b = controlMontare(rand(p, cheie));
@@ -177,7 +177,7 @@ void TstMontareDiscuri::refuzatInTimpulImportului()
     // Once the import is over the same click unmounts it.
     p.flux().inLucru = false;
     b->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!TabelMontari::eRadacina(d.cale), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!TabelMontari::eRadacina(d.cale), DRAVONA_QTRY_MS);
 }
 
 void TstMontareDiscuri::backupulElibereazaDiscul()
@@ -193,16 +193,16 @@ void TstMontareDiscuri::backupulElibereazaDiscul()
 
     Panou p;
     p.flux().reincarca();
-    QTRY_VERIFY_WITH_TIMEOUT(gasit(p, etB, true), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(gasit(p, etB, true), DRAVONA_QTRY_MS);
     const QString cheie = cheieRand(*gasit(p, etB, true));
     Backup::shared().porneste();
     const QString partial = b.cale + QStringLiteral("/Nunta/.mare.bin.dravona-partial");
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 16 * 1048576, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 16 * 1048576, DRAVONA_QTRY_MS);
     QVERIFY(Backup::shared().stare().lucreaza);
 
     // The copy holds files open on the drive: unmounted only after the run stopped.
     controlMontare(rand(p, cheie))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!TabelMontari::eRadacina(b.cale), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!TabelMontari::eRadacina(b.cale), DRAVONA_QTRY_MS);
     QVERIFY(!Backup::shared().stare().lucreaza);
     QCOMPARE(p.confirmare->text(), QString());
     CoadaBackup::scrie({});

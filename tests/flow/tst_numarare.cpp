@@ -305,7 +305,7 @@ private Q_SLOTS:
         cuCardul(p, c);
         p.flux().numaraFisiere(c);
         QCOMPARE(p.flux().fisierePeCard.value(c), -1);
-        QTRY_COMPARE_WITH_TIMEOUT(p.flux().fisierePeCard.value(c), 4, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.flux().fisierePeCard.value(c), 4, DRAVONA_QTRY_MS);
         QCOMPARE(
             p.flux().dejaInTinta.value(c).tinta, tintaCompusa(drive.cale, QStringLiteral("Panou")));
         QCOMPARE(p.flux().dejaInTinta.value(c).deCopiat, 4);
@@ -313,7 +313,7 @@ private Q_SLOTS:
 
         p.flux().urmaresteTinta();
         QCOMPARE(p.flux().pazaCale, t);
-        QTRY_VERIFY_WITH_TIMEOUT(p.flux().pazaTinta, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.flux().pazaTinta, DRAVONA_QTRY_MS);
         const int inainte = p.flux().numarariPornite;
         const int treceriInainte = p.treceri;
 
@@ -325,11 +325,11 @@ private Q_SLOTS:
         }
         // The old numbers stay while the recount runs: never the -1 mark.
         QTRY_VERIFY_WITH_TIMEOUT(
-            p.flux().tintaVeche.contains(c) || p.flux().numarariPornite > inainte, 20000);
+            p.flux().tintaVeche.contains(c) || p.flux().numarariPornite > inainte, DRAVONA_QTRY_MS);
         QVERIFY2(ceas.elapsed() >= 550, qPrintable(QString::number(ceas.elapsed())));
         QVERIFY(p.flux().fisierePeCard.value(c) == 4);
         p.flux().numaraFisiere(c);
-        QTRY_COMPARE_WITH_TIMEOUT(p.flux().dejaInTinta.value(c).deja, 3, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.flux().dejaInTinta.value(c).deja, 3, DRAVONA_QTRY_MS);
         QCOMPARE(p.flux().dejaInTinta.value(c).bytes, qint64(40));
         QTest::qWait(1500);
         QCOMPARE(p.flux().numarariPornite, inainte + 1);
@@ -364,7 +364,7 @@ private Q_SLOTS:
         Panou p;
         cuCardul(p, c);
         p.flux().numaraFisiere(c);
-        QTRY_COMPARE_WITH_TIMEOUT(p.flux().fisierePeCard.value(c), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.flux().fisierePeCard.value(c), 2, DRAVONA_QTRY_MS);
         QCOMPARE(p.flux().dejaInTinta.value(c).deja, 0);
 
         const bool montat
@@ -374,7 +374,7 @@ private Q_SLOTS:
         QCOMPARE(p.flux().dejaInTinta.value(c).deja, 0);
         p.flux().numaraDinNou();
         p.flux().numaraFisiere(c);
-        QTRY_COMPARE_WITH_TIMEOUT(p.flux().dejaInTinta.value(c).deja, 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.flux().dejaInTinta.value(c).deja, 2, DRAVONA_QTRY_MS);
         QCOMPARE(p.flux().dejaInTinta.value(c).deCopiat, 0);
         // The old numbers stayed shown while it counted.
         QCOMPARE(p.flux().fisierePeCard.value(c), 2);

@@ -14,6 +14,7 @@
 #include "randuri_test.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
+#include "services/retea/retea.h"
 #include "services/volume/coada_discuri.h"
 #include "services/volume/volume_externe.h"
 
@@ -199,6 +200,23 @@ void TstRanduriDiscuri::listaGoalaSiAntet()
     // Rows stack from the top, 12 apart; the header is 14 high.
     QCOMPARE(Cadru::cadru(rand(p, "antet")).y(), 88.0);
     QCOMPARE(Cadru::cadru(rand(p, "disc:/media/test/foto")).y(), 114.0);
+
+    // The Avahi daemon not reached: a grey line under the rows says that no
+    // server can be looked for; it goes once the daemon answers again.
+    auto linii = [&p] {
+        QStringList t;
+        for (auto *e : p.listaHard->findChildren<EtichetaSpatiata *>())
+            t << e->text();
+        return t;
+    };
+    const QString faraAvahi = QStringLiteral("Nu caut servere în rețea: avahi-daemon nu rulează.");
+    QVERIFY(!linii().contains(faraAvahi));
+    retea().faraDaemon();
+    p.refaLista(false);
+    QVERIFY(linii().contains(faraAvahi));
+    retea().gazdaNoua(QStringLiteral("masina-test"));
+    p.refaLista(false);
+    QVERIFY(!linii().contains(faraAvahi));
 }
 
 void TstRanduriDiscuri::alegeSiMarcheaza()

@@ -84,25 +84,26 @@ void TstTasteXvfb::returnSiEscape()
         QVERIFY(QTest::qWaitForWindowExposed(p.win));
         QTRY_VERIFY_WITH_TIMEOUT(
             p.deschis && !p.inDeschidere && p.campFolder->isVisible() && p.capsula->width() == 600,
-            10000);
+            DRAVONA_QTRY_MS);
 
         // A click in the field gives the panel's own window the X input
         // focus, and the field Qt's.
         QVERIFY(clic(p.campFolder));
-        QTRY_COMPARE_WITH_TIMEOUT(
-            xdotool({ "getwindowfocus" }), QString::number(p.win->windowHandle()->winId()), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(p.campFolder->hasFocus(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(xdotool({ "getwindowfocus" }),
+            QString::number(p.win->windowHandle()->winId()), DRAVONA_QTRY_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(p.campFolder->hasFocus(), DRAVONA_QTRY_MS);
         p.campFolder->clear();
         QVERIFY(xdo({ "type", "--delay", "30", ".." }));
-        QTRY_COMPARE_WITH_TIMEOUT(p.campFolder->text(), QStringLiteral(".."), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.campFolder->text(), QStringLiteral(".."), DRAVONA_QTRY_MS);
 
         // Return presses "Alege": the name is refused, in red.
         QVERIFY(xdo({ "key", tasta }));
-        QTRY_VERIFY_WITH_TIMEOUT(p.confirmare->text().startsWith(u"Nu pot crea folderul: "), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            p.confirmare->text().startsWith(u"Nu pot crea folderul: "), DRAVONA_QTRY_MS);
 
         // Escape closes the panel.
         QVERIFY(xdo({ "key", "Escape" }));
-        QTRY_VERIFY_WITH_TIMEOUT(!p.deschis, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.deschis, DRAVONA_QTRY_MS);
     }
 }
 

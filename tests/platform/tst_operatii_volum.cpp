@@ -5,9 +5,11 @@
 #include "services/volume/mesaje_volum.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <unistd.h>
 
@@ -20,6 +22,8 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void faraUdisks();
+    void faraUdisksUtilizator_data();
+    void faraUdisksUtilizator();
     void monteazaSiDemonteaza_data();
     void monteazaSiDemonteaza();
     void monteazaPartitie();
@@ -72,6 +76,60 @@ void TstOperatiiVolum::faraUdisks()
     QVERIFY(!OperatiiVolum::cuUdisks());
 }
 
+void TstOperatiiVolum::faraUdisksUtilizator_data()
+{
+    QTest::addColumn<QString>("operatie");
+    QTest::addColumn<QString>("verb");
+    QTest::newRow("montare") << "monteaza"
+                             << "monta";
+    QTest::newRow("demontare") << "demonteaza"
+                               << "demonta";
+    // Ejecting unmounts first, which is what an ordinary user may not do.
+    QTest::newRow("scoatere") << "scoate"
+                              << "demonta";
+}
+
+// An ordinary user without udisks: the programs refuse (no mount folder under
+// /media, "must be superuser", a device it may not read), and the panel's
+// sentence says why in its own words, not the program's, and nothing changed.
+void TstOperatiiVolum::faraUdisksUtilizator()
+{
+    QFETCH(QString, operatie);
+    QFETCH(QString, verb);
+    const QString et = eticheta("U") + operatie.left(1).toUpper();
+    const DiscTest d = m_f->nou(QStringLiteral("ext4"), et, QStringLiteral("256M"));
+    QVERIFY(!d.loop.isEmpty());
+    const bool montare = operatie == QLatin1String("monteaza");
+    if (montare)
+        QVERIFY(FixturaDiscuri::program(QStringLiteral("umount"), { d.cale }));
+    paza(OperatiiVolum::caleMontare(et));
+
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral("setpriv"),
+        { QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+            QStringLiteral("--clear-groups"),
+            qEnvironmentVariable("DRAVONA_TOOLS_BIN") + QStringLiteral("/volume"), operatie,
+            montare ? d.loop : d.cale });
+    QVERIFY(p.waitForFinished(DRAVONA_QTRY_MS));
+    QCOMPARE(p.exitCode(), 1);
+    const QString mesaj = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    // The volume as the user knows it: its label where the system tells it
+    // (udev), else its device; a mounted one by its folder's name.
+    QStringList cine{ QFileInfo(d.cale).fileName() };
+    if (montare)
+        cine = QStringList{ et, d.nume() };
+    QStringList asteptat;
+    for (const QString &c : std::as_const(cine))
+        asteptat << QStringLiteral(
+            "Nu pot %1 %2: udisks2 nu rulează, iar fără el doar root poate %1 discuri.")
+                        .arg(verb, c);
+    QVERIFY2(asteptat.contains(mesaj), qPrintable(mesaj));
+    QCOMPARE(TabelMontari::eRadacina(d.cale), !montare);
+    QVERIFY(!TabelMontari::eRadacina(OperatiiVolum::caleMontare(et)));
+    QVERIFY(!d.detasat());
+}
+
 void TstOperatiiVolum::monteazaSiDemonteaza_data()
 {
     QTest::addColumn<QString>("fel");
@@ -88,7 +146,9 @@ void TstOperatiiVolum::monteazaSiDemonteaza()
 {
     QFETCH(QString, fel);
     QFETCH(QString, fstype);
-    const QString et = eticheta("M") + fel.left(1).toUpper();
+    // One label per row ("exfat", "fat32", "ext4" end differently; exFAT and
+    // ext4 begin alike).
+    const QString et = eticheta("M") + fel.right(1).toUpper();
     const DiscTest d = m_f->nou(fel, et, QStringLiteral("1G"));
     QVERIFY(!d.loop.isEmpty());
     QVERIFY(FixturaDiscuri::program(QStringLiteral("umount"), { d.cale }));
@@ -341,7 +401,7 @@ void TstOperatiiVolum::scoate()
     // The kernel defers a loop detach while anyone still has the device open
     // (a probe by a test running beside this one, or the FUSE daemon still
     // closing it); it must still happen.
-    QTRY_VERIFY_WITH_TIMEOUT(d.detasat(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(d.detasat(), DRAVONA_QTRY_MS);
     QTRY_VERIFY_WITH_TIMEOUT(!DiscBloc::mediuPrezent(d.nume()), 120000);
 }
 
@@ -387,5 +447,19 @@ void TstOperatiiVolum::peFirulPrincipal()
     QVERIFY(rez->esec != EsecOperatie::Niciunul);
 }
 
-QTEST_GUILESS_MAIN(TstOperatiiVolum)
+// The volumes it mounts under /media live in a mount namespace of the test's
+// own: another suite's program beside it, which looks at every new mount,
+// never holds them busy when the test unmounts them.
+int main(int argc, char **argv)
+{
+    if (!FixturaDiscuri::spatiuMontariPropriu()) {
+        std::perror("unshare");
+        return 1;
+    }
+    QCoreApplication app(argc, argv);
+    FixturaDiscuri::lasaStraine();
+    TstOperatiiVolum t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_operatii_volum.moc"

@@ -141,7 +141,7 @@ private Q_SLOTS:
         QCOMPARE(inLimita<int>("test:repede", 20000, [] { return 3; }), std::optional<int>(3));
         // Once the stuck call returned, the key is asked again.
         QTRY_COMPARE_WITH_TIMEOUT(
-            inLimita<int>("test:lent", 20000, lent), std::optional<int>(7), 20000);
+            inLimita<int>("test:lent", 20000, lent), std::optional<int>(7), DRAVONA_QTRY_MS);
     }
 };
 

@@ -15,6 +15,7 @@
 #   discuri.sh nou DIR KIND LABEL SIZE [partitioned]   -> prints "LOOP MOUNT"
 #   discuri.sh curata DIR
 #   discuri.sh garda PID DIR     # cleans DIR up once process PID is gone
+#   discuri.sh lasa-straine      # in a mount namespace just entered
 # (split that line at its first space: a mount point may hold spaces). The
 # registry keeps "LOOP<tab>MOUNT" lines.
 
@@ -228,6 +229,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
             echo "$(disc_loop "$mnt") $mnt" ;;
         curata) DISCURI_DIR=$1; discuri_curata ;;
         garda) discuri_garda "$1" "$2" ;;
-        *) echo "usage: discuri.sh nou DIR KIND LABEL SIZE [partitioned] | curata DIR | garda PID DIR" >&2; exit 2 ;;
+        lasa-straine) discuri_lasa_straine ;;
+        *) echo "usage: discuri.sh nou DIR KIND LABEL SIZE [partitioned] | curata DIR | garda PID DIR | lasa-straine" >&2; exit 2 ;;
     esac
 fi

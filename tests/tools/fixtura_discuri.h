@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 struct DiscTest
@@ -71,6 +73,21 @@ public:
             return {};
         return { iesire.left(sp), iesire.mid(sp + 1) };
     }
+
+    // Moves the process into a mount namespace of its own, whose mounts
+    // reach no other: first thing in main, before any thread starts (a thread
+    // made earlier would stay outside). What the test then mounts, another
+    // test's program never sees, so never holds busy. False with errno.
+    static bool spatiuMontariPropriu()
+    {
+        return ::unshare(CLONE_NEWNS) == 0
+            && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    }
+
+    // Once the namespace is entered (and Qt runs): the copies of every other
+    // test's disk mounts it received go, or they would hold those cards busy
+    // until this process ends.
+    static void lasaStraine() { ruleaza({ QStringLiteral("lasa-straine") }); }
 
     static QString script()
     {

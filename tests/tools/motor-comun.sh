@@ -104,16 +104,42 @@ SCRIPT
     export MOTOR_BIN
 }
 
-# Kills a card's FUSE daemon while the engine's worker holds the card file
-# NAME open (in the middle of its copy), then waits for the engine (MPID).
-card_scos_in() { # NAME DAEMON_PID
-    local w= i
+# card_scos_la CARD NAME before the engine starts, card_scos_in NAME DAEMON
+# after: the worker's first read of the card file NAME (open by then, its
+# copy begun) is held, the card's FUSE daemon killed meanwhile, then the read
+# goes on against the dead card, however fast the machine; then waits for the
+# engine (MPID).
+card_scos_la() { # CARD NAME
+    local i
+    SCOS_SEMN=$DISCURI_DIR/citire-tinuta
+    rm -f "$SCOS_SEMN"
+    "$DRAVONA_TOOLS_BIN/tine-deschiderea" --citire "$1" "$2" "$SCOS_SEMN" --copiere-motor \
+        >"$DISCURI_DIR/tine.out" 2>&1 &
+    SCOS_TINE=$!
     for ((i = 0; i < 6000; i++)); do
-        [ -n "$w" ] || w=$(pgrep -P "$MPID" -f -- '--copiere-motor$' | head -n 1)
-        [ -n "$w" ] && ls -l "/proc/$w/fd" 2>/dev/null | grep -qF "/$1" && break
+        grep -qx gata "$DISCURI_DIR/tine.out" 2>/dev/null && return 0
+        kill -0 "$SCOS_TINE" 2>/dev/null || break
         sleep 0.01
     done
-    ((i < 6000)) || esec "the worker never opened $1"
+    esec "the hold on $1 did not start: $(cat "$DISCURI_DIR/tine.out")"
+}
+
+card_scos_in() { # NAME DAEMON_PID
+    local i
+    for ((i = 0; i < 30000; i++)); do
+        [ -e "$SCOS_SEMN" ] && break
+        kill -0 "$MPID" 2>/dev/null || break
+        sleep 0.01
+    done
+    if [ ! -e "$SCOS_SEMN" ]; then
+        kill "$SCOS_TINE" 2>/dev/null || true
+        esec "the worker never read $1"
+    fi
     kill -KILL "$2"
+    # The daemon's end is what the held read must meet.
+    while kill -0 "$2" 2>/dev/null; do sleep 0.01; done
+    rm -f "$SCOS_SEMN"
     wait "$MPID" || true
+    kill "$SCOS_TINE" 2>/dev/null || true
+    wait "$SCOS_TINE" 2>/dev/null || true
 }

@@ -3,16 +3,22 @@
 //   volume carduri   -> one line per card: nume cale liber total tip dev uuid fs
 //   volume externe   -> one line per row: nume cale liber total montat dev intern
 //   volume disc NUME -> whole disk, medium present, kind, media
+//   volume monteaza DEV | demonteaza CALE | scoate CALE | redenumeste CALE NUME
+//                    -> the sentence the panel shows ("" on success); exit 1
+//                       on a failure
 // Fields are separated by tabs.
 #include "platform/disc_bloc.h"
+#include "platform/operatii_volum.h"
 #include "services/volume/carduri.h"
 #include "services/volume/coada_discuri.h"
+#include "services/volume/mesaje_volum.h"
 #include "services/volume/volume_externe.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char **argv)
 {
@@ -47,6 +53,23 @@ int main(int argc, char **argv)
             << '\t' << DiscBloc::media(d) << '\n';
         return 0;
     }
-    std::fprintf(stderr, "usage: volume carduri | externe | disc NAME\n");
+    if (a.size() > 2) {
+        std::optional<RezultatOperatie> r;
+        if (cmd == QLatin1String("monteaza"))
+            r = OperatiiVolum::monteazaAcum(a.at(2));
+        else if (cmd == QLatin1String("demonteaza"))
+            r = OperatiiVolum::demonteazaAcum(a.at(2));
+        else if (cmd == QLatin1String("scoate"))
+            r = OperatiiVolum::scoateAcum(a.at(2));
+        else if (cmd == QLatin1String("redenumeste") && a.size() > 3)
+            r = OperatiiVolum::redenumesteAcum(a.at(2), a.at(3));
+        if (r) {
+            out << mesajOperatie(*r) << '\n';
+            return r->ok ? 0 : 1;
+        }
+    }
+    std::fprintf(stderr,
+        "usage: volume carduri | externe | disc NAME | monteaza DEV | demonteaza PATH"
+        " | scoate PATH | redenumeste PATH NAME\n");
     return 2;
 }

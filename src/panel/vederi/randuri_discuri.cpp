@@ -221,6 +221,11 @@ void Panou::refaLista(bool cuAsezare)
             vecheShare.insert(k);
     }
 
+    // No servers listed is not the same as none on the network: say so.
+    const QString cautare = m_flux.linieCautareRetea();
+    if (!cautare.isEmpty())
+        stivuieste(eticheta(cautare, 14, Greutate::Regular, GRI()), QSizeF(544, 38));
+
     actualizeazaBackupUI();
 
     // The destination line.

@@ -35,12 +35,11 @@ void Panou::legaStart()
     connect(&m_flux, &FluxImport::conectareReusita, this,
         [this] { confirmare->schimbaText(QString()); });
     connect(&m_flux, &FluxImport::conectareLaSistem, this, [this] { inchide(); });
-    connect(&m_flux, &FluxImport::conectareEsuata, this, [this](const QString &gazda) {
+    connect(&m_flux, &FluxImport::conectareEsuata, this, [this](const QString &text) {
         if (!deschis)
             deschide();
         confirmare->seteazaCuloare(ROSU());
-        confirmare->schimbaText(QStringLiteral("Nu m-am putut conecta la ") + gazda
-            + QStringLiteral(". Conectează-te din managerul de fișiere și apasă START."));
+        confirmare->schimbaText(text);
     });
 }
 

@@ -3,6 +3,7 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -48,6 +49,7 @@ void Retea::porneste()
     };
     ev.pierdut = [this] { pierdut(); };
     ev.gazda = [this](const QString &g) { gazdaNoua(g); };
+    ev.faraDaemon = [this] { faraDaemon(); };
     cautare = std::make_unique<CautareAvahi>(QStringList{ tipSmb, tipAfp }, std::move(ev));
     CautareAvahi *c = cautare.get();
     cereRezolvare = [c](const InstantaServiciu &s) { c->rezolva(s, secundeRezolvare); };
@@ -155,8 +157,32 @@ void Retea::pierdut()
 
 void Retea::gazdaNoua(const QString &gazda)
 {
+    bool era = false;
+    {
+        QMutexLocker l(&lacat);
+        m_gazda = gazda;
+        era = std::exchange(m_faraDaemon, false);
+    }
+    if (era && laSchimbare)
+        laSchimbare();
+}
+
+void Retea::faraDaemon()
+{
+    bool era = false;
+    {
+        QMutexLocker l(&lacat);
+        era = std::exchange(m_faraDaemon, true);
+    }
+    if (!era && laSchimbare)
+        laSchimbare();
+}
+
+QString Retea::mesajCautare() const
+{
     QMutexLocker l(&lacat);
-    m_gazda = gazda;
+    return m_faraDaemon ? QStringLiteral("Nu caut servere în rețea: avahi-daemon nu rulează.")
+                        : QString();
 }
 
 void Retea::anunta()

@@ -42,6 +42,10 @@ public:
     QList<Server> servere() const;
     // The Avahi daemon's host name, "" until the daemon has been reached. Any thread.
     QString gazdaAvahi() const;
+    // The line the destination list shows while the Avahi daemon cannot be
+    // reached, so that no server listed is not taken for none on the network;
+    // "" while it can (or before it has been asked). Any thread.
+    QString mesajCautare() const;
 
     // Called on the main thread with the lock released: once per batch of
     // finds or removals and once per resolved address.
@@ -54,6 +58,7 @@ public:
     void rezolvat(const QString &tip, const QString &nume, const QString &host);
     void pierdut();
     void gazdaNoua(const QString &gazda);
+    void faraDaemon();
 
     // Where resolutions are asked: the Avahi browser once started.
     std::function<void(const InstantaServiciu &)> cereRezolvare;
@@ -62,9 +67,10 @@ public:
 private:
     void anunta();
 
-    mutable QMutex lacat; // guards gasite and m_gazda
+    mutable QMutex lacat; // guards gasite, m_gazda and m_faraDaemon
     QHash<QString, Server> gasite;
     QString m_gazda;
+    bool m_faraDaemon = false;
 
     // Main thread only: the interface x protocol pairs on which each (type,
     // name) is announced now. A service lives while any of them does.

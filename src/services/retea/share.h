@@ -48,6 +48,14 @@ QString faraParola(const QString &adresa);
 void monteazaShare(const QUrl &url, bool dialog, std::function<void(bool)> apoi);
 constexpr int msLimitaMontare = 25000;
 
+// The same, and the line the panel shows when the share cannot be used as a
+// destination for want of a desktop service ("" otherwise, also on other
+// failures, whose words the caller keeps): GVfs or its backends missing, so
+// nothing mounts the address, or its FUSE bridge missing, so the mounted share
+// has no local folder to copy into (ok is then false).
+void monteazaShare(
+    const QUrl &url, bool dialog, std::function<void(bool ok, const QString &faraServiciu)> apoi);
+
 // The local path of the mounted share, "" when it is not mounted. Main thread.
 QString caleShare(const QUrl &url);
 

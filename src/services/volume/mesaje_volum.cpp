@@ -87,6 +87,15 @@ QString mesajOperatie(const RezultatOperatie &r)
         return QStringLiteral("Nu am putut face dosarul %1 pentru montare.").arg(r.dosar);
     case EsecOperatie::Program:
         return esecProgram(r);
+    case EsecOperatie::FaraUdisks: {
+        // A rename names the new label, which the disc does not have yet.
+        const QString ce = r.operatie == Operatie::Redenumire || r.disc.isEmpty()
+            ? QStringLiteral("discul")
+            : r.disc;
+        return QStringLiteral(
+            "Nu pot %1 %2: udisks2 nu rulează, iar fără el doar root poate %1 discuri.")
+            .arg(verb(r.operatie), ce);
+    }
     case EsecOperatie::NumeGol:
         return QStringLiteral("Numele nu poate fi gol.");
     case EsecOperatie::NumeControl:

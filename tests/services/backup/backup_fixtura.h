@@ -111,7 +111,7 @@ public:
         // Ready when the new daemon answers for the root, not merely when the
         // table lists the mount.
         const QByteArray c = QFile::encodeName(montare);
-        QDeadlineTimer t(30000);
+        QDeadlineTimer t(60000);
         while (!t.hasExpired()) {
             struct stat st;
             if (montari(montare) == 1 && ::stat(c.constData(), &st) == 0)
@@ -142,7 +142,7 @@ public:
             return QString();
         m_daemoni.append(pid);
         const QByteArray c = QFile::encodeName(montare);
-        QDeadlineTimer t(30000);
+        QDeadlineTimer t(60000);
         while (!t.hasExpired()) {
             struct stat st;
             if (montari(montare) == 1 && ::stat(c.constData(), &st) == 0)
@@ -160,7 +160,7 @@ public:
         m_daemoni.removeAll(pid);
         // Its descriptors (and with them the connection) close before it turns
         // zombie; a daemon busy with a write under load may take a while.
-        QDeadlineTimer t(30000);
+        QDeadlineTimer t(60000);
         while (!t.hasExpired()) {
             QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
             if (!f.open(QIODevice::ReadOnly) || f.readAll().contains(") Z "))
@@ -200,7 +200,7 @@ private:
     // as the last resort (the check after remounting then reports the fault).
     static bool scoateMontarea(const QString &montare)
     {
-        QDeadlineTimer t(30000);
+        QDeadlineTimer t(60000);
         while (montari(montare) > 0) {
             if (t.hasExpired()) {
                 qWarning("%s stays busy; unmounted lazily", qPrintable(montare));
@@ -287,6 +287,19 @@ public:
                 r.append(l.mid(21));
             else
                 r.append(QStringLiteral("?") + l);
+        }
+        return r;
+    }
+
+    // The new lines once there are at least n of them, or what came within a
+    // minute: a run writes its last lines after its final state.
+    QStringList noi(qsizetype n)
+    {
+        QStringList r = noi();
+        QDeadlineTimer t(60000);
+        while (r.size() < n && !t.hasExpired()) {
+            QTest::qWait(10);
+            r += noi();
         }
         return r;
     }

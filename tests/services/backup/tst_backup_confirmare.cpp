@@ -303,7 +303,7 @@ void TstBackupConfirmare::elibereazaInTimpulVerificariiUnuiLot()
         lucraLaApel = Backup::shared().stare().lucreaza;
     });
     cerut = true;
-    QTRY_COMPARE_WITH_TIMEOUT(apeluri, 1, 11000);
+    QTRY_COMPARE_WITH_TIMEOUT(apeluri, 1, DRAVONA_QTRY_MS);
     Backup::shared().laEtapa = nullptr;
     QVERIFY(!lucraLaApel);
     QCOMPARE(dupaCerere.load(), 0);

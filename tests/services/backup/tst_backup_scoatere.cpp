@@ -83,9 +83,9 @@ void TstBackupScoatere::scosInTimpulCopieriiSiReluare()
     Inregistrare inr;
     Backup::shared().porneste();
     const QString partial = X + QStringLiteral("/Scos/.m.bin.dravona-partial");
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 20000000, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 20000000, DRAVONA_QTRY_MS);
     QVERIFY(m_discuri.omoara(m_pid));
-    QVERIFY(inr.asteaptaSfarsit(0, 20000));
+    QVERIFY(inr.asteaptaSfarsit(0));
     QCOMPARE(inr.ultima(), stare(false, true, 2, 305000000, 3, 1, 0, false));
     QCOMPARE(m_jurnal->noi(),
         QStringList({ QStringLiteral("BACKUP: pornit: 3 fișiere -> ") + X,
@@ -192,7 +192,7 @@ void TstBackupScoatere::elibereazaInTimpulUneiCopiiMari()
     Inregistrare inr;
     Backup::shared().porneste();
     const QString partial = B + u'/' + folder + QStringLiteral("/.mare.bin.dravona-partial");
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 16 * 1048576, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 16 * 1048576, DRAVONA_QTRY_MS);
     int apeluri = 0;
     bool lucraLaApel = true;
     Backup::shared().elibereaza(B + cale, [&] {
@@ -231,7 +231,7 @@ void TstBackupScoatere::elibereazaFaraRulare()
     Backup::shared().porneste();
     QTRY_VERIFY_WITH_TIMEOUT(
         QFileInfo(B + QStringLiteral("/Altul/.mare.bin.dravona-partial")).size() > 8 * 1048576,
-        30000);
+        DRAVONA_QTRY_MS);
     Backup::shared().elibereaza(X, [&] { ++apeluri; });
     QCOMPARE(apeluri, 2);
     QVERIFY(inr.asteaptaSfarsit(0, 60000));

@@ -119,7 +119,7 @@ void TstBackupSpatiu::plinInainteDeFisierSiReluare()
     Inregistrare inr;
     QVERIFY(inr.ruleaza());
     QCOMPARE(inr.ultima(), stare(false, false, 1, 20000000, 3, 2, 0, true));
-    QCOMPARE(m_jurnal->noi(),
+    QCOMPARE(m_jurnal->noi(2),
         QStringList({ QStringLiteral("BACKUP: pornit: 3 fișiere -> ") + B,
             QStringLiteral(
                 "BACKUP: disc de backup plin; rămân 1 fișiere, se reia singur când faci loc") }));
@@ -130,16 +130,16 @@ void TstBackupSpatiu::plinInainteDeFisierSiReluare()
     // waiting while nothing is freed.
     QVERIFY(inr.ruleaza());
     QCOMPARE(inr.ultima(), stare(false, false, 1, 20000000, 1, 0, 0, true));
-    QCOMPARE(m_jurnal->noi(), QStringList(QStringLiteral("BACKUP: pornit: 1 fișiere -> ") + B));
+    QCOMPARE(m_jurnal->noi(1), QStringList(QStringLiteral("BACKUP: pornit: 1 fișiere -> ") + B));
     const qsizetype n = inr.stari.size();
     QTest::qWait(1200);
     QCOMPARE(inr.stari.size(), n);
 
     QVERIFY(QFile::remove(m_umplutura));
-    QVERIFY(inr.asteaptaSfarsit(n + 1, 15000));
+    QVERIFY(inr.asteaptaSfarsit(n + 1));
     QCOMPARE(inr.ultima(), stare(false, false, 0, 0, 1, 1, 0, false));
     QCOMPARE(citeste(B + QStringLiteral("/Plin/c.bin")), octeti(20000000, 'c'));
-    QCOMPARE(m_jurnal->noi(),
+    QCOMPARE(m_jurnal->noi(3),
         QStringList({ QStringLiteral("BACKUP: pornit: 1 fișiere -> ") + B,
             QStringLiteral("BACKUP: gata: Plin"),
             QStringLiteral("BACKUP: terminat, toate fișierele sunt pe backup") }));
@@ -163,7 +163,7 @@ void TstBackupSpatiu::plinInTimpulFisieruluiSiReluare()
     QVERIFY(inr.ruleaza());
     QVERIFY(umplut);
     QCOMPARE(inr.ultima(), stare(false, false, 1, 30000000, 1, 0, 0, true));
-    QCOMPARE(m_jurnal->noi(),
+    QCOMPARE(m_jurnal->noi(2),
         QStringList({ QStringLiteral("BACKUP: pornit: 1 fișiere -> ") + B,
             QStringLiteral("BACKUP: disc de backup plin în timpul d.bin; rămân 1 fișiere, "
                            "se reia singur când faci loc") }));
@@ -185,7 +185,7 @@ void TstBackupSpatiu::plinInTimpulFisieruluiSiReluare()
     QVERIFY(inr.ruleaza());
     QVERIFY(inr.ultima().discPlin);
     QVERIFY(QFile::remove(m_umplutura));
-    QVERIFY(inr.asteaptaSfarsit(inr.stari.size(), 15000));
+    QVERIFY(inr.asteaptaSfarsit(inr.stari.size()));
     QCOMPARE(inr.ultima(), stare(false, false, 0, 0, 1, 1, 0, false));
     QCOMPARE(citeste(B + QStringLiteral("/InTimp/d.bin")), d);
     QVERIFY(!QFileInfo::exists(Backup::caleCoada()));

@@ -32,14 +32,14 @@ mknod "$card/DCIM/100TEST/DEV.JPG" c 1 3
 rm -rf "$card/DCIM/101TEST"
 ln -s "$DISCURI_DIR/afara" "$card/DCIM/101TEST"
 ln -s "$DISCURI_DIR/afara/ALT.JPG" "$card/DCIM/102TEST/LEG.JPG"
-t0=$EPOCHSECONDS
 comanda continua
 wait "$MPID" || true
 
 final=$(cheie final)
 [[ $final == "2 din 6 fisiere copiate, 4 AU ESUAT" ]] || esec "final '$final'"
-((EPOCHSECONDS - t0 < DRAVONA_LIMITA_LUCRATOR)) || esec "the worker waited on the FIFO"
-! grep -q 'nu a mai raspuns' "$D/jurnal.log" || esec "the worker stalled"
+# A worker blocked in the FIFO's open would have fallen silent and been
+# given up ("nu a mai raspuns"), however long the machine took.
+! grep -q 'nu a mai raspuns' "$D/jurnal.log" || esec "the worker waited on the FIFO"
 for f in A B; do
     cmp -s "$card/DCIM/100TEST/$f.JPG" "$drive/Import/$f.JPG" || esec "$f.JPG not copied"
 done

@@ -17,6 +17,7 @@ fisier "$card/DCIM/100TEST/C.JPG" 300000
 daemon=$(disc_daemon "$card") || esec "no FUSE daemon for $card"
 
 configureaza "$drive" Import AUTO_EJECT 0
+card_scos_la "$card" B.MOV
 motor_fundal --card "$card"
 card_scos_in B.MOV "$daemon"
 

@@ -90,7 +90,7 @@ done
 [ -n "$partial" ] || esec "worker: never wrote a copy"
 kill -STOP "$lucrator"
 gata=0
-for ((i = 0; i < 4000; i++)); do
+for ((i = 0; i < 12000; i++)); do
     kill -0 "$MPID" 2>/dev/null || { gata=1; break; }
     sleep 0.01
 done

@@ -108,6 +108,7 @@ fisier "$card3/DCIM/100TEST/P4.JPG" 400000000
 rm -rf "$drive/Import" "$D/jurnal.log"
 configureaza "$drive" Import VERIFICARE da AUTO_EJECT 0
 daemon=$(disc_daemon "$card3") || esec "no FUSE daemon for $card3"
+card_scos_la "$card3" P4.JPG
 motor_fundal --card "$card3"
 card_scos_in P4.JPG "$daemon"
 wait "$MPID" || true

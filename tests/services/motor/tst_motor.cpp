@@ -75,7 +75,7 @@ private Q_SLOTS:
             QStringLiteral("-a") };
         const MotorPornit m = pornesteMotorul(arg, [&] { gata = true; });
         QVERIFY(m.pornit());
-        QTRY_VERIFY_WITH_TIMEOUT(gata, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(gata, DRAVONA_QTRY_MS);
         char fd1[4096] = {};
         QVERIFY(::readlink("/proc/self/fd/2", fd1, sizeof fd1 - 1) > 0);
         const QList<QByteArray> linii = citeste(iesire).split('\n');
@@ -104,7 +104,7 @@ private Q_SLOTS:
         scrieScript("for f in /proc/$$/fd/*; do readlink \"$f\"; done >\"$DRAVONA_DATE/fd\"\n");
         bool gata = false;
         QVERIFY(pornesteMotorul({}, [&] { gata = true; }).pornit());
-        QTRY_VERIFY_WITH_TIMEOUT(gata, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(gata, DRAVONA_QTRY_MS);
         ::close(fd);
         const QByteArray legaturi = citeste(DATE() + QStringLiteral("/fd"));
         QVERIFY(!legaturi.isEmpty());
@@ -132,7 +132,7 @@ private Q_SLOTS:
         QVERIFY(::getsid(pid) == pid);
         QVERIFY(::getsid(pid) != ::getsid(0));
         QVERIFY(::getpgid(pid) != ::getpgrp());
-        QTRY_COMPARE_WITH_TIMEOUT(apeluri, 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(apeluri, 1, DRAVONA_QTRY_MS);
         QCOMPARE(fir, QCoreApplication::instance()->thread());
         QCOMPARE(citeste(semn), QByteArray("gata\n"));
         QTest::qWait(200);
@@ -148,7 +148,7 @@ private Q_SLOTS:
             QVERIFY(pornesteMotorul({ QString::number(i * 0.2) }, [&ordine, i] {
                 ordine.append(i);
             }).pornit());
-        QTRY_COMPARE_WITH_TIMEOUT(ordine.size(), 3, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ordine.size(), 3, DRAVONA_QTRY_MS);
         QCOMPARE(ordine, (QList<int>{ 1, 2, 3 }));
     }
 
@@ -158,7 +158,7 @@ private Q_SLOTS:
         bool gata = false;
         const MotorPornit m = pornesteMotorul({}, [&] { gata = true; });
         QVERIFY(m.pornit());
-        QTRY_VERIFY_WITH_TIMEOUT(gata, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(gata, DRAVONA_QTRY_MS);
     }
 
     void faraCallback()

@@ -56,7 +56,7 @@ CONF
 dbus-daemon --config-file="$D/bus.conf" --nofork --nopidfile &
 BUS=$!
 export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$D/bus"
-for _ in $(seq 100); do [ -S "$D/bus" ] && break; sleep 0.05; done
+for _ in $(seq 600); do [ -S "$D/bus" ] && break; sleep 0.1; done
 
 cat >"$D/avahi.conf" <<CONF
 [server]

@@ -150,15 +150,16 @@ void TstReteaAvahi::ambeleProtocoale()
     const QString nume = afpIntai ? QStringLiteral("Birou A") : QStringLiteral("Birou S");
     auto intai = Publicare::serviciu(nume, afpIntai ? AFP : SMB);
     QVERIFY(intai->stabilit());
-    QTRY_VERIFY_WITH_TIMEOUT(cauta(retea(), nume) && !cauta(retea(), nume)->host.isEmpty(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        cauta(retea(), nume) && !cauta(retea(), nume)->host.isEmpty(), DRAVONA_QTRY_MS);
     auto alDoilea = Publicare::serviciu(nume, afpIntai ? SMB : AFP);
     QVERIFY(alDoilea->stabilit());
     auto smb = afpIntai ? alDoilea.get() : intai.get();
     auto afp = afpIntai ? intai.get() : alDoilea.get();
 
     // One entry, SMB, with the host it resolved to.
-    QTRY_COMPARE_WITH_TIMEOUT(
-        cauta(retea(), nume).value_or(Retea::Server{}).protocol_, QStringLiteral("smb"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(cauta(retea(), nume).value_or(Retea::Server{}).protocol_,
+        QStringLiteral("smb"), DRAVONA_QTRY_MS);
     QTest::qWait(1500); // every interface and protocol has reported by now
     int aceleasi = 0;
     for (const Retea::Server &s : retea().servere())
@@ -168,17 +169,17 @@ void TstReteaAvahi::ambeleProtocoale()
 
     // The AFP publisher ends: the name goes, though SMB is still announced.
     afp->opreste();
-    QTRY_VERIFY_WITH_TIMEOUT(!cauta(retea(), nume), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!cauta(retea(), nume), DRAVONA_QTRY_MS);
     QTest::qWait(2000);
     QVERIFY(!cauta(retea(), nume));
     // It comes back with a new find of that name.
     auto inapoi = Publicare::serviciu(nume, AFP);
     QVERIFY(inapoi->stabilit());
-    QTRY_VERIFY_WITH_TIMEOUT(cauta(retea(), nume), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(cauta(retea(), nume), DRAVONA_QTRY_MS);
 
     inapoi->opreste();
     smb->opreste();
-    QTRY_VERIFY_WITH_TIMEOUT(!cauta(retea(), nume), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!cauta(retea(), nume), DRAVONA_QTRY_MS);
 }
 
 void TstReteaAvahi::unLotUnApel()
@@ -204,7 +205,7 @@ void TstReteaAvahi::unLotUnApel()
             return !x.host.isEmpty();
         });
     };
-    QTRY_VERIFY_WITH_TIMEOUT(rezolvate(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(rezolvate(), DRAVONA_QTRY_MS);
     QTest::qWait(2500);
     // One call for the batch, one per resolution.
     QCOMPARE(n, 6);
@@ -216,7 +217,7 @@ void TstReteaAvahi::unLotUnApel()
     // The publishers end: every instance goes, and with the last one the name.
     for (auto &p : lot)
         p->opreste();
-    QTRY_VERIFY_WITH_TIMEOUT(r.servere().isEmpty(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(r.servere().isEmpty(), DRAVONA_QTRY_MS);
 }
 
 void TstReteaAvahi::calculatorulAcesta()
@@ -231,7 +232,7 @@ void TstReteaAvahi::calculatorulAcesta()
             && cauta(retea(), QStringLiteral("Partajare"))->host == QLatin1String("gazda.local")
             && cauta(retea(), QStringLiteral("Altul"))
             && !cauta(retea(), QStringLiteral("Altul"))->host.isEmpty(),
-        15000);
+        DRAVONA_QTRY_MS);
     QVERIFY(cauta(retea(), QStringLiteral("statia")));
 
     QList<Volum> lista;
@@ -254,7 +255,7 @@ void TstReteaAvahi::daemonRepornit()
 {
     auto s = Publicare::serviciu(QStringLiteral("Ramane"), SMB);
     QVERIFY(s->stabilit());
-    QTRY_VERIFY_WITH_TIMEOUT(cauta(retea(), QStringLiteral("Ramane")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(cauta(retea(), QStringLiteral("Ramane")), DRAVONA_QTRY_MS);
 
     // The daemon goes: nothing it reported holds any more.
     const int inainte = apeluri;
@@ -276,10 +277,10 @@ void TstReteaAvahi::daemonRepornit()
     QVERIFY(nou->stabilit());
     // Both browsers find it: the one that was running and lost the daemon,
     // and the one that started without it.
-    QTRY_VERIFY_WITH_TIMEOUT(cauta(retea(), QStringLiteral("Revenit")), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(cauta(tarziu, QStringLiteral("Revenit")), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        cauta(retea(), QStringLiteral("Revenit"))->host, QStringLiteral("altul.local"), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(cauta(retea(), QStringLiteral("Revenit")), DRAVONA_QTRY_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(cauta(tarziu, QStringLiteral("Revenit")), DRAVONA_QTRY_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(cauta(retea(), QStringLiteral("Revenit"))->host,
+        QStringLiteral("altul.local"), DRAVONA_QTRY_MS);
 }
 
 QTEST_GUILESS_MAIN(TstReteaAvahi)

@@ -131,7 +131,7 @@ void TstShareGvfs::shareDeOaspeti()
 {
     Apel a;
     monteazaShare(oaspeti, false, a.functie());
-    QTRY_COMPARE_WITH_TIMEOUT(a.apeluri, 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(a.apeluri, 1, DRAVONA_QTRY_MS);
     QVERIFY(a.ok);
     QCOMPARE(fabricate, 0);
 
@@ -158,7 +158,7 @@ void TstShareGvfs::shareDeOaspeti()
     QVERIFY(inapoi);
     Apel b;
     monteazaShare(*inapoi, false, b.functie());
-    QTRY_COMPARE_WITH_TIMEOUT(b.apeluri, 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(b.apeluri, 1, DRAVONA_QTRY_MS);
     QVERIFY(b.ok);
     QCOMPARE(caleShare(*inapoi), cale);
 
@@ -185,7 +185,7 @@ void TstShareGvfs::parolaFaraDialog()
 {
     Apel a;
     monteazaShare(secret, false, a.functie());
-    QTRY_COMPARE_WITH_TIMEOUT(a.apeluri, 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(a.apeluri, 1, DRAVONA_QTRY_MS);
     QVERIFY(!a.ok);
     QVERIFY2(a.ms < 5000, qPrintable(QString::number(a.ms)));
     QCOMPARE(fabricate, 0);
@@ -207,9 +207,9 @@ void TstShareGvfs::parolaDinDialog()
         f(ok);
     });
     // Second question: give up.
-    QTRY_VERIFY_WITH_TIMEOUT(intrebari->cereri >= 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(intrebari->cereri >= 1, DRAVONA_QTRY_MS);
     intrebari->raspuns.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(gresit.apeluri, 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(gresit.apeluri, 1, DRAVONA_QTRY_MS);
     QVERIFY(!gresit.ok);
     QVERIFY(dupaPrima >= 2);
     QCOMPARE(intrebari->ultima.server, QStringLiteral("127.0.0.1"));
@@ -221,7 +221,7 @@ void TstShareGvfs::parolaDinDialog()
         qEnvironmentVariable("SHARE_PAROLA") };
     Apel a;
     monteazaShare(secret, true, a.functie());
-    QTRY_COMPARE_WITH_TIMEOUT(a.apeluri, 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(a.apeluri, 1, DRAVONA_QTRY_MS);
     QVERIFY(a.ok);
     QCOMPARE(intrebari->cereri, 1);
     QVERIFY(intrebari->inchideri >= 1);
@@ -284,9 +284,9 @@ void TstShareGvfs::monitorulVedeMontarile()
 
     Apel a;
     monteazaShare(oaspeti, false, a.functie());
-    QTRY_COMPARE_WITH_TIMEOUT(montat.size(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(montat.size(), 1, DRAVONA_QTRY_MS);
     QCOMPARE(montat.at(0).at(0).toString(), cale);
-    QTRY_COMPARE_WITH_TIMEOUT(a.apeluri, 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(a.apeluri, 1, DRAVONA_QTRY_MS);
     QVERIFY(a.ok);
     QVERIFY(eVolumDeRetea(cale));
 }

@@ -2,9 +2,13 @@
 // passes every call through to a folder and answers fsync and fdatasync with
 // EIO, as a failing disk or a broken network share does. With --dosare the
 // files flush and only the flush of a folder (its entries, the renames into
-// it) fails. Test code only.
+// it) fails. With --lent BYTES every flush passes, and each write that
+// reaches beyond BYTES into a file first waits a tenth of a second: a slow
+// drive, on which a large copy outlasts any test (700 MB in writes of 128 KiB
+// take more than nine minutes), so that a test can pull it while the copy
+// certainly runs. Test code only.
 //
-//   disc_fara_fsync [--dosare] FOLDER MOUNTPOINT [-f] [fuse options]
+//   disc_fara_fsync [--dosare | --lent BYTES] FOLDER MOUNTPOINT [-f] [fuse options]
 #define FUSE_USE_VERSION 31
 #include <fuse3/fuse.h>
 
@@ -12,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -24,6 +29,7 @@
 namespace {
 
 std::string radacina;
+off_t lentDupa = 0; // --lent: writes beyond this offset are slow
 
 std::string cale(const char *p)
 {
@@ -157,6 +163,10 @@ int citeste(const char *, char *buf, size_t n, off_t de, fuse_file_info *fi)
 
 int scrie(const char *, const char *buf, size_t n, off_t de, fuse_file_info *fi)
 {
+    if (lentDupa > 0 && de + off_t(n) > lentDupa) {
+        const timespec zecime{ 0, 100'000'000 };
+        ::nanosleep(&zecime, nullptr);
+    }
     const ssize_t r = ::pwrite(int(fi->fh), buf, n, de);
     return r < 0 ? -errno : int(r);
 }
@@ -193,9 +203,16 @@ int main(int argc, char **argv)
         ++argv;
         --argc;
     }
-    if (argc < 3) {
-        std::fprintf(
-            stderr, "folosire: %s [--dosare] DOSAR MONTARE [-f] [optiuni fuse]\n", argv[0]);
+    const bool lent = !doarDosare && argc > 2 && std::strcmp(argv[1], "--lent") == 0;
+    if (lent) {
+        lentDupa = off_t(std::atoll(argv[2]));
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
+    if (argc < 3 || (lent && lentDupa <= 0)) {
+        std::fprintf(stderr,
+            "folosire: %s [--dosare | --lent OCTETI] DOSAR MONTARE [-f] [optiuni fuse]\n", argv[0]);
         return 2;
     }
     char *real = ::realpath(argv[1], nullptr);
@@ -226,7 +243,7 @@ int main(int argc, char **argv)
     op.write = scrie;
     op.statfs = spatiu;
     op.release = elibereaza;
-    op.fsync = doarDosare ? sincronizeaza : esueaza;
+    op.fsync = doarDosare || lent ? sincronizeaza : esueaza;
     if (doarDosare)
         op.fsyncdir = esueaza;
 
