@@ -245,7 +245,7 @@ public:
     // confirmation line; false (and a red line) when it could not be written.
     bool seteazaTinta(const QString &drive, const QString &folder);
     // Restores the selected card's remembered destination into the
-    // configuration, and has the panel show it.
+    // configuration, and has the panel show it; nothing while an import runs.
     void aplicaTintaCardului();
     // The field now shows the destination tinta (drive, "/", folder): when it
     // is another one, the counts made against the old one are dropped.
