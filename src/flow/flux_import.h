@@ -77,9 +77,14 @@ public:
         bool blocat = false;
         QString text;
     };
-    // Whether the selected card fits on the destination (blocat, with the
-    // sentence why) and on the backup drive (a warning only).
+    // Whether START can reach the destination drive and the selected card
+    // fits on it (blocat, with the sentence why), and whether it fits on the
+    // backup drive (a warning only). A drive that is gone blocks unless the
+    // card remembers a share that START remounts.
     Loc verificaLoc() const;
+    // Whether a destination drive is there (from the mount table, never the
+    // drive itself); hardPrezent unless a test or the scene tool says otherwise.
+    std::function<bool(const QString &)> prezentaHard;
     // START can run: a destination folder is set and the free-space check
     // does not block it. Both passes that draw the idle ring ask this, so
     // whichever draws it last shows the same START.
@@ -248,7 +253,7 @@ public:
     // confirmation line; false (and a red line) when it could not be written.
     bool seteazaTinta(const QString &drive, const QString &folder);
     // Restores the selected card's remembered destination into the
-    // configuration, and has the panel show it.
+    // configuration, and has the panel show it; nothing while an import runs.
     void aplicaTintaCardului();
     // The field now shows the destination tinta (drive, "/", folder): when it
     // is another one, the counts made against the old one are dropped.

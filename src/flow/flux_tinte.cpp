@@ -53,6 +53,11 @@ void FluxImport::memoreazaTinta(const QString &drive, const QString &folder)
 
 void FluxImport::aplicaTintaCardului()
 {
+    // While an import runs, the destination shown and stored is the one it
+    // copies to: a card that arrives or is chosen meanwhile brings its own
+    // when it is chosen after the finish.
+    if (importRuleaza())
+        return;
     const std::optional<Card> card = cardSelectat();
     if (!card)
         return;

@@ -51,6 +51,12 @@ std::optional<QString> sursaMemorata(const QString &cheie)
     return membru.value(u"sursa").toString();
 }
 
+// A remembered source that a remount can try: any that reads as an address.
+bool seRemonteaza(const std::optional<QString> &sursa)
+{
+    return sursa && !sursa->isEmpty() && QUrl(*sursa, QUrl::StrictMode).isValid();
+}
+
 qint64 adunat(qint64 a, qint64 b)
 {
     constexpr qint64 max = std::numeric_limits<qint64>::max();
@@ -75,6 +81,14 @@ FluxImport::Loc FluxImport::verificaLoc() const
     const Conf::Tinta t = Conf::citeste();
     if (t.folder.isEmpty())
         return {};
+    // A drive that is gone, with no remembered share to bring it back, is
+    // one START cannot reach: it says so instead of doing nothing.
+    const QString cale = t.drive.isEmpty() ? QStringLiteral("/") : t.drive;
+    const bool prezent = prezentaHard ? prezentaHard(cale) : hardPrezent(cale);
+    if (!prezent && !(ales && seRemonteaza(sursaMemorata(ales->uuid))))
+        return { true,
+            QStringLiteral("Hardul ") + numeDisc(t.drive)
+                + QStringLiteral(" nu e conectat. Conectează-l ca să pornești.") };
     const auto numar = dejaInTinta.constFind(card.cale);
     if (numar == dejaInTinta.cend() || numar->tinta != tintaCompusa(t.drive, t.folder))
         return {};
@@ -82,12 +96,10 @@ FluxImport::Loc FluxImport::verificaLoc() const
     if (bytes < 1)
         return {};
 
-    // A drive that is not there (a mount folder left behind among them) is
-    // not judged here: the reachability check deals with it. Measured where
-    // the files will go, since the folder may lie on another file system
-    // than the drive's root (a separate /home under "/").
-    const QString cale = t.drive.isEmpty() ? QStringLiteral("/") : t.drive;
-    if (hardPrezent(cale)) {
+    // A share still to be remounted is not judged here. Measured where the
+    // files will go, since the folder may lie on another file system than
+    // the drive's root (a separate /home under "/").
+    if (prezent) {
         const qint64 liber = SpatiuVolum::laDosar(cale + u'/' + t.folder).liber;
         if (liber < adunat(bytes, Backup::rezerva))
             return { true,
@@ -139,11 +151,11 @@ void FluxImport::asiguraTinta(std::function<void(bool)> apoi)
                 apoi(false);
                 return;
             }
-            const QUrl url(*sursa, QUrl::StrictMode);
-            if (!url.isValid() || montareInCurs) {
+            if (!seRemonteaza(sursa) || montareInCurs) {
                 apoi(false);
                 return;
             }
+            const QUrl url(*sursa, QUrl::StrictMode);
             montareInCurs = true;
             const QString host = url.host().isEmpty() ? QStringLiteral("server") : url.host();
             Q_EMIT conectareIncepe(host);

@@ -267,8 +267,6 @@ private:
     bool m_ecraneProgramate = false;
     // A double click whose press the monitor swallowed is swallowed too.
     bool m_apasareInghitita = false;
-    // The folder field's editing began (the first typed character since it took focus).
-    bool m_editeaza = false;
 
     // ------------------------------------------------------------------
     // Transitions: card choreography (panou_inaltime.cpp), the transition

@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -167,6 +168,22 @@ bool lasaClicul(QWidget *w)
         || qobject_cast<QLineEdit *>(w);
 }
 
+// The event is about to change the folder field's text: a typed character,
+// a deletion, a paste or an input method's committed text.
+bool incepeEditarea(QEvent *e)
+{
+    if (e->type() == QEvent::InputMethod)
+        return !static_cast<QInputMethodEvent *>(e)->commitString().isEmpty();
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    auto *t = static_cast<QKeyEvent *>(e);
+    if (t->matches(QKeySequence::Paste) || t->key() == Qt::Key_Backspace
+        || t->key() == Qt::Key_Delete)
+        return true;
+    return !t->text().isEmpty() && t->text().at(0).isPrint()
+        && !(t->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+}
+
 } // namespace
 
 bool Panou::monitor(QEvent *e)
@@ -207,8 +224,12 @@ bool Panou::monitor(QEvent *e)
 
 bool Panou::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == campFolder && e->type() == QEvent::FocusOut) {
-        m_editeaza = false;
+    if (o == campFolder) {
+        // The saved destination leaves the field before the first edit lands
+        // in it, each time the field shows it again (after a folder was set
+        // by typing, the field still has the focus).
+        if (campArataTinta && incepeEditarea(e))
+            campIncepeEditarea();
         return false;
     }
     QWindow *fereastra = win->windowHandle();
@@ -227,11 +248,6 @@ bool Panou::eventFilter(QObject *o, QEvent *e)
         if (monitor(e))
             return true;
         auto *t = static_cast<QKeyEvent *>(e);
-        if (!m_editeaza && win->focusWidget() == campFolder && !t->text().isEmpty()
-            && t->text().at(0).isPrint()) {
-            m_editeaza = true;
-            campIncepeEditarea();
-        }
         // Return and Escape are the keys of "Alege" and of the invisible
         // close button; a shortcut would fire before the monitor saw them.
         if (btnCreeaza->potriveste(t)) {

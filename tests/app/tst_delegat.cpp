@@ -5,15 +5,19 @@
 #include "controls/ceas.h"
 #include "controls/paleta.h"
 #include "controls/timp_test.h"
+#include "flow/tinte_card.h"
 #include "panel/panou.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
 #include "services/motor/motor.h"
+#include "services/volume/carduri.h"
+#include "services/volume/nume_disc.h"
 #include "tools/fixtura_discuri.h"
 
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -289,6 +293,99 @@ private Q_SLOTS:
         const QStringList asteptat{ QStringLiteral("--card"), card.cale };
         QTRY_COMPARE_WITH_TIMEOUT(lansari, QList<QStringList>{ asteptat }, 60000);
         d.panou->flux().motorulNostru = false;
+    }
+
+    // A second real card mounted while the first one's import runs (the
+    // launch recorded, the engine still running) becomes the selected card,
+    // yet the destination stays the running import's: the configuration,
+    // the drive shown as chosen and the folder field, whatever the start
+    // mode does with the second card. Chosen after the finish, the second
+    // card brings its own remembered destination.
+    void alDoileaCardInTimpulImportului_data()
+    {
+        QTest::addColumn<QString>("mod");
+        QTest::newRow("automat") << "automat";
+        QTest::newRow("5s") << "5s";
+        QTest::newRow("intreaba") << "intreaba";
+    }
+    void alDoileaCardInTimpulImportului()
+    {
+        QFETCH(QString, mod);
+        FixturaDiscuri f;
+        const DiscTest hard
+            = f.nou(QStringLiteral("ext4"), QStringLiteral("Hard"), QStringLiteral("256M"));
+        const DiscTest hardB
+            = f.nou(QStringLiteral("ext4"), QStringLiteral("HardB"), QStringLiteral("256M"));
+        const DiscTest a = volumCuDcim(f, QStringLiteral("exfat"), QStringLiteral("CARD_A"));
+        const DiscTest b = volumCuDcim(f, QStringLiteral("exfat"), QStringLiteral("CARD_B"));
+        QVERIFY(!hard.loop.isEmpty() && !hardB.loop.isEmpty() && !a.loop.isEmpty()
+            && !b.loop.isEmpty());
+        // Each card's key, as the card list reads it.
+        QHash<QString, QString> chei;
+        for (const DiscTest &c : { a, b }) {
+            QVERIFY(monteaza(QStringLiteral("exfat"), c));
+            for (const Card &k : carduriMontate())
+                if (k.cale == c.cale)
+                    chei.insert(c.cale, k.uuid);
+            QVERIFY(demonteaza(c));
+        }
+        QVERIFY(!chei.value(a.cale).isEmpty() && !chei.value(b.cale).isEmpty());
+        QVERIFY(chei.value(a.cale) != chei.value(b.cale));
+        QVERIFY(TinteCard::schimba(
+            chei.value(a.cale), TinteCard::Tinta{ hard.cale, QStringLiteral("Pentru A"), {} }));
+        QVERIFY(TinteCard::schimba(
+            chei.value(b.cale), TinteCard::Tinta{ hardB.cale, QStringLiteral("Pentru B"), {} }));
+        QVERIFY(Conf::scrie(hard.cale, QStringLiteral("Pentru A")));
+        QVERIFY(Conf::set(QStringLiteral("START_MODE"), QStringLiteral("automat")));
+
+        TimpTest t;
+        Delegat d;
+        d.lanseaza();
+        QList<QStringList> lansari;
+        QList<std::function<void()>> sfarsituri;
+        d.panou->flux().lansator = [&](const QStringList &arg, std::function<void()> gata) {
+            lansari << arg;
+            sfarsituri << std::move(gata);
+            return MotorPornit{ 999999 };
+        };
+        t.avanseaza(1.0, 10);
+
+        QVERIFY(monteaza(QStringLiteral("exfat"), a));
+        QTRY_COMPARE_WITH_TIMEOUT(d.panou->flux().cardAles, a.cale, 20000);
+        t.avanseaza(1.6, 16);
+        QTRY_COMPARE_WITH_TIMEOUT(lansari.size(), 1, 60000);
+        QCOMPARE(lansari.first(), (QStringList{ QStringLiteral("--card"), a.cale }));
+        QVERIFY(d.panou->flux().importRuleaza());
+
+        const QString campA = numeDisc(hard.cale) + QStringLiteral("  \u203a  Pentru A");
+        QCOMPARE(d.panou->campFolder->text(), campA);
+        QVERIFY(Conf::set(QStringLiteral("START_MODE"), mod));
+        QVERIFY(monteaza(QStringLiteral("exfat"), b));
+        QTRY_COMPARE_WITH_TIMEOUT(d.panou->flux().cardAles, b.cale, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(d.panou->flux().carduri.size(), 2, 20000);
+        // Past the start mode's 1.5 s and a countdown's first tick.
+        t.avanseaza(2.0, 20);
+        for (const QString &unde : { QStringLiteral("sosire"), QStringLiteral("ales") }) {
+            if (unde == u"ales")
+                d.panou->flux().alegeCard(b.cale);
+            QCOMPARE(Conf::citeste().drive, hard.cale);
+            QCOMPARE(Conf::citeste().folder, QStringLiteral("Pentru A"));
+            QCOMPARE(d.panou->flux().ales, hard.cale);
+            d.panou->asezaAcum();
+            QCOMPARE(d.panou->campFolder->text(), campA);
+            QCOMPARE(lansari.size(), 1);
+        }
+        d.panou->flux().opresteNumaratoarea();
+
+        // The import ends; the second card, chosen, brings its own.
+        sfarsituri.first()();
+        QVERIFY(!d.panou->flux().importRuleaza());
+        d.panou->flux().alegeCard(b.cale);
+        QCOMPARE(Conf::citeste().drive, hardB.cale);
+        QCOMPARE(Conf::citeste().folder, QStringLiteral("Pentru B"));
+        QCOMPARE(d.panou->flux().ales, hardB.cale);
+        QCOMPARE(d.panou->campFolder->text(),
+            numeDisc(hardB.cale) + QStringLiteral("  \u203a  Pentru B"));
     }
 
     // A network share mounted within 300 s of the user asking for it opens

@@ -11,12 +11,15 @@
 #include "services/backup/backup.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
+#include "services/motor/motor.h"
 #include "services/volume/coada_discuri.h"
 #include "services/volume/nume_disc.h"
 #include "tools/fixtura_discuri.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 #include <sys/statvfs.h>
@@ -46,6 +49,21 @@ Card cardDeTest()
     c.cale = QStringLiteral("/media/test/FOTO");
     c.uuid = QStringLiteral("1234-ABCD");
     return c;
+}
+
+QString lipsa(const QString &disc)
+{
+    return QStringLiteral("Hardul ") + numeDisc(disc)
+        + QStringLiteral(" nu e conectat. Conectează-l ca să pornești.");
+}
+
+// Every job queued on the disk queue so far has answered on the main thread.
+void coadaGoala(QObject *context)
+{
+    bool gata = false;
+    peCoadaDiscuri<int>(
+        context, [] { return 0; }, [&gata](int) { gata = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(gata, 20000);
 }
 
 // The answer of asiguraTinta, once it came.
@@ -91,7 +109,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("alteTinte"); // counted for another destination
         QTest::addColumn<QString>("backup"); // BACKUP_DRIVE with BACKUP on, "" for off
         QTest::addColumn<bool>("backupMontat");
-        QTest::addColumn<int>("asteptat"); // 0 nothing, 1 blocked, 2 backup warning
+        QTest::addColumn<int>("asteptat"); // 0 nothing, 1 blocked, 2 backup warning, 3 drive gone
 
         const QString M = mic.cale, G = mare.cale;
         const auto S = [](const char *t) { return QString::fromUtf8(t); };
@@ -113,8 +131,9 @@ private Q_SLOTS:
         QTest::newRow("alt sistem de fisiere sub radacina")
             << S("/") << M.mid(1) + S("/Poze/2024") << M << qint64(1) << false << S("") << false
             << 1;
+        // Gone, whatever the count: START says why instead of doing nothing.
         QTest::newRow("folder de montare ramas")
-            << ramas.cale << S("Poze") << S("") << qint64(1e15) << false << S("") << false << 0;
+            << ramas.cale << S("Poze") << S("") << qint64(1e15) << false << S("") << false << 3;
         QTest::newRow("backup prea mic")
             << G << S("Poze") << M << qint64(1) << false << M << true << 2;
         QTest::newRow("backup incape")
@@ -160,9 +179,10 @@ private Q_SLOTS:
         p.flux().dejaInTinta.insert(c.cale, { 3, 4, bytes, tinta });
 
         const FluxImport::Loc loc = p.flux().verificaLoc();
-        QCOMPARE(loc.blocat, asteptat == 1);
+        QCOMPARE(loc.blocat, asteptat == 1 || asteptat == 3);
         const QString text = asteptat == 1 ? prea(bytes, liber, drive)
             : asteptat == 2                ? prea(bytes, liber, backup, true)
+            : asteptat == 3                ? lipsa(drive)
                                            : QString();
         QCOMPARE(loc.text, text);
         QVERIFY(QDir(ramas.cale).isEmpty());
@@ -211,6 +231,91 @@ private Q_SLOTS:
             QCOMPARE(p.inel->culoareText(), text);
             QCOMPARE(p.inel->culoare(), arc);
         }
+    }
+
+    // The destination drive unplugged while a card waits, on the open panel:
+    // the destination line says why START cannot run, in orange, and START
+    // is the dim grey one with no button, by the panel's own re-check; START
+    // pressed then launches nothing. A card that remembers a share is not
+    // blocked (START remounts it). Plugged back, START is ready and launches.
+    void hardulPlecat()
+    {
+        QVERIFY(Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata")));
+        QVERIFY(Conf::set(QStringLiteral("GHID_CARD"), QStringLiteral("gata")));
+        QVERIFY(Conf::set(QStringLiteral("BACKUP"), QStringLiteral("nu")));
+        QFile::remove(caleDate(u"/tinte-card.json"));
+        const DiscTest hard
+            = fix.nou(QStringLiteral("ext4"), QStringLiteral("PLECAT"), QStringLiteral("512M"));
+        const DiscTest cardReal
+            = fix.nou(QStringLiteral("exfat"), QStringLiteral("FOTO"), QStringLiteral("64M"));
+        QVERIFY(!hard.loop.isEmpty() && !cardReal.loop.isEmpty());
+        QVERIFY(QDir().mkpath(cardReal.cale + QStringLiteral("/DCIM/100TEST")));
+        QFile poza(cardReal.cale + QStringLiteral("/DCIM/100TEST/IMG_0001.JPG"));
+        QVERIFY(poza.open(QIODevice::WriteOnly) && poza.write(QByteArray(4096, 'j')) == 4096);
+        poza.close();
+        QVERIFY(Conf::scrie(hard.cale, QStringLiteral("Poze")));
+
+        Panou p;
+        Card c = cardDeTest();
+        c.cale = cardReal.cale;
+        p.flux().carduri = { c };
+        p.flux().cardAles = c.cale;
+        p.flux().scaneazaCarduri = [c] { return QList<Card>{ c }; };
+        QList<QStringList> lansari;
+        p.flux().lansator = [&lansari](const QStringList &a, std::function<void()>) {
+            lansari << a;
+            return MotorPornit{ 4242 };
+        };
+        p.deschide();
+        QTRY_VERIFY_WITH_TIMEOUT(p.deschis && !p.inDeschidere && p.stareSus == 1, 20000);
+        const QString folderLinie = QStringLiteral("Folder destinație: ") + numeDisc(hard.cale)
+            + QStringLiteral(" \u203a Poze");
+        QTRY_COMPARE_WITH_TIMEOUT(p.stareMic2->text(), folderLinie, 20000);
+        QCOMPARE(p.inel->culoare(), VERDE());
+        QVERIFY(!p.btnInelStart->isHidden());
+
+        QVERIFY(FixturaDiscuri::program(QStringLiteral("umount"), { hard.cale }));
+        QVERIFY(QFileInfo(hard.cale).isDir());
+        QTRY_COMPARE_WITH_TIMEOUT(p.stareMic2->text(), lipsa(hard.cale), 20000);
+        QCOMPARE(p.stareMic2->culoare(), std::optional<QColor>(ORANGE()));
+        QColor stins(Qt::white);
+        stins.setAlphaF(0.38f);
+        QCOMPARE(p.inel->text(), QStringLiteral("START"));
+        QCOMPARE(p.inel->culoareText(), GRI());
+        QCOMPARE(p.inel->culoare(), stins);
+        QVERIFY(p.btnInelStart->isHidden());
+        // The status passes keep it so.
+        for (int i = 0; i < 3; ++i) {
+            p.aplicaStare({});
+            QCOMPARE(p.inel->culoare(), stins);
+        }
+        p.flux().apasaStart();
+        coadaGoala(&p);
+        QVERIFY(lansari.isEmpty());
+        QCOMPARE(p.stareMic2->text(), lipsa(hard.cale));
+        QVERIFY(QDir(hard.cale).isEmpty());
+
+        // A remembered share: START will try to bring it back.
+        QFile f(caleDate(u"/tinte-card.json"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QJsonObject tinta{ { QStringLiteral("drive"), hard.cale },
+            { QStringLiteral("folder"), QStringLiteral("Poze") },
+            { QStringLiteral("sursa"), QStringLiteral("smb://nas/poze") } };
+        f.write(QJsonDocument(QJsonObject{ { c.uuid, tinta } }).toJson());
+        f.close();
+        QCOMPARE(p.flux().verificaLoc().blocat, false);
+        QCOMPARE(p.flux().verificaLoc().text, QString());
+        QVERIFY(QFile::remove(caleDate(u"/tinte-card.json")));
+
+        QVERIFY(FixturaDiscuri::program(QStringLiteral("mount"), { hard.loop, hard.cale }));
+        QTRY_COMPARE_WITH_TIMEOUT(p.stareMic2->text(), folderLinie, 20000);
+        QCOMPARE(p.inel->culoare(), VERDE());
+        QVERIFY(!p.btnInelStart->isHidden());
+        p.flux().apasaStart();
+        QTRY_COMPARE_WITH_TIMEOUT(lansari.size(), 1, 20000);
+        QCOMPARE(lansari.first(), (QStringList{ QStringLiteral("--card"), c.cale }));
+        p.flux().motorulNostru = false;
+        p.flux().pornitLa.reset();
     }
 
     // The reachability answer: a missing drive setting at once, a mounted

@@ -23,11 +23,13 @@
 #include "tools/fixtura_discuri.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -614,6 +616,67 @@ private Q_SLOTS:
         f.fisierePeCard.insert(QStringLiteral("/a"), 5);
         f.tintaAratata(m_hard + QStringLiteral("/Alte"));
         QCOMPARE(f.fisierePeCard.size(), 2);
+    }
+
+    // Two folders set one after the other by typing into the open panel's
+    // field, with real key events: the second name replaces the destination
+    // the field shows after the first (the field keeps the focus), and
+    // Return makes that folder instead of opening the picker; the real engine
+    // then copies there. The keys reach the panel's window as the display
+    // server delivers them, or the field itself; the second name may be pasted.
+    void douaNumeTastate_data()
+    {
+        QTest::addColumn<QString>("cale"); // "fereastra", "camp" or "lipit"
+        QTest::newRow("prin fereastra") << "fereastra";
+        QTest::newRow("in camp") << "camp";
+        QTest::newRow("lipit") << "lipit";
+    }
+
+    void douaNumeTastate()
+    {
+        QFETCH(QString, cale);
+        QVERIFY(Conf::scrie(m_hard, QString()));
+        // Past the first run: the panel opens on the card, not on the settings.
+        QVERIFY(Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata")));
+        Panou p;
+        panou(p);
+        const Card c = m_c;
+        p.flux().scaneazaCarduri = [c] { return QList<Card>{ c }; };
+        QSignalSpy alegeri(&p.flux(), &FluxImport::alegereDosarCeruta);
+        p.deschide();
+        QVERIFY(QTest::qWaitForWindowExposed(p.win));
+        QTRY_VERIFY_WITH_TIMEOUT(p.deschis && !p.inDeschidere && p.campFolder->isVisible(), 20000);
+        p.campFolder->setFocus();
+        QCOMPARE(p.win->focusWidget(), p.campFolder);
+        QVERIFY(p.campFolder->text().isEmpty());
+
+        auto scrie = [&](const QString &text, bool lipeste) {
+            if (lipeste) {
+                QGuiApplication::clipboard()->setText(text);
+                QTest::keyClick(p.campFolder, Qt::Key_V, Qt::ControlModifier);
+            } else if (cale == QLatin1String("fereastra")) {
+                for (const QChar ch : text)
+                    QTest::keyClick(p.win->windowHandle(), ch.toLatin1());
+            } else {
+                QTest::keyClicks(p.campFolder, text);
+            }
+        };
+        const QString disc = QFileInfo(m_hard).fileName();
+        for (const QString &nume : { QStringLiteral("ProbaBotez"), QStringLiteral("ProbaNunta") }) {
+            scrie(nume, cale == QLatin1String("lipit") && nume == u"ProbaNunta");
+            QCOMPARE(p.campFolder->text(), nume);
+            QVERIFY(!p.campArataTinta);
+            QTest::keyClick(p.win->windowHandle(), Qt::Key_Return);
+            QTRY_COMPARE(Conf::citeste().folder, nume);
+            QVERIFY(QFileInfo(m_hard + QLatin1Char('/') + nume).isDir());
+            QTRY_COMPARE(p.campFolder->text(), disc + QStringLiteral("  \u203a  ") + nume);
+            QVERIFY(p.campArataTinta);
+            QCOMPARE(p.win->focusWidget(), p.campFolder);
+        }
+        QCOMPARE(alegeri.size(), 0);
+        QCOMPARE(TinteCard::pentru(m_c.uuid)->folder, QStringLiteral("ProbaNunta"));
+        p.inchide();
+        copiatIn(QStringLiteral("ProbaNunta"));
     }
 
     // Success texts fade 4 s later, unless replaced meanwhile.

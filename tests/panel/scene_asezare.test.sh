@@ -20,6 +20,8 @@ x_porneste 1920x1200
 for s in card numaratoare pornire transfer pauza verificare gata gata-anuntat esuat hard-scos; do
     verifica "$s" 1920 747
 done
+# The destination drive gone from the list (38 for none): START cannot run.
+verifica hard-lipsa 1920 709
 verifica repaus 1920 635
 verifica restrans 1920 490
 verifica oprit 1920 667

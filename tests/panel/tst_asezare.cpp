@@ -190,6 +190,8 @@ void TstAsezare::stare(const QString &nume)
     m_p = std::make_unique<Panou>(std::move(setari));
     scanari.leaga(m_p->flux());
     Panou &p = *m_p;
+    // The test's drives are listed, not mounted: each counts as there.
+    p.flux().prezentaHard = [](const QString &) { return true; };
     // The destination lines first: later writes of the pair only replace them.
     Conf::scrie("/media/ana/1TB", nume != "card-fara-folder" ? "Foto/2026/Nunta" : "");
     Conf::set("PRIMA_PORNIRE", "gata");

@@ -683,7 +683,7 @@ void TstPanou::restransTaste()
     p->restrans = true;
 
     // Typing in the folder field passes. Its first character clears the
-    // saved destination the field shows; later ones do not.
+    // saved destination the field shows; later ones keep what was typed.
     p->campFolder->setText(QStringLiteral("Disc  \u203a  Poze"));
     p->campArataTinta = true;
     p->campFolder->setFocus();
@@ -692,10 +692,9 @@ void TstPanou::restransTaste()
     QVERIFY(p->restrans);
     QCOMPARE(p->campFolder->text(), QStringLiteral("a"));
     QVERIFY(!p->campArataTinta);
-    p->campArataTinta = true;
     QTest::keyClick(p->win->windowHandle(), Qt::Key_B);
     QCOMPARE(p->campFolder->text(), QStringLiteral("ab"));
-    p->campArataTinta = false;
+    QVERIFY(!p->campArataTinta);
 
     // Any other key expands and is swallowed; Escape too, without closing.
     p->campFolder->clearFocus();

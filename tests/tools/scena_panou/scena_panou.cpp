@@ -125,6 +125,8 @@ int main(int argc, char **argv)
     // marked as being scanned, the panel never replaces them by this machine's.
     panou.flux().scanCarduri = true;
     panou.flux().scanVolume = true;
+    // So are the destination drives: each is there unless the scene says otherwise.
+    panou.flux().prezentaHard = [](const QString &) { return true; };
     scena->pregateste(panou);
     lasa(50);
     scena->intra(panou);

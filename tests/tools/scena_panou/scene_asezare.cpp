@@ -164,6 +164,16 @@ const bool inregistrate = [] {
         cuCard(p);
         inelStart(p, QStringLiteral("START"));
     });
+    // The destination drive was unplugged while the card waits: START cannot run.
+    inregistreaza("hard-lipsa", [](Panou &p) {
+        cuCard(p);
+        inelStart(p, QStringLiteral("START"));
+        p.flux().volume.clear();
+        p.flux().prezentaHard = [](const QString &) { return false; };
+        // Counted against the destination the field shows: showing it keeps
+        // the card's count.
+        p.flux().tintaCamp = DRIVE + u'/' + FOLDER;
+    });
     inregistreaza("numaratoare", [](Panou &p) {
         cuCard(p);
         inelStart(p, QStringLiteral("START"));
