@@ -239,11 +239,14 @@ public:
     static QString tinteCale();
     // The mount paths of the cards, where no destination may lie.
     QStringList radaciniCarduri() const;
-    // The selected card remembers that destination.
-    void memoreazaTinta(const QString &drive, const QString &folder);
-    // Writes the destination and remembers it for the card, saying so on the
-    // confirmation line; false (and a red line) when it could not be written.
-    bool seteazaTinta(const QString &drive, const QString &folder);
+    // The selected card (or the one given) remembers that destination.
+    void memoreazaTinta(const QString &drive, const QString &folder,
+        const std::optional<Card> &card = std::nullopt);
+    // Writes the destination and remembers it for the card (the selected
+    // one unless given), saying so on the confirmation line; false (and a red
+    // line) when it could not be written.
+    bool seteazaTinta(const QString &drive, const QString &folder,
+        const std::optional<Card> &card = std::nullopt);
     // Restores the selected card's remembered destination into the
     // configuration, and has the panel show it.
     void aplicaTintaCardului();
@@ -252,8 +255,11 @@ public:
     void tintaAratata(const QString &tinta);
     // The destination last shown in the field: drive, "/", folder.
     QString tintaCamp;
-    // How long a network drive may take to make a typed folder.
-    int limitaDosarReteaMs = 10000;
+    // How long a drive may take to make a typed folder (off the main thread).
+    int limitaDosarMs = 10000;
+    // How long the main thread waits on a drive for a quick answer (the
+    // picker's start, the canonical form of a picked folder).
+    int limitaRaspunsMs = 1000;
 
 public Q_SLOTS:
     // The clear button: no destination folder, for the card too.

@@ -68,7 +68,7 @@ SpatiuVolum SpatiuVolum::laDosar(const QString &cale)
         const QByteArray d = dosarExistent(c);
         return d.isEmpty() ? SpatiuVolum{} : direct(d);
     };
-    return cuLimita("dosar:", c, caleLenta(curat) ? msLimitaLenta : -1, lucru);
+    return cuLimita("dosar:", c, caleLenta(curat) ? msLimitaLenta : msLimitaLocala, lucru);
 }
 
 SpatiuVolum SpatiuVolum::citeste(const IntrareMontare &m)

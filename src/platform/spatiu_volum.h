@@ -20,8 +20,11 @@ struct SpatiuVolum
     static SpatiuVolum citeste(const IntrareMontare &m);
     // At the deepest folder of cale that exists, so a destination not created
     // yet is judged on the file system that will hold it (a separate /home is
-    // not "/"). On a network or FUSE volume the same time limit applies.
+    // not "/"). Always within a time limit, as it is asked on the main thread:
+    // a failing local disk can stop answering too; a network or FUSE volume
+    // gets the shorter one.
     static SpatiuVolum laDosar(const QString &cale);
 
     static constexpr int msLimitaLenta = 500;
+    static constexpr int msLimitaLocala = 2000;
 };
