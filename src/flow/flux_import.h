@@ -78,7 +78,9 @@ public:
         QString text;
     };
     // Whether the selected card fits on the destination (blocat, with the
-    // sentence why) and on the backup drive (a warning only).
+    // sentence why) and on the backup drive (a warning only). A drive whose
+    // free space is not read in time is said not to answer, the destination
+    // blocking as a full one does.
     Loc verificaLoc() const;
     // START can run: a destination folder is set and the free-space check
     // does not block it. Both passes that draw the idle ring ask this, so

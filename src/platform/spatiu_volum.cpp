@@ -47,7 +47,7 @@ SpatiuVolum cuLimita(
     if (limitaMs < 0)
         return lucru();
     return inLimita<SpatiuVolum>(std::string(fel) + c.toStdString(), limitaMs, std::move(lucru))
-        .value_or(SpatiuVolum{});
+        .value_or(SpatiuVolum{ 0, 0, false });
 }
 
 } // namespace

@@ -10,6 +10,8 @@ struct SpatiuVolum
 {
     qint64 liber = 0;
     qint64 total = 0;
+    // False when the time limit passed first: the volume did not answer.
+    bool laTimp = true;
 
     // With limitaMs >= 0 the call runs on a helper thread and reads as 0/0 when
     // it is late: a dead network server must not hold the caller. A path whose

@@ -13,6 +13,7 @@
 #include "flow/alegere_dosar.h"
 #include "flow/dosar_tinta.h"
 #include "flow/tinte_card.h"
+#include "panel/texte_stare.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
 #include "services/date/stare.h"
@@ -557,6 +558,40 @@ private Q_SLOTS:
         QCOMPARE(Conf::citeste().drive, mort.cale);
         QCOMPARE(Conf::citeste().folder, QStringLiteral("Nou"));
         QVERIFY(QFileInfo(mort.cale + QStringLiteral("/Nou")).isDir());
+    }
+
+    // The free space of a destination that does not answer in time: START is
+    // blocked with the drive named as not answering, not as full; once it
+    // answers again, the real judgement is back.
+    void locHardulNuRaspunde()
+    {
+        const DiscTest mort
+            = m_f->nou(QStringLiteral("exfat"), QStringLiteral("MORT"), QStringLiteral("64M"));
+        QVERIFY(!mort.loop.isEmpty());
+        const qint64 pid = daemonFuse(mort.cale);
+        QVERIFY(pid > 0);
+        QVERIFY(Conf::scrie(mort.cale, QStringLiteral("Poze")));
+        FluxImport f;
+        f.carduri = { m_c };
+        f.cardAles = m_card;
+        // 64 MB never holds the reserve: a drive that answers is full.
+        f.dejaInTinta.insert(
+            m_card, { 0, 1, 1000000, tintaCompusa(mort.cale, QStringLiteral("Poze")) });
+        const QString plin = QStringLiteral("Nu încape pe ") + numeDisc(mort.cale);
+        QVERIFY2(f.verificaLoc().text.startsWith(plin), qPrintable(f.verificaLoc().text));
+        {
+            DaemonOprit oprit(pid);
+            QVERIFY(oprit.oprit());
+            const FluxImport::Loc loc = f.verificaLoc();
+            QVERIFY2(!oprit.muscat(), "the main thread was held by the stopped drive");
+            QVERIFY(loc.blocat);
+            QCOMPARE(loc.text, numeDisc(mort.cale) + QStringLiteral(" nu răspunde."));
+            // Asked again while the first call is stuck: at once, the same.
+            QCOMPARE(f.verificaLoc().text, loc.text);
+            QVERIFY(!oprit.muscat());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(f.verificaLoc().text.startsWith(plin), 30000);
+        QVERIFY(f.verificaLoc().blocat);
     }
 
     // Cleared: nothing set, the memory forgets the card, and the engine copies nowhere.
