@@ -451,6 +451,44 @@ private Q_SLOTS:
         QCOMPARE(primite, QStringList{ QString() });
     }
 
+    // Under one key, a call made while an earlier one is stuck gets its late
+    // reason soon, without a thread of its own (its work never runs); once
+    // the stuck one ends, the key answers again.
+    void limitaDeTimpCuCheie()
+    {
+        auto poarta = std::make_shared<QSemaphore>();
+        QStringList primite;
+        DosarTinta::cuLimita(
+            [poarta] {
+                poarta->acquire();
+                return QStringLiteral("prea tarziu");
+            },
+            100, QStringLiteral("întâi"), this, [&](const QString &m) { primite << m; },
+            "test:cheie");
+        QTRY_COMPARE(primite, QStringList{ QStringLiteral("întâi") });
+        auto rulat = std::make_shared<std::atomic<bool>>(false);
+        DosarTinta::cuLimita(
+            [rulat] {
+                *rulat = true;
+                return QString();
+            },
+            60000, QStringLiteral("blocat"), this, [&](const QString &m) { primite << m; },
+            "test:cheie");
+        QTRY_COMPARE(primite, (QStringList{ QStringLiteral("întâi"), QStringLiteral("blocat") }));
+        QVERIFY(!*rulat);
+        poarta->release();
+        // Each call answers soon: "blocat" until the stuck one has ended.
+        const auto apel = [this] {
+            std::optional<QString> r;
+            DosarTinta::cuLimita([] { return QStringLiteral("gata"); }, 60000,
+                QStringLiteral("blocat"), this, [&r](const QString &m) { r = m; }, "test:cheie");
+            QTest::qWaitFor([&r] { return r.has_value(); }, 20000);
+            return r.value_or(QString());
+        };
+        QTRY_COMPARE(apel(), QStringLiteral("gata"));
+        QCOMPARE(primite.size(), 2);
+    }
+
     // A destination drive whose FUSE driver stopped answering (its daemon
     // stopped) holds no part of the main thread: "Alege" pressed with a typed
     // name, or with nothing typed (the picker would open on that drive), says
