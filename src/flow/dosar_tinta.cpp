@@ -1,84 +1,38 @@
 #include "flow/dosar_tinta.h"
 
-#include "platform/lucru_fundal.h"
-
 #include "platform/descriptor.h"
+#include "platform/limita_timp.h"
 #include "platform/tabel_montari.h"
 #include "services/retea/share.h"
 #include "services/volume/dosar_sigur.h"
 #include "services/volume/nume_disc.h"
 #include "services/volume/prezenta.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
-#include <QTimer>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <memory>
-#include <mutex>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
+#include <atomic>
+#include <string>
 
 namespace DosarTinta {
 
 QString creeaza(const QString &drive, const QStringList &parti)
 {
     if (!hardPrezent(drive))
-        return QStringLiteral("hardul nu e conectat.");
+        return TEXT_ABSENT;
     return DosarSigur::deschide(drive, parti, true);
 }
 
-void creeazaAsincron(const QString &drive, const QStringList &parti, int limitaMs, QObject *context,
-    std::function<void(const QString &)> gata)
-{
-    if (!eVolumDeRetea(drive)) {
-        gata(creeaza(drive, parti));
-        return;
-    }
-    cuLimita([drive, parti] { return creeaza(drive, parti); }, limitaMs,
-        QStringLiteral("hardul din rețea nu a răspuns la timp."), context, std::move(gata));
-}
-
 void cuLimita(std::function<QString()> lucru, int limitaMs, const QString &tarziu, QObject *context,
-    std::function<void(const QString &)> gata)
+    std::function<void(const QString &)> gata, std::string cheie)
 {
-    // Whichever comes first, the answer or the time limit, is taken.
-    struct Stare
-    {
-        std::mutex m;
-        bool gata = false;
-    };
-    auto st = std::make_shared<Stare>();
-    auto o = std::make_shared<std::function<void(const QString &)>>(std::move(gata));
-    QPointer<QObject> ctx(context);
-    auto livreaza = [st, o, ctx](const QString &motiv) {
-        {
-            std::lock_guard<std::mutex> l(st->m);
-            if (st->gata)
-                return;
-            st->gata = true;
-        }
-        if (ctx)
-            (*o)(motiv);
-    };
-    auto *t = new QTimer(context);
-    t->setSingleShot(true);
-    QObject::connect(t, &QTimer::timeout, t, [livreaza, t, tarziu] {
-        livreaza(tarziu);
-        t->deleteLater();
-    });
-    t->start(limitaMs);
-    std::thread([j = LucruFundal::jeton(), lucru = std::move(lucru), livreaza] {
-        const QString motiv = lucru();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [livreaza, motiv] { livreaza(motiv); },
-            Qt::QueuedConnection);
-    }).detach();
+    // Without a key of its own, every call is its own.
+    static std::atomic<unsigned long long> numar{ 0 };
+    if (cheie.empty())
+        cheie = "dosar:" + std::to_string(++numar);
+    inLimitaAsincron<QString>(cheie, limitaMs, context, std::move(lucru),
+        [tarziu, gata = std::move(gata)](
+            std::optional<QString> motiv) { gata(motiv ? *motiv : tarziu); });
 }
 
 QString canonic(const QString &cale)
@@ -101,13 +55,23 @@ QString canonic(const QString &cale)
     return TabelMontari::curata(cale);
 }
 
+QString canonicRadacina(const QString &radacina)
+{
+    const QString c = TabelMontari::curata(radacina);
+    if (c.isEmpty() || c == QLatin1String("/"))
+        return c;
+    const qsizetype sl = c.lastIndexOf(QLatin1Char('/'));
+    const QString parinte = canonic(sl <= 0 ? QStringLiteral("/") : c.left(sl));
+    return (parinte == QLatin1String("/") ? QString() : parinte) + c.mid(sl);
+}
+
 bool subUnaDin(const QString &cale, const QStringList &radacini)
 {
     const QString c = canonic(cale);
     if (c.isEmpty())
         return false;
     for (const QString &r0 : radacini) {
-        const QString r = canonic(r0);
+        const QString r = canonicRadacina(r0);
         if (r.isEmpty())
             continue;
         if (c == r || r == QLatin1String("/") || c.startsWith(r + QLatin1Char('/')))

@@ -80,7 +80,8 @@ public:
     // Whether START can reach the destination drive and the selected card
     // fits on it (blocat, with the sentence why), and whether it fits on the
     // backup drive (a warning only). A drive that is gone blocks unless the
-    // card remembers a share that START remounts.
+    // card remembers a share that START remounts; a drive whose free space is
+    // not read in time is said not to answer, blocking as a full one does.
     Loc verificaLoc() const;
     // Whether a destination drive is there (from the mount table, never the
     // drive itself); hardPrezent unless a test or the scene tool says otherwise.
@@ -247,11 +248,14 @@ public:
     static QString tinteCale();
     // The mount paths of the cards, where no destination may lie.
     QStringList radaciniCarduri() const;
-    // The selected card remembers that destination.
-    void memoreazaTinta(const QString &drive, const QString &folder);
-    // Writes the destination and remembers it for the card, saying so on the
-    // confirmation line; false (and a red line) when it could not be written.
-    bool seteazaTinta(const QString &drive, const QString &folder);
+    // The selected card (or the one given) remembers that destination.
+    void memoreazaTinta(const QString &drive, const QString &folder,
+        const std::optional<Card> &card = std::nullopt);
+    // Writes the destination and remembers it for the card (the selected
+    // one unless given), saying so on the confirmation line; false (and a red
+    // line) when it could not be written.
+    bool seteazaTinta(const QString &drive, const QString &folder,
+        const std::optional<Card> &card = std::nullopt);
     // Restores the selected card's remembered destination into the
     // configuration, and has the panel show it; nothing while an import runs.
     void aplicaTintaCardului();
@@ -260,8 +264,11 @@ public:
     void tintaAratata(const QString &tinta);
     // The destination last shown in the field: drive, "/", folder.
     QString tintaCamp;
-    // How long a network drive may take to make a typed folder.
-    int limitaDosarReteaMs = 10000;
+    // How long a drive may take to make a typed folder (off the main thread).
+    int limitaDosarMs = 10000;
+    // How long the main thread waits on a drive for a quick answer (the
+    // picker's start, the canonical form of a picked folder).
+    int limitaRaspunsMs = 1000;
 
 public Q_SLOTS:
     // The clear button: no destination folder, for the card too.

@@ -5,16 +5,38 @@
 
 #include "flow/dosar_tinta.h"
 #include "flow/tinte_card.h"
+#include "platform/limita_timp.h"
 #include "services/date/conf.h"
 #include "services/date/jurnal.h"
 #include "services/retea/share.h"
 #include "services/volume/nume_disc.h"
+#include "services/volume/prezenta.h"
+
+#include <QFile>
+
+#include <string>
+#include <sys/stat.h>
 
 namespace {
 
 const QString TEXT_PE_CARD = QStringLiteral("Folderul destinație nu poate fi pe card.");
 const QString TEXT_CONF_NESCRISA
     = QStringLiteral("Nu pot salva destinația: configurația nu se poate scrie.");
+const QString TEXT_TARZIU = QStringLiteral("Nu pot crea folderul: hardul nu a răspuns la timp.");
+const QString TEXT_TARZIU_RETEA
+    = QStringLiteral("Nu pot crea folderul: hardul din rețea nu a răspuns la timp.");
+const QString TEXT_ALES_TARZIU
+    = QStringLiteral("Nu pot folosi folderul ales: hardul nu a răspuns la timp.");
+
+QString textNuRaspunde(const QString &drive)
+{
+    return numeDisc(drive) + QStringLiteral(" nu răspunde.");
+}
+
+std::string cheie(const char *fel, const QString &cale)
+{
+    return std::string(fel) + QFile::encodeName(cale).toStdString();
+}
 
 QString textSetat(const QString &drive, const QString &folder)
 {
@@ -43,9 +65,10 @@ QStringList FluxImport::radaciniCarduri() const
     return r;
 }
 
-void FluxImport::memoreazaTinta(const QString &drive, const QString &folder)
+void FluxImport::memoreazaTinta(
+    const QString &drive, const QString &folder, const std::optional<Card> &dat)
 {
-    const std::optional<Card> card = cardSelectat();
+    const std::optional<Card> card = dat ? dat : cardSelectat();
     if (!card)
         return;
     TinteCard::schimba(card->uuid, TinteCard::Tinta{ drive, folder, sursaRetea(drive) });
@@ -125,6 +148,19 @@ void FluxImport::creeaza(const QString &scris)
         return;
     }
     if (v.folder.isEmpty()) {
+        // The picker opens at the drive, and looks at it on the main thread:
+        // a drive that does not answer is said so instead.
+        const QByteArray c = QFile::encodeName(ales);
+        const bool raspunde = ruleazaInLimita(cheie("alege:", ales), limitaRaspunsMs, [c] {
+            struct stat st
+            {
+            };
+            ::stat(c.constData(), &st);
+        });
+        if (!raspunde) {
+            Q_EMIT confirmat(rosu(textNuRaspunde(ales)));
+            return;
+        }
         Q_EMIT alegereDosarCeruta();
         return;
     }
@@ -132,33 +168,80 @@ void FluxImport::creeaza(const QString &scris)
     const QString drive = ales;
     const QString cale
         = (drive == QLatin1String("/") ? QString() : drive) + QLatin1Char('/') + v.folder;
-    // A network drive is never on a card, and is not touched here: it may not answer.
-    if (!eVolumDeRetea(drive) && DosarTinta::subUnaDin(cale, radaciniCarduri())) {
-        Q_EMIT confirmat(rosu(TEXT_PE_CARD));
+    // The mount table alone tells a drive that is not there: said at once.
+    if (!hardPrezent(drive)) {
+        Q_EMIT confirmat(rosu(QStringLiteral("Nu pot crea folderul: ") + DosarTinta::TEXT_ABSENT));
         return;
     }
-    DosarTinta::creeazaAsincron(drive, v.parti, limitaDosarReteaMs, this,
-        [this, drive, folder = v.folder, cale](const QString &motiv) {
-            if (!motiv.isEmpty()) {
-                Q_EMIT confirmat(rosu(QStringLiteral("Nu pot crea folderul: ") + motiv));
+    // Checked and made off the main thread on every drive: a FUSE driver or a
+    // failing disk stops answering as a dead share does. A network drive is
+    // never on a card, so the cards are not compared with it.
+    const bool retea = eVolumDeRetea(drive);
+    const QStringList carduri = retea ? QStringList() : radaciniCarduri();
+    DosarTinta::cuLimita(
+        [drive, cale, carduri, parti = v.parti]() -> QString {
+            if (!carduri.isEmpty() && DosarTinta::subUnaDin(cale, carduri))
+                return TEXT_PE_CARD;
+            const QString motiv = DosarTinta::creeaza(drive, parti);
+            return motiv.isEmpty() ? QString() : QStringLiteral("Nu pot crea folderul: ") + motiv;
+        },
+        limitaDosarMs, retea ? TEXT_TARZIU_RETEA : TEXT_TARZIU, this,
+        // The card that was selected at the press remembers the folder, even
+        // should the list change before the drive answers.
+        [this, drive, folder = v.folder, cale, card = cardSelectat()](const QString &text) {
+            if (!text.isEmpty()) {
+                Q_EMIT confirmat(rosu(text));
                 return;
             }
-            if (!seteazaTinta(drive, folder))
+            if (!seteazaTinta(drive, folder, card))
                 return;
             Q_EMIT tintaDeAratat();
             // The card's texts and its count follow the new destination at
             // once: no poll re-lays a panel whose status did not change.
             Q_EMIT schimbat();
             Jurnal::scrie(QStringLiteral("Tinta schimbata din panou: ") + cale);
-        });
+        },
+        cheie("creeaza:", drive));
 }
 
 void FluxImport::aplicaDosarAles(const QString &ales0)
 {
-    const QString p = DosarTinta::canonic(ales0);
+    // The drives are compared in canonical form. Reading it asks the picked
+    // drive, so it runs off the main thread within a short limit; the roots
+    // are read from their parents, so a dead drive elsewhere does not matter.
+    struct Forme
+    {
+        QString p;
+        bool peCard = false;
+        QStringList radacini;
+        QString a;
+    };
+    QStringList montate;
+    for (const Volum &v : volume)
+        if (v.montat && !v.cale.isEmpty())
+            montate << v.cale;
+    const QStringList carduri = radaciniCarduri();
+    const QString a0 = ales;
+    const std::optional<Forme> f
+        = inLimita<Forme>(cheie("ales:", ales0), limitaRaspunsMs, [ales0, montate, carduri, a0] {
+              Forme r;
+              r.p = DosarTinta::canonic(ales0);
+              if (r.p.isEmpty() || !r.p.startsWith(QLatin1Char('/')))
+                  return r;
+              r.peCard = DosarTinta::subUnaDin(r.p, carduri);
+              for (const QString &m : montate)
+                  r.radacini << DosarTinta::canonicRadacina(m);
+              r.a = a0.isEmpty() ? QString() : DosarTinta::canonicRadacina(a0);
+              return r;
+          });
+    if (!f) {
+        Q_EMIT confirmat(rosu(TEXT_ALES_TARZIU));
+        return;
+    }
+    const QString &p = f->p;
     if (p.isEmpty() || !p.startsWith(QLatin1Char('/')))
         return;
-    if (DosarTinta::subUnaDin(p, radaciniCarduri())) {
+    if (f->peCard) {
         Q_EMIT confirmat(rosu(TEXT_PE_CARD));
         return;
     }
@@ -166,19 +249,17 @@ void FluxImport::aplicaDosarAles(const QString &ales0)
         return r == QLatin1String("/") || p == r || p.startsWith(r + QLatin1Char('/'));
     };
     // The drive is the longest mounted root holding the folder, as the drive
-    // list names it; compared in canonical form.
+    // list names it.
     QString drive, radacina;
-    for (const Volum &v : volume) {
-        if (!v.montat || v.cale.isEmpty())
-            continue;
-        const QString r = DosarTinta::canonic(v.cale);
+    for (qsizetype i = 0; i < montate.size(); ++i) {
+        const QString &r = f->radacini[i];
         if (sub(r) && (radacina.isEmpty() || r.size() > radacina.size())) {
-            drive = v.cale;
+            drive = montate[i];
             radacina = r;
         }
     }
     if (radacina.isEmpty()) {
-        const QString a = DosarTinta::canonic(ales);
+        const QString &a = f->a;
         drive = !ales.isEmpty() && sub(a) ? ales : QStringLiteral("/");
         radacina = !ales.isEmpty() && sub(a) ? a : QStringLiteral("/");
     }
@@ -192,14 +273,15 @@ void FluxImport::aplicaDosarAles(const QString &ales0)
     reincarca();
 }
 
-bool FluxImport::seteazaTinta(const QString &drive, const QString &folder)
+bool FluxImport::seteazaTinta(
+    const QString &drive, const QString &folder, const std::optional<Card> &card)
 {
     // No success is shown for a destination the engine will not read.
     if (!Conf::scrie(drive, folder)) {
         Q_EMIT confirmat(rosu(TEXT_CONF_NESCRISA));
         return false;
     }
-    memoreazaTinta(drive, folder);
+    memoreazaTinta(drive, folder, card);
     Q_EMIT confirmat({ textSetat(drive, folder), TonConfirmare::Verde, true });
     return true;
 }

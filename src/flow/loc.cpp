@@ -100,7 +100,11 @@ FluxImport::Loc FluxImport::verificaLoc() const
     // files will go, since the folder may lie on another file system than
     // the drive's root (a separate /home under "/").
     if (prezent) {
-        const qint64 liber = SpatiuVolum::laDosar(cale + u'/' + t.folder).liber;
+        const SpatiuVolum s = SpatiuVolum::laDosar(cale + u'/' + t.folder);
+        // Late is not "full": the user is told which it is.
+        if (!s.laTimp)
+            return { true, numeDisc(t.drive) + QStringLiteral(" nu răspunde.") };
+        const qint64 liber = s.liber;
         if (liber < adunat(bytes, Backup::rezerva))
             return { true,
                 QStringLiteral("Nu încape pe ") + numeDisc(t.drive) + QStringLiteral(": de copiat ")
@@ -118,7 +122,11 @@ FluxImport::Loc FluxImport::verificaLoc() const
     if (!montat)
         return {};
     const qint64 nevoie = adunat(Backup::shared().stare().octetiRamasi, bytes);
-    const qint64 liberB = SpatiuVolum::laDosar(b).liber;
+    const SpatiuVolum sB = SpatiuVolum::laDosar(b);
+    if (!sB.laTimp)
+        return { false,
+            QStringLiteral("Backupul ") + numeDisc(b) + QStringLiteral(" nu răspunde.") };
+    const qint64 liberB = sB.liber;
     if (liberB < adunat(nevoie, Backup::rezerva))
         return { false,
             QStringLiteral("Backupul nu încape pe ") + numeDisc(b) + QStringLiteral(": de copiat ")

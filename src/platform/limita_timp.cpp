@@ -3,6 +3,10 @@
 #include "platform/lucru_fundal.h"
 #include "platform/tabel_montari.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -46,6 +50,61 @@ bool ruleazaInLimita(const std::string &cheie, int limitaMs, std::function<void(
     std::unique_lock<std::mutex> l(a->m);
     return a->cv.wait_for(
         l, std::chrono::milliseconds(limitaMs < 0 ? 0 : limitaMs), [&] { return a->gata; });
+}
+
+void ruleazaInLimitaAsincron(const std::string &cheie, int limitaMs, QObject *context,
+    std::function<void()> lucru, std::function<void(bool)> gata)
+{
+    // Main thread only: whichever comes first, the end or the limit, is taken.
+    struct Livrare
+    {
+        bool dat = false;
+        QPointer<QObject> ctx;
+        QPointer<QTimer> ceas;
+        std::function<void(bool)> gata;
+    };
+    auto l = std::make_shared<Livrare>();
+    l->ctx = context;
+    l->gata = std::move(gata);
+    const auto livreaza = [l](bool laTimp) {
+        if (l->dat)
+            return;
+        l->dat = true;
+        if (l->ceas)
+            l->ceas->deleteLater();
+        if (l->ctx)
+            l->gata(laTimp);
+        l->gata = nullptr;
+    };
+    auto *app = QCoreApplication::instance();
+    {
+        std::lock_guard<std::mutex> g(g_lacat);
+        if (!g_blocate.insert(cheie).second) {
+            QMetaObject::invokeMethod(
+                app, [livreaza] { livreaza(false); }, Qt::QueuedConnection);
+            return;
+        }
+    }
+    auto *t = new QTimer(context);
+    t->setSingleShot(true);
+    QObject::connect(t, &QTimer::timeout, t, [livreaza] { livreaza(false); });
+    l->ceas = t;
+    t->start(limitaMs < 0 ? 0 : limitaMs);
+    // The worker hands its hold on what gata captured over to the main thread
+    // with its end. Its token is captured first, so it goes last.
+    auto posteaza = [livreaza, app]() mutable {
+        QMetaObject::invokeMethod(
+            app, [livreaza = std::move(livreaza)] { livreaza(true); }, Qt::QueuedConnection);
+    };
+    std::thread([j = LucruFundal::jeton(), cheie, lucru = std::move(lucru),
+                    posteaza = std::move(posteaza)]() mutable {
+        lucru();
+        {
+            std::lock_guard<std::mutex> g(g_lacat);
+            g_blocate.erase(cheie);
+        }
+        posteaza();
+    }).detach();
 }
 
 bool caleLenta(const QString &cale)

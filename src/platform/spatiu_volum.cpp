@@ -47,7 +47,7 @@ SpatiuVolum cuLimita(
     if (limitaMs < 0)
         return lucru();
     return inLimita<SpatiuVolum>(std::string(fel) + c.toStdString(), limitaMs, std::move(lucru))
-        .value_or(SpatiuVolum{});
+        .value_or(SpatiuVolum{ 0, 0, false });
 }
 
 } // namespace
@@ -68,7 +68,7 @@ SpatiuVolum SpatiuVolum::laDosar(const QString &cale)
         const QByteArray d = dosarExistent(c);
         return d.isEmpty() ? SpatiuVolum{} : direct(d);
     };
-    return cuLimita("dosar:", c, caleLenta(curat) ? msLimitaLenta : -1, lucru);
+    return cuLimita("dosar:", c, caleLenta(curat) ? msLimitaLenta : msLimitaLocala, lucru);
 }
 
 SpatiuVolum SpatiuVolum::citeste(const IntrareMontare &m)

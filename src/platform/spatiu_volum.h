@@ -10,6 +10,8 @@ struct SpatiuVolum
 {
     qint64 liber = 0;
     qint64 total = 0;
+    // False when the time limit passed first: the volume did not answer.
+    bool laTimp = true;
 
     // With limitaMs >= 0 the call runs on a helper thread and reads as 0/0 when
     // it is late: a dead network server must not hold the caller. A path whose
@@ -20,8 +22,11 @@ struct SpatiuVolum
     static SpatiuVolum citeste(const IntrareMontare &m);
     // At the deepest folder of cale that exists, so a destination not created
     // yet is judged on the file system that will hold it (a separate /home is
-    // not "/"). On a network or FUSE volume the same time limit applies.
+    // not "/"). Always within a time limit, as it is asked on the main thread:
+    // a failing local disk can stop answering too; a network or FUSE volume
+    // gets the shorter one.
     static SpatiuVolum laDosar(const QString &cale);
 
     static constexpr int msLimitaLenta = 500;
+    static constexpr int msLimitaLocala = 2000;
 };

@@ -1,10 +1,13 @@
 // One import from START to its finish on the real panel (offscreen), with the
 // real engine, a real exFAT card through FUSE and ext4 drives: progress,
 // "Copiat și verificat", "Poți scoate cardul" 3.0 s later, and the backup
-// mirror starting 1.0 s after the finish.
+// mirror starting 1.0 s after the finish. And the same from what a user
+// sees first: a mounted card found by the panel's own scan, counted, START
+// clicked, the destination checked, the files copied.
 #include "panel/panou.h"
 #include "tools/main_cu_motor.h"
 
+#include "controls/buton.h"
 #include "controls/ceas.h"
 #include "controls/eticheta.h"
 #include "controls/inel.h"
@@ -14,6 +17,7 @@
 #include "services/date/stare.h"
 #include "services/motor/motor_copiere.h"
 #include "services/motor/verificare.h"
+#include "services/volume/carduri.h"
 #include "tools/fixtura_discuri.h"
 
 #include <QApplication>
@@ -156,6 +160,93 @@ private Q_SLOTS:
         Backup::shared().laSchimbare = nullptr;
         sondaj.stop();
         privitor.stop();
+    }
+
+    // From a card mounted for real to the finish, with nothing filled in by
+    // hand: the panel's own card scan finds it when the panel opens, the
+    // count tells what is left to copy, START is clicked on the ring, the
+    // destination's reachability check answers before the engine starts, and
+    // the engine copies every file, the ring reading "GATA".
+    void dinCardulMontat()
+    {
+        FixturaDiscuri d;
+        const DiscTest card
+            = d.nou(QStringLiteral("exfat"), QStringLiteral("CARD_R"), QStringLiteral("128M"));
+        const DiscTest hard
+            = d.nou(QStringLiteral("ext4"), QStringLiteral("DEST"), QStringLiteral("256M"));
+        QVERIFY(!card.loop.isEmpty() && !hard.loop.isEmpty());
+        const int N = 8;
+        QVERIFY(QDir().mkpath(card.cale + QStringLiteral("/DCIM/100CAM")));
+        QList<QByteArray> poze;
+        for (int i = 0; i < N; ++i) {
+            QFile f(
+                card.cale + QStringLiteral("/DCIM/100CAM/DSC_%1.JPG").arg(i, 4, 10, QChar(u'0')));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QByteArray b(256 << 10, char('a' + i));
+            b.prepend(QByteArray::number(i));
+            QVERIFY(f.write(b) == b.size());
+            poze << b;
+        }
+        QVERIFY(FixturaDiscuri::program(QStringLiteral("sync"), {}));
+
+        asiguraDate();
+        QFile::remove(CONF());
+        QFile::remove(STARE());
+        QVERIFY(Conf::scrie(hard.cale, QStringLiteral("Import")));
+        Conf::set(QStringLiteral("AUTO_EJECT"), QStringLiteral("0"));
+        Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata"));
+        Conf::set(QStringLiteral("GHID_CARD"), QStringLiteral("gata"));
+        Conf::set(QStringLiteral("BACKUP"), QStringLiteral("nu"));
+
+        Panou p;
+        // The real detection, narrowed to this test's card: other tests may
+        // have cards of their own mounted beside it.
+        const QString cale = card.cale;
+        p.flux().scaneazaCarduri = [cale] {
+            QList<Card> r;
+            for (const Card &c : carduriMontate())
+                if (c.cale == cale)
+                    r << c;
+            return r;
+        };
+        // The application's 0.5 s status poll.
+        QTimer sondaj;
+        sondaj.setInterval(500);
+        connect(&sondaj, &QTimer::timeout, this, [&p] { p.aplicaStare(p.flux().stareCitita()); });
+        sondaj.start();
+
+        p.deschide();
+        QTRY_COMPARE_WITH_TIMEOUT(p.flux().carduri.size(), 1, 60000);
+        QCOMPARE(p.flux().cardAles, card.cale);
+        QCOMPARE(p.flux().carduri.first().nume, QStringLiteral("CARD_R"));
+        QCOMPARE(p.flux().carduri.first().dev, card.nume());
+        // Counted against the destination: all of it still to copy.
+        QTRY_COMPARE_WITH_TIMEOUT(p.flux().fisierePeCard.value(card.cale, -1), N, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.flux().dejaInTinta.value(card.cale).deCopiat, N, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.btnInelStart->isHidden(), 30000);
+        QCOMPARE(p.inel->text(), QStringLiteral("START"));
+        QVERIFY(!p.flux().verificaLoc().blocat);
+
+        p.btnInelStart->click();
+        // The reachability check answers from the disk queue; the engine
+        // starts only then.
+        QVERIFY(!p.flux().motorulNostru);
+        QTRY_VERIFY_WITH_TIMEOUT(p.flux().motorulNostru || p.flux().finisat, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.flux().finisat, 120000);
+        QVERIFY2(!p.flux().finisatEsuat, qPrintable(p.flux().finisatFinal));
+        QTRY_COMPARE_WITH_TIMEOUT(p.inel->text(), QStringLiteral("GATA"), 30000);
+        QCOMPARE(p.flux().finisatInfo.card, QStringLiteral("CARD_R"));
+        QCOMPARE(p.flux().finisatInfo.fisiere, QStringLiteral("%1 fișiere").arg(N));
+        const QString dosar = hard.cale + QStringLiteral("/Import");
+        const QStringList copiate = QDir(dosar).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(copiate.size(), N);
+        for (int i = 0; i < N; ++i) {
+            QFile f(dosar + QLatin1Char('/') + copiate[i]);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), poze[i]);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!p.flux().motorulNostru, 30000);
+        sondaj.stop();
     }
 };
 

@@ -13,12 +13,14 @@
 #include "flow/alegere_dosar.h"
 #include "flow/dosar_tinta.h"
 #include "flow/tinte_card.h"
+#include "panel/texte_stare.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
 #include "services/date/stare.h"
 #include "services/motor/motor.h"
 #include "services/motor/motor_copiere.h"
 #include "services/motor/verificare.h"
+#include "services/volume/nume_disc.h"
 #include "tools/fisiere_test.h"
 #include "tools/fixtura_discuri.h"
 
@@ -32,7 +34,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
+#include <condition_variable>
+#include <csignal>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -53,6 +60,65 @@ QStringList arbore(const QString &radacina)
     r.sort();
     return r;
 }
+
+// The pid of the exFAT FUSE daemon serving a mount point; 0 when none.
+qint64 daemonFuse(const QString &montare)
+{
+    for (const QString &p : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile f(QStringLiteral("/proc/") + p + QStringLiteral("/cmdline"));
+        if (f.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> a = f.readAll().split('\0');
+            if (a.value(0).endsWith("mount.exfat-fuse") && a.contains(montare.toLocal8Bit()))
+                return p.toLongLong();
+        }
+    }
+    return 0;
+}
+
+// A FUSE daemon stopped for as long as this lives. Should the main thread
+// block in the stopped driver, a watchdog thread lets the daemon go on after
+// a long while and marks it, so the test fails instead of hanging; the daemon
+// goes on in every case when this goes.
+class DaemonOprit
+{
+public:
+    explicit DaemonOprit(qint64 pid)
+        : m_pid(pid_t(pid))
+    {
+        m_oprit = ::kill(m_pid, SIGSTOP) == 0;
+        m_paza = std::thread([this] {
+            std::unique_lock<std::mutex> l(m_m);
+            if (!m_cv.wait_for(l, std::chrono::seconds(40), [this] { return m_gata; })) {
+                m_muscat = true;
+                ::kill(m_pid, SIGCONT);
+            }
+        });
+    }
+    ~DaemonOprit() { reia(); }
+    bool oprit() const { return m_oprit; }
+    // The watchdog had to let the daemon go on: the main thread was held.
+    bool muscat() const { return m_muscat; }
+    void reia()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_m);
+            m_gata = true;
+        }
+        m_cv.notify_one();
+        if (m_paza.joinable())
+            m_paza.join();
+        ::kill(m_pid, SIGCONT);
+    }
+
+private:
+    pid_t m_pid;
+    bool m_oprit = false;
+    std::atomic<bool> m_muscat{ false };
+    std::mutex m_m;
+    std::condition_variable m_cv;
+    bool m_gata = false;
+    std::thread m_paza;
+};
 
 } // namespace
 
@@ -387,6 +453,187 @@ private Q_SLOTS:
         QCOMPARE(primite, QStringList{ QString() });
     }
 
+    // Under one key, a call made while an earlier one is stuck gets its late
+    // reason soon, without a thread of its own (its work never runs); once
+    // the stuck one ends, the key answers again.
+    void limitaDeTimpCuCheie()
+    {
+        auto poarta = std::make_shared<QSemaphore>();
+        QStringList primite;
+        DosarTinta::cuLimita(
+            [poarta] {
+                poarta->acquire();
+                return QStringLiteral("prea tarziu");
+            },
+            100, QStringLiteral("întâi"), this, [&](const QString &m) { primite << m; },
+            "test:cheie");
+        QTRY_COMPARE(primite, QStringList{ QStringLiteral("întâi") });
+        auto rulat = std::make_shared<std::atomic<bool>>(false);
+        DosarTinta::cuLimita(
+            [rulat] {
+                *rulat = true;
+                return QString();
+            },
+            60000, QStringLiteral("blocat"), this, [&](const QString &m) { primite << m; },
+            "test:cheie");
+        QTRY_COMPARE(primite, (QStringList{ QStringLiteral("întâi"), QStringLiteral("blocat") }));
+        QVERIFY(!*rulat);
+        poarta->release();
+        // Each call answers soon: "blocat" until the stuck one has ended.
+        const auto apel = [this] {
+            std::optional<QString> r;
+            DosarTinta::cuLimita([] { return QStringLiteral("gata"); }, 60000,
+                QStringLiteral("blocat"), this, [&r](const QString &m) { r = m; }, "test:cheie");
+            QTest::qWaitFor([&r] { return r.has_value(); }, 20000);
+            return r.value_or(QString());
+        };
+        QTRY_COMPARE(apel(), QStringLiteral("gata"));
+        QCOMPARE(primite.size(), 2);
+    }
+
+    // A destination drive whose FUSE driver stopped answering (its daemon
+    // stopped) holds no part of the main thread: "Alege" pressed with a typed
+    // name, or with nothing typed (the picker would open on that drive), says
+    // in red that the drive did not answer, and the main thread's own timer
+    // keeps firing. The folder is made while the main thread goes on; the
+    // picker's start is asked with the short wait of the free-space check, so
+    // the press answers on its return. Once the driver answers again, a
+    // typed name is made.
+    void hardulNuRaspunde_data()
+    {
+        QTest::addColumn<QString>("scris");
+        QTest::addColumn<QString>("text"); // "@nume": the drive's name, then the rest
+        // How the answer comes: "bucla" through the main loop while it runs,
+        // "apasare" by the press's return, "ales" after the picker answered.
+        QTest::addColumn<QString>("cum");
+
+        QTest::newRow("nume tastat") << "Nou"
+                                     << "Nu pot crea folderul: hardul nu a răspuns la timp."
+                                     << "bucla";
+        QTest::newRow("nimic tastat") << ""
+                                      << "@nume nu răspunde."
+                                      << "apasare";
+        // Started on a drive that answers, a folder picked on the one that does not.
+        QTest::newRow("ales pe el") << ""
+                                    << "Nu pot folosi folderul ales: hardul nu a răspuns la timp."
+                                    << "ales";
+    }
+
+    void hardulNuRaspunde()
+    {
+        QFETCH(QString, scris);
+        QFETCH(QString, text);
+        QFETCH(QString, cum);
+        const DiscTest mort
+            = m_f->nou(QStringLiteral("exfat"), QStringLiteral("MORT"), QStringLiteral("64M"));
+        QVERIFY(!mort.loop.isEmpty());
+        const qint64 pid = daemonFuse(mort.cale);
+        QVERIFY(pid > 0);
+        QVERIFY(Conf::scrie(mort.cale, QString()));
+        if (text.startsWith(u'@'))
+            text = numeDisc(mort.cale) + text.mid(5);
+
+        Panou p;
+        panou(p);
+        Volum v;
+        v.nume = QStringLiteral("MORT");
+        v.cale = mort.cale;
+        v.montat = true;
+        p.flux().volume << v;
+        p.flux().ales = cum == u"ales" ? m_hard : mort.cale;
+        p.flux().limitaDosarMs = 1500;
+        p.deschide();
+        QVERIFY(p.campFolder->text().isEmpty());
+
+        int batai = 0;
+        QTimer ceas;
+        ceas.setInterval(10);
+        connect(&ceas, &QTimer::timeout, this, [&batai] { ++batai; });
+        ceas.start();
+        {
+            DaemonOprit oprit(pid);
+            QVERIFY(oprit.oprit());
+            QTest::keyClicks(p.campFolder, scris);
+            QCOMPARE(p.campScris(), scris);
+            if (cum == u"ales")
+                AlegereDosar::urmatorulRaspuns(mort.cale + QStringLiteral("/DCIM"));
+            p.btnCreeaza->click();
+            QVERIFY2(!oprit.muscat(), "the main thread was held by the stopped drive");
+            const int laApasare = batai;
+            if (cum == u"apasare")
+                QCOMPARE(p.confirmare->text(), text);
+            QTRY_COMPARE_WITH_TIMEOUT(p.confirmare->text(), text, 30000);
+            QVERIFY2(!oprit.muscat(), "the main thread was held by the stopped drive");
+            // The answer came through the main thread's loop, which ran meanwhile.
+            if (cum == u"bucla")
+                QVERIFY(batai > laApasare);
+            QCOMPARE(p.confirmare->culoare(), std::optional<QColor>(ROSU()));
+            QCOMPARE(Conf::citeste().folder, QString());
+            QVERIFY(!AlegereDosar::deschis());
+            const int inainte = batai;
+            QTRY_VERIFY(batai > inainte);
+            QVERIFY(!oprit.muscat());
+        }
+
+        // The driver answers again: a late call ends (a late folder is made,
+        // its answer long dropped), and a new press sets the destination.
+        if (!scris.isEmpty())
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(mort.cale + u'/' + scris).isDir(), 60000);
+        p.flux().ales = mort.cale;
+        QString spus;
+        for (QDeadlineTimer limita(60000); !limita.hasExpired();) {
+            p.confirmare->seteazaText(QString());
+            p.campFolder->clear();
+            QTest::keyClicks(p.campFolder, QStringLiteral("Nou"));
+            p.btnCreeaza->click();
+            QVERIFY(QTest::qWaitFor([&p] { return !p.confirmare->text().isEmpty(); }, 20000));
+            spus = p.confirmare->text();
+            // Only between the late folder made and the late call's end.
+            if (spus != text)
+                break;
+        }
+        QCOMPARE(spus,
+            QStringLiteral("Setat. Cardul intră de acum în ") + numeDisc(mort.cale)
+                + QStringLiteral(" › Nou."));
+        QCOMPARE(Conf::citeste().drive, mort.cale);
+        QCOMPARE(Conf::citeste().folder, QStringLiteral("Nou"));
+        QVERIFY(QFileInfo(mort.cale + QStringLiteral("/Nou")).isDir());
+    }
+
+    // The free space of a destination that does not answer in time: START is
+    // blocked with the drive named as not answering, not as full; once it
+    // answers again, the real judgement is back.
+    void locHardulNuRaspunde()
+    {
+        const DiscTest mort
+            = m_f->nou(QStringLiteral("exfat"), QStringLiteral("MORT"), QStringLiteral("64M"));
+        QVERIFY(!mort.loop.isEmpty());
+        const qint64 pid = daemonFuse(mort.cale);
+        QVERIFY(pid > 0);
+        QVERIFY(Conf::scrie(mort.cale, QStringLiteral("Poze")));
+        FluxImport f;
+        f.carduri = { m_c };
+        f.cardAles = m_card;
+        // 64 MB never holds the reserve: a drive that answers is full.
+        f.dejaInTinta.insert(
+            m_card, { 0, 1, 1000000, tintaCompusa(mort.cale, QStringLiteral("Poze")) });
+        const QString plin = QStringLiteral("Nu încape pe ") + numeDisc(mort.cale);
+        QVERIFY2(f.verificaLoc().text.startsWith(plin), qPrintable(f.verificaLoc().text));
+        {
+            DaemonOprit oprit(pid);
+            QVERIFY(oprit.oprit());
+            const FluxImport::Loc loc = f.verificaLoc();
+            QVERIFY2(!oprit.muscat(), "the main thread was held by the stopped drive");
+            QVERIFY(loc.blocat);
+            QCOMPARE(loc.text, numeDisc(mort.cale) + QStringLiteral(" nu răspunde."));
+            // Asked again while the first call is stuck: at once, the same.
+            QCOMPARE(f.verificaLoc().text, loc.text);
+            QVERIFY(!oprit.muscat());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(f.verificaLoc().text.startsWith(plin), 30000);
+        QVERIFY(f.verificaLoc().blocat);
+    }
+
     // Cleared: nothing set, the memory forgets the card, and the engine copies nowhere.
     void sters()
     {
@@ -421,6 +668,9 @@ private Q_SLOTS:
         b.cale = m_afara;
         b.uuid = QStringLiteral("B-UUID");
         p.flux().carduri << b;
+        // The folders are made off the main thread: the list stays as set
+        // here while they are.
+        p.flux().scaneazaCarduri = [l = p.flux().carduri] { return l; };
 
         tasteaza(p, QStringLiteral("Pentru A"));
         p.flux().creeaza(p.campScris());
@@ -555,11 +805,12 @@ private Q_SLOTS:
         connect(&f, &FluxImport::alegereDosarCeruta, this, [&pasi] { pasi << "alege"; });
         connect(&f, &FluxImport::schimbat, this, [&pasi] { pasi << "aseaza"; });
 
-        // A typed folder on a local drive is made at once; a running countdown stops first.
+        // A typed folder is made off the main thread, on a local drive too; a
+        // running countdown stops first.
         f.secundePornire = 3;
         f.creeaza(QStringLiteral(" Poze "));
         QCOMPARE(f.secundePornire, 0);
-        QCOMPARE(pasi, (QStringList{ "confirmare", "camp", "aseaza" }));
+        QTRY_COMPARE(pasi, (QStringList{ "confirmare", "camp", "aseaza" }));
         QCOMPARE(spuse.size(), 1);
         QCOMPARE(spuse[0].text, setat(QStringLiteral("Poze")));
         QCOMPARE(spuse[0].ton, TonConfirmare::Verde);
@@ -578,7 +829,7 @@ private Q_SLOTS:
         pasi.clear();
         f.ales = m_card;
         f.creeaza(QStringLiteral("Poze"));
-        QCOMPARE(pasi, (QStringList{ "confirmare" }));
+        QTRY_COMPARE(pasi, (QStringList{ "confirmare" }));
         QCOMPARE(spuse.last().text, PE_CARD);
         QCOMPARE(spuse.last().ton, TonConfirmare::Rosu);
         QVERIFY(!spuse.last().seStinge);
@@ -688,7 +939,7 @@ private Q_SLOTS:
         tasteaza(p, QStringLiteral("Poze"));
         p.flux().creeaza(p.campScris());
         const QString s = setat(QStringLiteral("Poze"));
-        QCOMPARE(p.confirmare->text(), s);
+        QTRY_COMPARE(p.confirmare->text(), s);
         timp.avanseaza(3.9, 20);
         QCOMPARE(p.confirmare->text(), s);
         QCOMPARE(alphaDe(p.confirmare), 1.0);

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 
 namespace {
-// A share that has not answered a folder test within this is taken for gone.
+// A drive that has not answered a folder test within this is taken for gone.
 constexpr int msLimitaPrezenta = 3000;
 } // namespace
 
@@ -31,7 +31,7 @@ bool hardAccesibil(const QString &drive)
         };
         return ::stat(c.constData(), &st) == 0 && S_ISDIR(st.st_mode);
     };
-    if (!caleLenta(QString::fromLocal8Bit(c)))
-        return dosar();
+    // A local disk gets the limit too: one that stopped answering would hold
+    // the disk queue, and START with it.
     return inLimita<bool>("prezenta:" + c.toStdString(), msLimitaPrezenta, dosar).value_or(false);
 }

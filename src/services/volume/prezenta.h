@@ -9,7 +9,6 @@
 // the tray dot and the drive rows.
 bool hardPrezent(const QString &drive);
 
-// hardPrezent, and the drive answers as a folder. On a network or FUSE volume
-// the folder test is given a time limit: late reads as not there. Blocks, so
-// it runs on the disk queue.
+// hardPrezent, and the drive answers as a folder. The folder test is given a
+// time limit: late reads as not there. Blocks, so it runs on the disk queue.
 bool hardAccesibil(const QString &drive);

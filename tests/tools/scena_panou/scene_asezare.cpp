@@ -174,6 +174,14 @@ const bool inregistrate = [] {
         // the card's count.
         p.flux().tintaCamp = DRIVE + u'/' + FOLDER;
     });
+    // A typed folder on a drive that did not answer in time.
+    inregistreaza("hard-nu-raspunde", [](Panou &p) {
+        cuCard(p);
+        inelStart(p, QStringLiteral("START"));
+        Q_EMIT p.flux().confirmat(
+            { QStringLiteral("Nu pot crea folderul: hardul nu a răspuns la timp."),
+                TonConfirmare::Rosu, false });
+    });
     inregistreaza("numaratoare", [](Panou &p) {
         cuCard(p);
         inelStart(p, QStringLiteral("START"));
