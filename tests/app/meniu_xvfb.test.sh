@@ -71,6 +71,21 @@ meniu_deschis() {
     return 1
 }
 fara_meniu() { ! meniu_deschis >/dev/null; }
+# clic_meniu WHAT: a right click where the pointer is, until a menu shows. A
+# busy machine may map the window before it takes clicks there (its input
+# shape comes with the first paint), and such a click reaches nothing; it is
+# given again only after 15 s without a menu, far above the slowest answer.
+clic_meniu() {
+    local runda i
+    for ((runda = 0; runda < 4; runda++)); do
+        xdotool click 3
+        for ((i = 0; i < 150; i++)); do
+            meniu_deschis >/dev/null && return 0
+            sleep 0.1
+        done
+    done
+    esec "waited 60s for $1"
+}
 despre() { xwininfo -root -tree | awk '/"Despre Dravona": \("dravona"/ {print $1; exit}'; }
 despre_vazut() { vazuta "$(despre)"; }
 panou_vazut() { vazuta "$(fereastra_panou)"; }
@@ -118,8 +133,7 @@ meniul_ramane_sus() {
 read -r x y < <(QT_QPA_PLATFORM=offscreen "$LOC_CLIC" "$ECRAN" pastila 2>/dev/null)
 xdotool mousemove --sync "$x" "$y"
 linie=$(wc -l <"$dir/xev.log")
-xdotool click 3
-asteapta 60 "the menu on the pill" meniu_deschis
+clic_meniu "the menu on the pill"
 M=$(meniu_deschis)
 asteapta 60 "the menu to stay above the re-raised panel" meniul_ramane_sus "$((linie + 1))" "$M"
 xdotool key Down Right Return
@@ -156,8 +170,7 @@ asteapta 60 "the open panel" titlu_vazut
 # Beside the status line, on the panel's black.
 xdotool mousemove --sync "$((x - 230))" "$y"
 linie=$(wc -l <"$dir/xev.log")
-xdotool click 3
-asteapta 60 "the menu on the open panel" meniu_deschis
+clic_meniu "the menu on the open panel"
 M=$(meniu_deschis)
 asteapta 60 "the menu to stay above the re-raised panel" meniul_ramane_sus "$((linie + 1))" "$M"
 # Despre, Setări…, Ascunde, Ieșire din Dravona.

@@ -351,7 +351,7 @@ private Q_SLOTS:
         t.avanseaza(1.0, 10);
 
         QVERIFY(monteaza(QStringLiteral("exfat"), a));
-        QTRY_COMPARE_WITH_TIMEOUT(d.panou->flux().cardAles, a.cale, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(d.panou->flux().cardAles, a.cale, DRAVONA_QTRY_MS);
         t.avanseaza(1.6, 16);
         QTRY_COMPARE_WITH_TIMEOUT(lansari.size(), 1, 60000);
         QCOMPARE(lansari.first(), (QStringList{ QStringLiteral("--card"), a.cale }));
@@ -361,8 +361,8 @@ private Q_SLOTS:
         QCOMPARE(d.panou->campFolder->text(), campA);
         QVERIFY(Conf::set(QStringLiteral("START_MODE"), mod));
         QVERIFY(monteaza(QStringLiteral("exfat"), b));
-        QTRY_COMPARE_WITH_TIMEOUT(d.panou->flux().cardAles, b.cale, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(d.panou->flux().carduri.size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(d.panou->flux().cardAles, b.cale, DRAVONA_QTRY_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(d.panou->flux().carduri.size(), 2, DRAVONA_QTRY_MS);
         // Past the start mode's 1.5 s and a countdown's first tick.
         t.avanseaza(2.0, 20);
         for (const QString &unde : { QStringLiteral("sosire"), QStringLiteral("ales") }) {

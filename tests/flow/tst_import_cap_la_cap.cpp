@@ -223,7 +223,7 @@ private Q_SLOTS:
         // Counted against the destination: all of it still to copy.
         QTRY_COMPARE_WITH_TIMEOUT(p.flux().fisierePeCard.value(card.cale, -1), N, 60000);
         QTRY_COMPARE_WITH_TIMEOUT(p.flux().dejaInTinta.value(card.cale).deCopiat, N, 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!p.btnInelStart->isHidden(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.btnInelStart->isHidden(), DRAVONA_QTRY_MS);
         QCOMPARE(p.inel->text(), QStringLiteral("START"));
         QVERIFY(!p.flux().verificaLoc().blocat);
 
@@ -231,10 +231,10 @@ private Q_SLOTS:
         // The reachability check answers from the disk queue; the engine
         // starts only then.
         QVERIFY(!p.flux().motorulNostru);
-        QTRY_VERIFY_WITH_TIMEOUT(p.flux().motorulNostru || p.flux().finisat, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.flux().motorulNostru || p.flux().finisat, DRAVONA_QTRY_MS);
         QTRY_VERIFY_WITH_TIMEOUT(p.flux().finisat, 120000);
         QVERIFY2(!p.flux().finisatEsuat, qPrintable(p.flux().finisatFinal));
-        QTRY_COMPARE_WITH_TIMEOUT(p.inel->text(), QStringLiteral("GATA"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.inel->text(), QStringLiteral("GATA"), DRAVONA_QTRY_MS);
         QCOMPARE(p.flux().finisatInfo.card, QStringLiteral("CARD_R"));
         QCOMPARE(p.flux().finisatInfo.fisiere, QStringLiteral("%1 fișiere").arg(N));
         const QString dosar = hard.cale + QStringLiteral("/Import");
@@ -245,7 +245,7 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), poze[i]);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!p.flux().motorulNostru, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.flux().motorulNostru, DRAVONA_QTRY_MS);
         sondaj.stop();
     }
 };

@@ -63,7 +63,7 @@ void coadaGoala(QObject *context)
     bool gata = false;
     peCoadaDiscuri<int>(
         context, [] { return 0; }, [&gata](int) { gata = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(gata, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(gata, DRAVONA_QTRY_MS);
 }
 
 // The answer of asiguraTinta, once it came.
@@ -267,16 +267,16 @@ private Q_SLOTS:
             return MotorPornit{ 4242 };
         };
         p.deschide();
-        QTRY_VERIFY_WITH_TIMEOUT(p.deschis && !p.inDeschidere && p.stareSus == 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.deschis && !p.inDeschidere && p.stareSus == 1, DRAVONA_QTRY_MS);
         const QString folderLinie = QStringLiteral("Folder destinație: ") + numeDisc(hard.cale)
             + QStringLiteral(" \u203a Poze");
-        QTRY_COMPARE_WITH_TIMEOUT(p.stareMic2->text(), folderLinie, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.stareMic2->text(), folderLinie, DRAVONA_QTRY_MS);
         QCOMPARE(p.inel->culoare(), VERDE());
         QVERIFY(!p.btnInelStart->isHidden());
 
         QVERIFY(FixturaDiscuri::program(QStringLiteral("umount"), { hard.cale }));
         QVERIFY(QFileInfo(hard.cale).isDir());
-        QTRY_COMPARE_WITH_TIMEOUT(p.stareMic2->text(), lipsa(hard.cale), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.stareMic2->text(), lipsa(hard.cale), DRAVONA_QTRY_MS);
         QCOMPARE(p.stareMic2->culoare(), std::optional<QColor>(ORANGE()));
         QColor stins(Qt::white);
         stins.setAlphaF(0.38f);
@@ -308,11 +308,11 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(caleDate(u"/tinte-card.json")));
 
         QVERIFY(FixturaDiscuri::program(QStringLiteral("mount"), { hard.loop, hard.cale }));
-        QTRY_COMPARE_WITH_TIMEOUT(p.stareMic2->text(), folderLinie, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.stareMic2->text(), folderLinie, DRAVONA_QTRY_MS);
         QCOMPARE(p.inel->culoare(), VERDE());
         QVERIFY(!p.btnInelStart->isHidden());
         p.flux().apasaStart();
-        QTRY_COMPARE_WITH_TIMEOUT(lansari.size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(lansari.size(), 1, DRAVONA_QTRY_MS);
         QCOMPARE(lansari.first(), (QStringList{ QStringLiteral("--card"), c.cale }));
         p.flux().motorulNostru = false;
         p.flux().pornitLa.reset();

@@ -562,7 +562,7 @@ private Q_SLOTS:
             const int laApasare = batai;
             if (cum == u"apasare")
                 QCOMPARE(p.confirmare->text(), text);
-            QTRY_COMPARE_WITH_TIMEOUT(p.confirmare->text(), text, 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(p.confirmare->text(), text, DRAVONA_QTRY_MS);
             QVERIFY2(!oprit.muscat(), "the main thread was held by the stopped drive");
             // The answer came through the main thread's loop, which ran meanwhile.
             if (cum == u"bucla")
@@ -630,7 +630,7 @@ private Q_SLOTS:
             QCOMPARE(f.verificaLoc().text, loc.text);
             QVERIFY(!oprit.muscat());
         }
-        QTRY_VERIFY_WITH_TIMEOUT(f.verificaLoc().text.startsWith(plin), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.verificaLoc().text.startsWith(plin), DRAVONA_QTRY_MS);
         QVERIFY(f.verificaLoc().blocat);
     }
 
@@ -896,9 +896,10 @@ private Q_SLOTS:
         QSignalSpy alegeri(&p.flux(), &FluxImport::alegereDosarCeruta);
         p.deschide();
         QVERIFY(QTest::qWaitForWindowExposed(p.win));
-        QTRY_VERIFY_WITH_TIMEOUT(p.deschis && !p.inDeschidere && p.campFolder->isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            p.deschis && !p.inDeschidere && p.campFolder->isVisible(), DRAVONA_QTRY_MS);
         p.campFolder->setFocus();
-        QCOMPARE(p.win->focusWidget(), p.campFolder);
+        QTRY_COMPARE(p.win->focusWidget(), p.campFolder);
         QVERIFY(p.campFolder->text().isEmpty());
 
         auto scrie = [&](const QString &text, bool lipeste) {
@@ -922,7 +923,7 @@ private Q_SLOTS:
             QVERIFY(QFileInfo(m_hard + QLatin1Char('/') + nume).isDir());
             QTRY_COMPARE(p.campFolder->text(), disc + QStringLiteral("  \u203a  ") + nume);
             QVERIFY(p.campArataTinta);
-            QCOMPARE(p.win->focusWidget(), p.campFolder);
+            QTRY_COMPARE(p.win->focusWidget(), p.campFolder);
         }
         QCOMPARE(alegeri.size(), 0);
         QCOMPARE(TinteCard::pentru(m_c.uuid)->folder, QStringLiteral("ProbaNunta"));
