@@ -13,6 +13,7 @@
 #include "controls/eticheta.h"
 #include "controls/paleta.h"
 #include "controls/vedere.h"
+#include "gazduit.h"
 #include "panel/panou.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
@@ -55,22 +56,6 @@ void scrieConf(const QString &linii)
     QDir().mkpath(DATE());
     QVERIFY(scrieAtomic(CONF(), ("# Dravona\n" + linii).toUtf8()));
 }
-
-// The panel hosting the shell's settings pane, as the program builds them.
-struct Gazduit
-{
-    Gazduit()
-        : Gazduit(std::make_unique<PanouSetari>())
-    { }
-    PanouSetari *s;
-    Panou p;
-
-private:
-    explicit Gazduit(std::unique_ptr<PanouSetari> u)
-        : s(u.get())
-        , p(std::move(u))
-    { }
-};
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "app/suport.h"
 #include "controls/eticheta.h"
 #include "controls/timp_test.h"
+#include "gazduit.h"
 #include "panel/panou.h"
 #include "platform/pachet.h"
 #include "services/date/conf.h"
@@ -99,22 +100,6 @@ QString valoare(const QUrl &u, const QString &cheie)
                 QByteArray::fromPercentEncoding(p.mid(cheie.size() + 1).toLatin1()));
     return {};
 }
-
-// The panel hosting the shell's settings pane, as the program builds them.
-struct Gazduit
-{
-    Gazduit()
-        : Gazduit(std::make_unique<PanouSetari>())
-    { }
-    PanouSetari *s;
-    Panou p;
-
-private:
-    explicit Gazduit(std::unique_ptr<PanouSetari> u)
-        : s(u.get())
-        , p(std::move(u))
-    { }
-};
 
 } // namespace
 

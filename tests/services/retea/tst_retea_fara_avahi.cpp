@@ -1,3 +1,4 @@
+#include "../../tools/bus_privat.h"
 #include "services/retea/retea.h"
 
 #include <QDir>
@@ -34,24 +35,9 @@ void TstReteaFaraAvahi::faraDaemon()
     QProcess bus;
     if (cuBus) {
         // A system bus of the test's own, which owns and activates nothing.
-        QFile conf(dir.filePath(QStringLiteral("bus.conf")));
-        QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write(QStringLiteral(
-            "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-            "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-            "<busconfig><type>system</type><listen>unix:path=%1</listen>"
-            "<auth>EXTERNAL</auth><policy context=\"default\">"
-            "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-            "<allow own=\"*\"/></policy></busconfig>\n")
-                       .arg(soclu)
-                       .toUtf8());
-        conf.close();
-        bus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        bus.start(QStringLiteral("dbus-daemon"),
-            { QStringLiteral("--config-file=") + conf.fileName(), QStringLiteral("--nofork"),
-                QStringLiteral("--nopidfile") });
-        QVERIFY(bus.waitForStarted());
-        QTRY_VERIFY(QFileInfo::exists(soclu));
+        pornesteBusPrivat(bus, dir.path(), soclu, QStringLiteral("system"));
+        if (QTest::currentTestFailed())
+            return;
     }
     qputenv("DBUS_SYSTEM_BUS_ADDRESS",
         (QStringLiteral("unix:path=")

@@ -1,3 +1,4 @@
+#include "../../tools/bus_privat.h"
 #include "services/retea/share.h"
 
 #include <QFile>
@@ -29,24 +30,9 @@ void TstShareFaraGvfs::initTestCase()
 {
     // A session bus of the test's own that owns and activates nothing.
     const QString soclu = m_dir.filePath(QStringLiteral("bus"));
-    QFile conf(m_dir.filePath(QStringLiteral("bus.conf")));
-    QVERIFY(conf.open(QIODevice::WriteOnly));
-    conf.write(QStringLiteral(
-        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-        "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-        "<busconfig><type>session</type><listen>unix:path=%1</listen>"
-        "<auth>EXTERNAL</auth><policy context=\"default\">"
-        "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-        "<allow own=\"*\"/></policy></busconfig>\n")
-                   .arg(soclu)
-                   .toUtf8());
-    conf.close();
-    m_bus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_bus.start(QStringLiteral("dbus-daemon"),
-        { QStringLiteral("--config-file=") + conf.fileName(), QStringLiteral("--nofork"),
-            QStringLiteral("--nopidfile") });
-    QVERIFY(m_bus.waitForStarted());
-    QTRY_VERIFY(QFileInfo::exists(soclu));
+    pornesteBusPrivat(m_bus, m_dir.path(), soclu, QStringLiteral("session"));
+    if (QTest::currentTestFailed())
+        return;
     qputenv("DBUS_SESSION_BUS_ADDRESS", (QStringLiteral("unix:path=") + soclu).toLocal8Bit());
     const QString run = m_dir.filePath(QStringLiteral("run"));
     QVERIFY(QDir().mkpath(run));
