@@ -322,7 +322,7 @@ void Delegat::pornireAutomata(bool gata, const QString &cale)
     // Neither step checks the card again: START makes its own checks.
     if (mod == QLatin1String("automat")) {
         amana(1.5, this, [this] {
-            if (panou->flux().inLucru)
+            if (panou->flux().importRuleaza())
                 return;
             if (flux.apasaStart)
                 flux.apasaStart(*panou);
@@ -331,7 +331,7 @@ void Delegat::pornireAutomata(bool gata, const QString &cale)
         });
     } else if (mod == QLatin1String("5s")) {
         amana(1.5, this, [this, cale] {
-            if (panou->flux().inLucru)
+            if (panou->flux().importRuleaza())
                 return;
             if (flux.pornesteNumaratoarea)
                 flux.pornesteNumaratoarea(*panou, cale);

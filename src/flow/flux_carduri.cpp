@@ -10,6 +10,8 @@
 #include "services/volume/carduri.h"
 #include "services/volume/coada_discuri.h"
 
+#include <algorithm>
+
 namespace {
 
 QList<QString> cai(const QList<Card> &l)
@@ -75,25 +77,26 @@ void FluxImport::aplicaCarduri(const QList<Card> &nou, bool forteaza)
         aplicaTintaCardului();
     }
 
+    const bool cardulFinaluluiAici = std::any_of(carduri.cbegin(), carduri.cend(),
+        [this](const Card &c) { return c.nume == finisatInfo.card; });
     if (schimbat) {
         if (carduri.isEmpty() && finisat)
             Q_EMIT asteptareCeruta();
-        else
+        // A held failure outlives other cards coming and going, not its own
+        // card's departure.
+        else if (!(finalTinut() && cardulFinaluluiAici))
             finisat = false;
     }
-    if (finisat) {
-        for (const Card &c : std::as_const(carduri))
-            if (c.nume == finisatInfo.card) {
-                finisat = false;
-                break;
-            }
-    }
+    if (finisat && cardulFinaluluiAici)
+        cardulFinaluluiListat();
     Q_EMIT carduriAplicate(schimbat);
 }
 
 void FluxImport::cand()
 {
-    if (finisat && !(finalAnuntat && finalAnuntat())) {
+    // Only a success is announced ("Poți scoate cardul"): a failed or
+    // stopped finish has nothing to wait for.
+    if (anuntDeAsteptat() && !(finalAnuntat && finalAnuntat())) {
         m_cronStrangere = amana(0.05, this, [this] { cand(); });
         return;
     }
@@ -108,7 +111,7 @@ void FluxImport::alegeCard(const QString &cale)
     opresteNumaratoarea();
     if (!cale.isEmpty())
         cardAles = cale;
-    finisat = false;
+    renuntaLaFinal();
     aplicaTintaCardului();
     actualizeazaCarduri(true);
     Q_EMIT schimbat();

@@ -114,7 +114,7 @@ void FluxImport::tintaAratata(const QString &tinta)
 void FluxImport::stergeTinta()
 {
     opresteNumaratoarea();
-    finisat = false;
+    renuntaLaFinal();
     const bool scris = Conf::scrie(ales, QString());
     if (const std::optional<Card> card = cardSelectat())
         TinteCard::schimba(card->uuid, std::nullopt);
@@ -131,7 +131,7 @@ void FluxImport::stergeTinta()
 void FluxImport::creeaza(const QString &scris)
 {
     opresteNumaratoarea();
-    finisat = false;
+    renuntaLaFinal();
     // Spaces and tabs only: a line break stays, to be refused.
     qsizetype a = 0, b = scris.size();
     while (a < b && (scris[a] == QLatin1Char(' ') || scris[a] == QLatin1Char('\t')))

@@ -192,8 +192,9 @@ RezultatImport aplicaStareImport(const IntrareImport &in, MemorieImport &m)
     const double started = startedCitit.value_or(acum);
     QString stare = s.value(QStringLiteral("state"));
     bool intrerupt = false;
-    if (stareDeLucru(stare) && !in.motorulNostru
-        && !stareDeLucruProaspata(stare, VarstaStare{ in.modificatLa, acum, in.motorIesitLa })) {
+    if (stareDeLucru(stare)
+        && !stareDeLucruProaspata(
+            stare, VarstaStare{ in.modificatLa, acum, in.motorIesitLa, in.motorulNostru })) {
         intrerupt = m.lucruNostru && in.motorIesitLa && in.modificatLa
             && *in.modificatLa <= *in.motorIesitLa && started != m.finalVazut;
         stare.clear();

@@ -56,6 +56,8 @@ struct MemorieImport
 
     // A failed finish is shown and held.
     bool finalTinut() const { return finisat && esuatTinut; }
+    // A finish whose announcement is still to come: only a success has one.
+    bool anuntDeAsteptat() const { return finisat && !finisatEsuat && !finisatOprit; }
     // The card list names the finish's card (a refresh, or the card mounted
     // again): the finish ends, unless it is a held failure.
     void cardulFinaluluiListat()

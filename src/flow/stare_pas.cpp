@@ -19,6 +19,7 @@ RezultatImport FluxImport::aplicaStare(const StareImport &citita, bool setari, b
     in.stare = stare;
     in.modificatLa = citita.modificatLa;
     in.motorIesitLa = motorIesitLa;
+    in.motorulNostru = motorulNostru;
     in.acum = CeasPerete::curent().acum();
     in.carduri = carduri;
     in.cardAles = cardAles;

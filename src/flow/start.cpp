@@ -27,7 +27,7 @@ void FluxImport::apasaStart()
     }
     // One engine at a time: not while one works, is being started, or the one
     // we launched still runs (the engine's own lock is the last guard).
-    const bool ocupat = inLucru || inPornire() || motorulNostru;
+    const bool ocupat = importRuleaza();
     if (!ocupat)
         inceputVizual = acum();
     if (carduri.isEmpty() || Conf::citeste().folder.isEmpty()) {
@@ -48,7 +48,7 @@ void FluxImport::apasaStart()
         return;
 
     Q_EMIT importPornit();
-    finisat = false;
+    renuntaLaFinal();
     Conf::set(QStringLiteral("GHID_CARD"), QStringLiteral("gata"));
     if (Conf::get(QStringLiteral("GHID_FINAL"), QString()) == u"aratat")
         Conf::set(QStringLiteral("GHID_FINAL"), QStringLiteral("gata"));

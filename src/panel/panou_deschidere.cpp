@@ -159,6 +159,9 @@ void Panou::inchide()
     // over the close's springs: it ends at its target now.
     terminaInaltimea();
     m_flux.opresteNumaratoarea();
+    // Closing the panel answers a held failure: it is not shown again.
+    if (m_flux.finalTinut())
+        m_flux.renuntaLaFinal();
     if (cronAsteptare) {
         cronAsteptare->stop();
         cronAsteptare->deleteLater();

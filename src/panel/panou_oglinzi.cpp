@@ -68,7 +68,8 @@ void Panou::actualizeazaOglinzi()
         m_flux.verificaScoatereaFizica();
 
     const StareImport &stare = m_flux.stareCitita();
-    const VarstaStare varsta{ stare.modificatLa, acumEpoca(), m_flux.motorIesitLa };
+    const VarstaStare varsta{ stare.modificatLa, acumEpoca(), m_flux.motorIesitLa,
+        m_flux.motorulNostru };
     const Oglinda::Mod m = modOglinzi(stare.campuri, varsta, m_flux.finisat, m_flux.finisatEsuat,
         m_flux.cardFizicPrezent() || !m_flux.carduri.isEmpty());
     for (const DescriereEcran &e : std::as_const(altele))

@@ -452,6 +452,229 @@ private Q_SLOTS:
         inchideri += !p.deschis;
         QCOMPARE(inchideri, 1);
     }
+
+    // A status as a pass gets it, written at wall-clock time la.
+    static StareImport lucreaza(const QString &started, double la, const char *bd = "0")
+    {
+        return { { { QStringLiteral("state"), QStringLiteral("running") },
+                     { QStringLiteral("started"), started },
+                     { QStringLiteral("title"), QStringLiteral("EOS_R5") },
+                     { QStringLiteral("done"), QStringLiteral("592") },
+                     { QStringLiteral("total"), QStringLiteral("1234") },
+                     { QStringLiteral("bytes_done"), QString::fromLatin1(bd) },
+                     { QStringLiteral("bytes_total"), QStringLiteral("6000000000") } },
+            la };
+    }
+
+    // Our engine hangs on its card: its file stops being rewritten, the run
+    // does not end. Past the 60 s rule the panel still shows the run working,
+    // without a time left from a speed that has fallen to nothing; START
+    // launches nothing and the card may not be ejected.
+    void motorBlocat()
+    {
+        Panou p;
+        Lansari l;
+        cuLansator(p, l);
+        p.flux().carduri = { card() };
+        p.flux().cardAles = CARD;
+        p.flux().tintaGata = true;
+        p.flux().apasaStart();
+        p.flux().tintaGata = false;
+        QCOMPARE(l.argumente.size(), 1);
+        const double s = m_perete.acum();
+        const QString started = QString::number(s, 'f', 3);
+        p.aplicaStare(lucreaza(started, s, "1000000"));
+        m_perete.avanseaza(2);
+        p.aplicaStare(lucreaza(started, m_perete.acum(), "3000000"));
+        QVERIFY(p.flux().inLucru);
+        for (const double dupa : { 30.0, 63.0, 600.0 }) {
+            m_perete.avanseaza(dupa - (m_perete.acum() - s));
+            p.aplicaStare(lucreaza(started, s + 2, "3000000"));
+            QVERIFY2(p.flux().inLucru, qPrintable(QString::number(dupa)));
+            QCOMPARE(p.stareMare->text(), QStringLiteral("592 / 1234 cadre"));
+            QCOMPARE(p.inel->text(), QStringLiteral("0%"));
+            QVERIFY(p.flux().cardInImport(CARD));
+        }
+        p.flux().tintaGata = true;
+        p.flux().apasaStart();
+        p.flux().tintaGata = false;
+        QCOMPARE(l.argumente.size(), 1);
+    }
+
+    // Our engine killed in the middle of a copy: no final is ever written.
+    // 5 s after its exit the run is a failed finish that names what is known,
+    // and it stays through the card list's refreshes and past the message's
+    // 120 s, until the user starts again, chooses a card or closes the panel.
+    void motorOmorat_data()
+    {
+        QTest::addColumn<QString>("act");
+        QTest::newRow("START") << "start";
+        QTest::newRow("card ales") << "card";
+        QTest::newRow("panou inchis") << "inchide";
+    }
+    void motorOmorat()
+    {
+        QFETCH(QString, act);
+        Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata"));
+        TimpTest timp;
+        Panou p;
+        Lansari l;
+        cuLansator(p, l);
+        p.flux().scaneazaCarduri = [] { return QList<Card>{ card() }; };
+        p.flux().carduri = { card() };
+        p.flux().cardAles = CARD;
+        p.deschide();
+        timp.avanseaza(2);
+        p.flux().tintaGata = true;
+        p.flux().apasaStart();
+        p.flux().tintaGata = false;
+        const double s = m_perete.acum();
+        const QString started = QString::number(s, 'f', 3);
+        p.aplicaStare(lucreaza(started, s));
+        QVERIFY(p.flux().inLucru);
+
+        m_perete.avanseaza(1);
+        l.gata.first()();
+        QTRY_VERIFY(!p.flux().scanCarduri && !p.flux().scanVolume);
+        m_perete.avanseaza(3);
+        p.aplicaStare(lucreaza(started, s));
+        QVERIFY(p.flux().inLucru && !p.flux().finisat);
+        m_perete.avanseaza(3);
+        p.aplicaStare(lucreaza(started, s));
+        QVERIFY(p.flux().finisat && p.flux().finisatEsuat && !p.flux().inLucru);
+        auto arataEsecul = [&p, &timp] {
+            timp.avanseaza(1);
+            p.asezaAcum();
+            QCOMPARE(p.inel->text(), QStringLiteral("!"));
+            QCOMPARE(p.stareMare->text(), QStringLiteral("Import incomplet, nu scoate cardul"));
+            QCOMPARE(p.stareMic->text(),
+                QStringLiteral("EOS_R5  ·  importul s-a întrerupt, 592 din 1234 fișiere copiate"));
+        };
+        arataEsecul();
+
+        // The card stays listed: a refresh, forced or not, keeps the failure.
+        p.flux().actualizeazaCarduri(true);
+        QTRY_VERIFY(!p.flux().scanCarduri);
+        p.flux().aplicaCarduri({ card() }, true);
+        m_perete.avanseaza(200);
+        p.aplicaStare(lucreaza(started, s));
+        QVERIFY(p.flux().finisat);
+        arataEsecul();
+
+        if (act == u"start") {
+            p.flux().tintaGata = true;
+            p.flux().apasaStart();
+            p.flux().tintaGata = false;
+            QCOMPARE(l.argumente.size(), 2);
+        } else if (act == u"card") {
+            p.flux().alegeCard(CARD);
+        } else {
+            p.inchide();
+        }
+        QVERIFY(!p.flux().finisat);
+        QVERIFY(!p.flux().finalTinut());
+        // The same run is not taken again.
+        p.aplicaStare(lucreaza(started, s));
+        QVERIFY(!p.flux().finisat);
+    }
+
+    // A failed finish whose card stays mounted is held: the card list's
+    // refreshes (the one after the engine's exit among them) and the
+    // message's 120 s do not end it. A stop is no failure: the list ends it.
+    void finalTinut_data()
+    {
+        QTest::addColumn<QString>("final");
+        QTest::addColumn<bool>("tinut");
+        QTest::addColumn<QString>("textInel");
+        QTest::newRow("esuat") << "3 din 9 fisiere copiate, 6 AU ESUAT" << true << "!";
+        QTest::newRow("hard scos") << "hard scos: 3 fisiere copiate din 9" << true << "!";
+        QTest::newRow("oprit") << "oprit: 3 din 9 fisiere copiate" << false << "";
+    }
+    void finalTinut()
+    {
+        QFETCH(QString, final);
+        QFETCH(bool, tinut);
+        QFETCH(QString, textInel);
+        Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata"));
+        Panou p;
+        p.flux().carduri = { card() };
+        p.flux().cardAles = CARD;
+        const double s = m_perete.acum();
+        const QString started = QString::number(s, 'f', 3);
+        p.aplicaStare(lucreaza(started, s));
+        m_perete.avanseaza(5);
+        const StareImport fin{ { { QStringLiteral("state"), QStringLiteral("finished") },
+                                   { QStringLiteral("started"), started },
+                                   { QStringLiteral("title"), QStringLiteral("EOS_R5") },
+                                   { QStringLiteral("final"), final },
+                                   { QStringLiteral("done"), QStringLiteral("3") },
+                                   { QStringLiteral("total"), QStringLiteral("9") } },
+            m_perete.acum() };
+        p.aplicaStare(fin);
+        QVERIFY(p.flux().finisat);
+        p.flux().aplicaCarduri({ card() }, true);
+        p.flux().aplicaCarduri({ card() }, false);
+        m_perete.avanseaza(130);
+        p.aplicaStare(fin);
+        QCOMPARE(p.flux().finisat, tinut);
+        if (tinut)
+            QCOMPARE(p.inel->text(), textInel);
+    }
+
+    // A failed or stopped finish whose card leaves with the panel open: the
+    // list lets the card go at once (only a success has an announcement to
+    // wait for), the drive list is not held back and the panel may park.
+    void plecareDupaEsec_data()
+    {
+        QTest::addColumn<QString>("final");
+        QTest::newRow("esuat") << "ESUAT: cardul a fost scos, 3 din 9 fisiere copiate, 6 AU ESUAT";
+        QTest::newRow("hard scos") << "hard scos: 3 fisiere copiate din 9";
+        QTest::newRow("oprit") << "oprit: 3 din 9 fisiere copiate";
+    }
+    void plecareDupaEsec()
+    {
+        QFETCH(QString, final);
+        Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata"));
+        TimpTest timp;
+        Panou p;
+        p.flux().scaneazaCarduri = [] { return QList<Card>(); };
+        p.flux().carduri = { card() };
+        p.flux().cardAles = CARD;
+        p.deschide();
+        timp.avanseaza(2);
+        const double s = m_perete.acum();
+        const QString started = QString::number(s, 'f', 3);
+        p.aplicaStare(lucreaza(started, s));
+        m_perete.avanseaza(5);
+        const StareImport fin{ { { QStringLiteral("state"), QStringLiteral("finished") },
+                                   { QStringLiteral("started"), started },
+                                   { QStringLiteral("title"), QStringLiteral("EOS_R5") },
+                                   { QStringLiteral("final"), final },
+                                   { QStringLiteral("done"), QStringLiteral("3") },
+                                   { QStringLiteral("total"), QStringLiteral("9") } },
+            m_perete.acum() };
+        p.aplicaStare(fin);
+        QVERIFY(p.flux().finisat && !p.flux().inLucru);
+        timp.avanseaza(1);
+        p.flux().actualizeazaCarduri(false);
+        QTRY_VERIFY(p.flux().carduri.isEmpty());
+        QVERIFY(!p.flux().amanStrangere);
+        QVERIFY(p.parcareaPermisa());
+        timp.avanseaza(2);
+        p.reincarcaLista();
+        QVERIFY(!p.listaAmanata);
+        // The medium is gone too: the finish ends and the panel closes.
+        p.flux().devCardFinal = QStringLiteral("nu-exista-disc");
+        p.aplicaStare(fin);
+        QVERIFY(!p.flux().finisat);
+        // The next pass, once the panel's height has settled.
+        timp.avanseaza(1.1);
+        p.aplicaStare(fin);
+        QCOMPARE(p.stareMare->text(), QStringLiteral("Aștept un card"));
+        QVERIFY(p.deschis);
+        timp.avanseaza(0.2);
+        QVERIFY(!p.deschis);
+    }
 };
 
 QTEST_MAIN(TstPanouStart)

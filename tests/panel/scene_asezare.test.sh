@@ -17,7 +17,8 @@ verifica() { # scene screen-width height
 
 x_porneste 1920x1200
 # One card (112), one local drive (76): 228 above, 519 below.
-for s in card hard-nu-raspunde numaratoare pornire transfer pauza verificare gata gata-anuntat esuat hard-scos; do
+for s in card hard-nu-raspunde numaratoare pornire transfer pauza verificare gata gata-anuntat esuat hard-scos \
+    intrerupt blocat; do
     verifica "$s" 1920 747
 done
 # The destination drive gone from the list (38 for none): START cannot run.

@@ -197,6 +197,10 @@ void TstOglinzi::ceArata()
     // An engine that died mid-copy: the file nobody rewrites any more.
     scrieStare("state=running\ndone=3\ntotal=8\n", 61);
     QVERIFY(mod() == Oglinda::Mod(Oglinda::Repaus{}));
+    // The same file while our engine still runs: a hanging card, not a dead run.
+    p.flux().motorulNostru = true;
+    QVERIFY(mod() == Oglinda::Mod(Oglinda::Progres{ 38, 3, 8 }));
+    p.flux().motorulNostru = false;
     // Our engine exited 6 s ago and left "running" behind.
     scrieStare("state=running\ndone=3\ntotal=8\n", 8);
     p.flux().motorIesitLa = acumEpoca() - 6;

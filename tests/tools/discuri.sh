@@ -16,6 +16,8 @@
 #   discuri.sh curata DIR
 #   discuri.sh garda PID DIR     # cleans DIR up once process PID is gone
 #   discuri.sh lasa-straine      # in a mount namespace just entered
+#   discuri.sh scoate DIR MOUNT  # unmount + detach one image now
+#   discuri.sh daemon MOUNT      # pid of an exFAT card's FUSE daemon
 # (split that line at its first space: a mount point may hold spaces). The
 # registry keeps "LOOP<tab>MOUNT" lines.
 
@@ -230,6 +232,8 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
         curata) DISCURI_DIR=$1; discuri_curata ;;
         garda) discuri_garda "$1" "$2" ;;
         lasa-straine) discuri_lasa_straine ;;
-        *) echo "usage: discuri.sh nou DIR KIND LABEL SIZE [partitioned] | curata DIR | garda PID DIR | lasa-straine" >&2; exit 2 ;;
+        scoate) DISCURI_DIR=$1; disc_scoate "$2" ;;
+        daemon) disc_daemon "$1" ;;
+        *) echo "usage: discuri.sh nou DIR KIND LABEL SIZE [partitioned] | curata DIR | garda PID DIR | lasa-straine | scoate DIR MOUNT | daemon MOUNT" >&2; exit 2 ;;
     esac
 fi

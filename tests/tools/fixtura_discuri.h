@@ -89,6 +89,15 @@ public:
     // until this process ends.
     static void lasaStraine() { ruleaza({ QStringLiteral("lasa-straine") }); }
 
+    // Unmounts and detaches one image now, as a card pulled from its reader.
+    void scoate(const QString &cale) { ruleaza({ QStringLiteral("scoate"), m_dir, cale }); }
+
+    // The pid of the exFAT FUSE daemon serving that mount point; 0 when none.
+    static qint64 daemon(const QString &cale)
+    {
+        return ruleaza({ QStringLiteral("daemon"), cale }).trimmed().toLongLong();
+    }
+
     static QString script()
     {
         return qEnvironmentVariable("DRAVONA_TOOLS") + QStringLiteral("/discuri.sh");

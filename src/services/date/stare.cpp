@@ -66,7 +66,7 @@ bool stareDeLucruProaspata(const QString &state, const VarstaStare &v)
 {
     if (!stareDeLucru(state))
         return false;
-    if (!v.modificatLa)
+    if (!v.modificatLa || v.motorulNostru)
         return true;
     constexpr double kFaraRescriere = 60;
     constexpr double kDupaIesire = 5;

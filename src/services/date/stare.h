@@ -32,6 +32,9 @@ struct VarstaStare
     // When the last engine we launched exited; none while it runs, or when we
     // launched none.
     std::optional<double> motorIesitLa;
+    // The engine we launched still runs: a card or drive that hangs stops its
+    // rewrites, not its run, so its word never goes stale.
+    bool motorulNostru = false;
 };
 
 // The working test with staleness: a working word (stareDeLucru) counts only
@@ -41,7 +44,7 @@ struct VarstaStare
 // it works), and once the engine we launched has exited and 5 s have passed
 // since without a rewrite. A rewrite after our engine's exit comes from
 // another engine, which keeps its state. A file whose date cannot be read
-// keeps its word.
+// keeps its word, and so does the file of our engine while it still runs.
 bool stareDeLucruProaspata(const QString &state, const VarstaStare &varsta);
 
 // The file's modification time in seconds since the epoch, or none.

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void stareDeLucru();
     void stareDeLucruProaspata_data();
     void stareDeLucruProaspata();
+    void motorulNostruNuEVechi();
     void modificatLa();
 };
 
@@ -201,6 +202,21 @@ void TstStare::stareDeLucruProaspata()
     if (deLaIesire)
         v.motorIesitLa = acum - *deLaIesire;
     QCOMPARE(::stareDeLucruProaspata(state, v), lucreaza);
+}
+
+// While the engine we launched runs, its working word never goes stale: a
+// hanging card stops its rewrites, not its run. Its other words are no work.
+void TstStare::motorulNostruNuEVechi()
+{
+    VarstaStare v;
+    v.acum = 1000;
+    v.motorulNostru = true;
+    for (const double varsta : { 2.0, 61.0, 3600.0 }) {
+        v.modificatLa = v.acum - varsta;
+        QVERIFY(::stareDeLucruProaspata(QStringLiteral("running"), v));
+        QVERIFY(::stareDeLucruProaspata(QStringLiteral("verifying"), v));
+        QVERIFY(!::stareDeLucruProaspata(QStringLiteral("finished"), v));
+    }
 }
 
 void TstStare::modificatLa()

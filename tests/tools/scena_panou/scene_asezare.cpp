@@ -100,6 +100,13 @@ void stareMotor(Panou &p, const QString &stare, double done, double bytesDone,
     p.aplicaStare(p.flux().stareCitita());
 }
 
+// The tool's still wall clock moved on by secunde.
+void avanseazaPeretele(double secunde)
+{
+    if (auto *perete = dynamic_cast<CeasPereteManual *>(&CeasPerete::curent()))
+        perete->avanseaza(secunde);
+}
+
 // A running import, 592 of 1234 files and 48 % of the bytes in, at the speed
 // that leaves 04:21.
 void inLucru(Panou &p, const QString &stare)
@@ -213,6 +220,25 @@ const bool inregistrate = [] {
         "oprit", [](Panou &p) { finisat(p, QStringLiteral("oprit de utilizator"), 592, FRACTIE); });
     inregistreaza("hard-scos", [](Panou &p) {
         finisat(p, QStringLiteral("hard scos: 592 fisiere copiate din 1234"), 592, FRACTIE);
+    });
+    // Our engine killed mid-copy: no final, its exit 6 s ago.
+    inregistreaza("intrerupt", [](Panou &p) {
+        p.flux().motorulNostru = true;
+        inLucru(p, QStringLiteral("running"));
+        p.flux().motorulNostru = false;
+        // After the file's last write, on the real clock too.
+        avanseazaPeretele(2);
+        p.flux().motorIesitLa = CeasPerete::curent().acum();
+        avanseazaPeretele(6);
+        p.aplicaStare(p.flux().stareCitita());
+    });
+    // Our engine held by a card that stopped answering: nothing rewritten
+    // for 75 s, the bytes still.
+    inregistreaza("blocat", [](Panou &p) {
+        p.flux().motorulNostru = true;
+        inLucru(p, QStringLiteral("running"));
+        avanseazaPeretele(75);
+        p.aplicaStare(p.flux().stareCitita());
     });
     // The settings rows are the real pane's, filled by the layout pass.
     inregistreaza("setari", [](Panou &p) { p.seteazaSetari(true); });
