@@ -88,6 +88,7 @@ class Panou : public QObject, private GazdaSetari
     friend class TstLocShare;
     friend class TstLinieBackup;
     friend class TstImportCapLaCap;
+    friend class TstIesiriMotor;
     friend class TstPanouReal;
     friend class TstSetari;
     friend class TstNumarare;
