@@ -3,6 +3,8 @@
 // runs this very program reads as on.
 #include <QtTest>
 
+#include <QTemporaryDir>
+
 #include "app/autostart.h"
 #include "services/date/date.h"
 
@@ -93,7 +95,10 @@ void TstAutostart::citare()
     QCOMPARE(Autostart::exec(program), std::optional<QString>(exec));
     const std::optional<QByteArray> c = Autostart::continut(program);
     QVERIFY(c);
-    const QString f = QDir::temp().filePath("dravona-autostart-test.desktop");
+    // A folder of this run's own: a second copy of the suite writes its file too.
+    QTemporaryDir d;
+    QVERIFY(d.isValid());
+    const QString f = d.filePath("dravona-autostart-test.desktop");
     scrie(f, *c);
     // GLib leaves "%%" to the launcher, which makes it "%".
     QStringList glib = execDupaGlib(f);

@@ -17,6 +17,14 @@ SMBD=
 curata() {
     set +e
     [ -n "$SMBD" ] && kill "$SMBD" 2>/dev/null && wait "$SMBD" 2>/dev/null
+    # The RPC helpers smbd starts on demand (samba-dcerpcd and its workers)
+    # outlive it: they are found by this run's own configuration file.
+    pkill -f -- "--configfile=$D/smb.conf" 2>/dev/null
+    for _ in $(seq 100); do
+        pgrep -f -- "--configfile=$D/smb.conf" >/dev/null || break
+        sleep 0.1
+    done
+    pkill -KILL -f -- "--configfile=$D/smb.conf" 2>/dev/null
     if mountpoint -q "$D/run/gvfs" 2>/dev/null; then
         fusermount3 -u -z "$D/run/gvfs" 2>/dev/null || umount -l "$D/run/gvfs"
     fi
