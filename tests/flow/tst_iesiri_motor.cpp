@@ -102,16 +102,10 @@ private Q_SLOTS:
             = d.nou(QStringLiteral("ext4"), QStringLiteral("DEST"), QStringLiteral("512M"));
         QVERIFY(!card.loop.isEmpty() && !hard.loop.isEmpty());
         const int N = 100;
-        QVERIFY(QDir().mkpath(card.cale + QStringLiteral("/DCIM/100EOS")));
-        for (int i = 0; i < N; ++i) {
-            QFile f(
-                card.cale + QStringLiteral("/DCIM/100EOS/IMG_%1.CR3").arg(i, 4, 10, QChar(u'0')));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            QByteArray b(256 << 10, char(i));
-            b.prepend(QByteArray::number(i));
-            QVERIFY(f.write(b) == b.size());
-        }
-        QVERIFY(FixturaDiscuri::program(QStringLiteral("sync"), {}));
+        QCOMPARE(FixturaDiscuri::scriePoze(card.cale + QStringLiteral("/DCIM/100EOS"),
+                     QStringLiteral("IMG_%1.CR3"), N, 256 << 10, 0)
+                     .size(),
+            N);
         // Out of the page cache: the engine's reads must reach the card's
         // daemon, or a card held still would go on answering from memory.
         for (const QFileInfo &fi :

@@ -40,16 +40,10 @@ private Q_SLOTS:
             = d.nou(QStringLiteral("ext4"), QStringLiteral("REZERVA"), QStringLiteral("512M"));
         QVERIFY(!card.loop.isEmpty() && !hard.loop.isEmpty() && !rezerva.loop.isEmpty());
         const int N = 24;
-        QVERIFY(QDir().mkpath(card.cale + QStringLiteral("/DCIM/100EOS")));
-        for (int i = 0; i < N; ++i) {
-            QFile f(
-                card.cale + QStringLiteral("/DCIM/100EOS/IMG_%1.CR3").arg(i, 4, 10, QChar(u'0')));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            QByteArray b(1 << 20, char(i));
-            b.prepend(QByteArray::number(i));
-            QVERIFY(f.write(b) == b.size());
-        }
-        QVERIFY(FixturaDiscuri::program(QStringLiteral("sync"), {}));
+        QCOMPARE(FixturaDiscuri::scriePoze(card.cale + QStringLiteral("/DCIM/100EOS"),
+                     QStringLiteral("IMG_%1.CR3"), N, 1 << 20, 0)
+                     .size(),
+            N);
 
         asiguraDate();
         QFile::remove(CONF());
@@ -176,18 +170,10 @@ private Q_SLOTS:
             = d.nou(QStringLiteral("ext4"), QStringLiteral("DEST"), QStringLiteral("256M"));
         QVERIFY(!card.loop.isEmpty() && !hard.loop.isEmpty());
         const int N = 8;
-        QVERIFY(QDir().mkpath(card.cale + QStringLiteral("/DCIM/100CAM")));
-        QList<QByteArray> poze;
-        for (int i = 0; i < N; ++i) {
-            QFile f(
-                card.cale + QStringLiteral("/DCIM/100CAM/DSC_%1.JPG").arg(i, 4, 10, QChar(u'0')));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            QByteArray b(256 << 10, char('a' + i));
-            b.prepend(QByteArray::number(i));
-            QVERIFY(f.write(b) == b.size());
-            poze << b;
-        }
-        QVERIFY(FixturaDiscuri::program(QStringLiteral("sync"), {}));
+        const QList<QByteArray> poze
+            = FixturaDiscuri::scriePoze(card.cale + QStringLiteral("/DCIM/100CAM"),
+                QStringLiteral("DSC_%1.JPG"), N, 256 << 10, 'a');
+        QCOMPARE(poze.size(), N);
 
         asiguraDate();
         QFile::remove(CONF());

@@ -113,6 +113,29 @@ public:
     }
 
     // A program run with an argument list; true on exit 0.
+    // n photos in dosar (made first), named by sablon with the index as
+    // four digits: marime bytes of char(prima + i) after the index itself, so
+    // every file differs; written and synced to the card. The contents in
+    // order; fewer than n when a write failed.
+    static QList<QByteArray> scriePoze(
+        const QString &dosar, const QString &sablon, int n, int marime, char prima)
+    {
+        QList<QByteArray> poze;
+        if (!QDir().mkpath(dosar))
+            return poze;
+        for (int i = 0; i < n; ++i) {
+            QFile f(dosar + u'/' + sablon.arg(i, 4, 10, QChar(u'0')));
+            QByteArray b(marime, char(prima + i));
+            b.prepend(QByteArray::number(i));
+            if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size() || !f.flush())
+                return poze;
+            poze << b;
+        }
+        if (!poze.isEmpty() && !program(QStringLiteral("sync"), {}))
+            poze.removeLast();
+        return poze;
+    }
+
     static bool program(const QString &exe, const QStringList &argumente)
     {
         QProcess p;
