@@ -83,6 +83,18 @@ struct Inregistrare
     }
 };
 
+// The destination's answers, recorded on their way to the flow's own steps:
+// the start mode's delay begins at an answer, which comes from the disk queue.
+void raspunsuriLa(Delegat &d, QList<bool> &raspunsuri)
+{
+    d.flux.asiguraTinta = [&raspunsuri](Panou &p, std::function<void(bool)> apoi) {
+        p.flux().asiguraTinta([&raspunsuri, apoi](bool ok) {
+            raspunsuri << ok;
+            apoi(ok);
+        });
+    };
+}
+
 } // namespace
 
 class TstDelegat : public QObject
@@ -269,12 +281,7 @@ private Q_SLOTS:
         TimpTest t;
         Delegat d;
         QList<bool> raspunsuri;
-        d.flux.asiguraTinta = [&raspunsuri](Panou &p, std::function<void(bool)> apoi) {
-            p.flux().asiguraTinta([&raspunsuri, apoi](bool ok) {
-                raspunsuri << ok;
-                apoi(ok);
-            });
-        };
+        raspunsuriLa(d, raspunsuri);
         d.lanseaza();
         QList<QStringList> lansari;
         d.panou->flux().lansator = [&lansari](const QStringList &a, std::function<void()>) {
@@ -340,6 +347,8 @@ private Q_SLOTS:
 
         TimpTest t;
         Delegat d;
+        QList<bool> raspunsuri;
+        raspunsuriLa(d, raspunsuri);
         d.lanseaza();
         QList<QStringList> lansari;
         QList<std::function<void()>> sfarsituri;
@@ -352,6 +361,7 @@ private Q_SLOTS:
 
         QVERIFY(monteaza(QStringLiteral("exfat"), a));
         QTRY_COMPARE_WITH_TIMEOUT(d.panou->flux().cardAles, a.cale, DRAVONA_QTRY_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(raspunsuri, QList<bool>{ true }, DRAVONA_QTRY_MS);
         t.avanseaza(1.6, 16);
         QTRY_COMPARE_WITH_TIMEOUT(lansari.size(), 1, 60000);
         QCOMPARE(lansari.first(), (QStringList{ QStringLiteral("--card"), a.cale }));
@@ -363,6 +373,7 @@ private Q_SLOTS:
         QVERIFY(monteaza(QStringLiteral("exfat"), b));
         QTRY_COMPARE_WITH_TIMEOUT(d.panou->flux().cardAles, b.cale, DRAVONA_QTRY_MS);
         QTRY_COMPARE_WITH_TIMEOUT(d.panou->flux().carduri.size(), 2, DRAVONA_QTRY_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(raspunsuri, (QList<bool>{ true, true }), DRAVONA_QTRY_MS);
         // Past the start mode's 1.5 s and a countdown's first tick.
         t.avanseaza(2.0, 20);
         for (const QString &unde : { QStringLiteral("sosire"), QStringLiteral("ales") }) {
