@@ -11,13 +11,6 @@
 
 namespace {
 
-// How far read-ahead runs before the reader: deep enough to keep several
-// requests in flight on the device for each of the two files of a pair. It is
-// asked for in pieces small enough for the kernel to take whole (it cuts one
-// request to the device's read-ahead or largest transfer).
-constexpr off_t avans = 64 * 1024 * 1024;
-constexpr off_t bucataAvans = 1024 * 1024;
-
 off_t marimePagina()
 {
     static const off_t p = off_t(::sysconf(_SC_PAGESIZE));
@@ -41,6 +34,10 @@ CitireFaraCache::CitireFaraCache(const char *cale)
     if (faraPaginiInCache(0, std::max<off_t>(st.st_size, 1))) {
         m_mod = Mod::CacheGol;
         m_verificat = st.st_size;
+        // The kernel's own read-ahead, doubled for a sequential reader, keeps
+        // the disk busier than ranges asked for ahead of the reader: those
+        // are read one after the other and stall the reads behind them.
+        ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
         return;
     }
     treciLaDirect();
@@ -125,15 +122,8 @@ ssize_t CitireFaraCache::citeste(void *buffer, std::size_t n)
         else
             treciLaDirect();
     }
-    if (m_mod == Mod::CacheGol) {
+    if (m_mod == Mod::CacheGol)
         n = std::size_t(std::min(off_t(n), m_verificat - m_pozitie));
-        const off_t pana = std::min(m_pozitie + off_t(n) + avans, m_verificat);
-        while (m_cerut < pana) {
-            const off_t bucata = std::min(bucataAvans, pana - m_cerut);
-            ::posix_fadvise(m_fd, m_cerut, bucata, POSIX_FADV_WILLNEED);
-            m_cerut += bucata;
-        }
-    }
     for (;;) {
         const ssize_t r = ::pread(m_fd, buffer, n, m_pozitie);
         if (r >= 0) {

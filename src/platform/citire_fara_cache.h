@@ -49,10 +49,8 @@ private:
     int m_fd = -1;
     Mod m_mod = Mod::Simplu;
     off_t m_pozitie = 0;
-    // CacheGol: [0, m_verificat) was found without cached pages, and
-    // read-ahead was asked for up to m_cerut.
+    // CacheGol: [0, m_verificat) was found without cached pages.
     off_t m_verificat = 0;
-    off_t m_cerut = 0;
 };
 
 // Anonymous memory aligned to CitireFaraCache::aliniere, mapped and unmapped
