@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/buffer_aliniat.h"
+
 #include <cstddef>
 #include <sys/types.h>
 
@@ -17,7 +19,7 @@ class CitireFaraCache
 {
 public:
     // Buffers and read sizes must be multiples of this for O_DIRECT.
-    static constexpr std::size_t aliniere = 16384;
+    static constexpr std::size_t aliniere = BufferAliniat::aliniere;
 
     explicit CitireFaraCache(const char *cale);
     ~CitireFaraCache();
@@ -51,24 +53,4 @@ private:
     off_t m_pozitie = 0;
     // CacheGol: [0, m_verificat) was found without cached pages.
     off_t m_verificat = 0;
-};
-
-// Anonymous memory aligned to CitireFaraCache::aliniere, mapped and unmapped
-// directly so that each file's buffer is really returned to the system after
-// it (the heap would keep it and raise the peak of a long list).
-class BufferAliniat
-{
-public:
-    explicit BufferAliniat(std::size_t marime);
-    ~BufferAliniat();
-    BufferAliniat(const BufferAliniat &) = delete;
-    BufferAliniat &operator=(const BufferAliniat &) = delete;
-
-    unsigned char *date() const { return m_date; }
-    bool valid() const { return m_date != nullptr; }
-
-private:
-    void *m_harta = nullptr;
-    std::size_t m_lungimeHarta = 0;
-    unsigned char *m_date = nullptr;
 };

@@ -1,6 +1,7 @@
 // Backup engine: one run, from the queue and the configuration to the log lines.
 #include "services/backup/backup.h"
 
+#include "platform/buffer_aliniat.h"
 #include "platform/lucru_fundal.h"
 
 #include "platform/tabel_montari.h"
@@ -218,21 +219,24 @@ std::optional<Backup::Eroare> Backup::copiaza(const QByteArray &sursa, const QBy
 
     ::posix_fadvise(src.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
     // One chunk buffer for the worker's life: a fresh 8 MiB per file would be
-    // mapped, faulted in and unmapped again for every small file.
-    static thread_local const std::unique_ptr<char[]> tampon(new char[bucata]);
+    // mapped, faulted in and unmapped again for every small file. Aligned:
+    // the kernel copies into and out of it faster than into heap memory.
+    static thread_local const BufferAliniat tampon(bucata);
+    if (!tampon.valid())
+        return Eroare{ Eroare::Posix, ENOMEM };
     off_t scrisPanaAcum = 0;
     for (;;) {
         if (cerutOprire())
             return Eroare{ Eroare::Oprit, 0 };
         ssize_t n;
         do
-            n = ::read(src.fd(), tampon.get(), bucata);
+            n = ::read(src.fd(), tampon.date(), bucata);
         while (n < 0 && errno == EINTR);
         if (n < 0)
             return Eroare{ Eroare::Posix, errno };
         if (n == 0)
             break;
-        if (!scrieTot(dst.fd(), tampon.get(), n))
+        if (!scrieTot(dst.fd(), reinterpret_cast<const char *>(tampon.date()), n))
             return Eroare{ Eroare::Posix, errno };
         // Write-back starts now, while the next chunk (or file) is read, so
         // the flush that makes the copy durable has little left to wait for.

@@ -124,6 +124,13 @@ double limita()
     return s > 0 ? s : 120;
 }
 
+// The copy's buffer, as cp's: small enough for read and write to meet in the
+// CPU cache, and page-aligned, which makes the kernel's copies to and from
+// the page cache about a third faster than with a buffer the heap hands out
+// 16 bytes into a page. One for the worker's life (only its main thread
+// copies): a fresh one per photo would cost more than the copy.
+alignas(4096) unsigned char g_buf[128 << 10];
+
 class Puls
 {
 public:
@@ -321,8 +328,11 @@ public:
     // command file is read before every file, so a pause or a stop lands on
     // the file boundary where it was asked for; the batch copied so far is
     // made durable and named first. Batches bound how long a copied file
-    // waits to become durable and how much unwritten data the page cache
-    // holds.
+    // waits to become durable (mostly the five seconds) and how much a sync
+    // has to write. Each sync is a journal commit and a cache flush, and a
+    // flush stalls the card's reads when both sit on one disk: the kernel's
+    // own write-back keeps the unwritten data in bounds meanwhile, so large
+    // files go four gigabytes to a batch, not one each.
     void lista(const std::string &rezultate)
     {
         std::vector<Sursa> surse;
@@ -359,7 +369,7 @@ public:
                 }
             }
             copiaza(nr(long(i)), surse[i].cale);
-            if (m_lot.size() >= 2000 || m_lotOcteti >= (off_t(1) << 30)
+            if (m_lot.size() >= 2000 || m_lotOcteti >= (off_t(4) << 30)
                 || monoton() - m_lotDeLa >= 5.0)
                 incheie();
         }
@@ -825,7 +835,6 @@ private:
         // Between two file systems the kernel copy fails the same way for
         // every file: ask it once per card.
         bool faraKernel = devSursa == m_devFaraKernel;
-        std::vector<char> &buf = m_buf;
         for (;;) {
             if (motorlucru::oprit)
                 return total;
@@ -858,9 +867,8 @@ private:
                     return total;
                 }
             } else {
-                if (buf.empty())
-                    buf.resize(128 << 10); // as cp: read and write meet in the CPU cache
-                n = ::read(src, buf.data(), buf.size());
+                unsigned char *const buf = g_buf;
+                n = ::read(src, buf, sizeof g_buf);
                 if (n < 0) {
                     if (errno == EINTR)
                         continue;
@@ -869,7 +877,7 @@ private:
                     return total;
                 }
                 for (ssize_t scris = 0; scris < n;) {
-                    const ssize_t w = ::write(dst, buf.data() + scris, size_t(n - scris));
+                    const ssize_t w = ::write(dst, buf + scris, size_t(n - scris));
                     if (w < 0 && errno == EINTR)
                         continue;
                     if (w <= 0) {
@@ -968,7 +976,6 @@ private:
     std::vector<Copie> m_deIncheiat;
     std::thread m_firLot;
     std::atomic<bool> m_urmatorSuspect{ false };
-    std::vector<char> m_buf; // kept: zeroing a fresh one per photo costs more than the copy
     long long m_secv = 0;
 };
 
