@@ -117,7 +117,7 @@ LIMITA=${DRAVONA_LIMITA_LUCRATOR:-120}
 # Only a whole number of seconds: the value goes into arithmetic and read -t.
 [[ $LIMITA =~ ^[0-9]{1,6}$ ]] && ((10#$LIMITA > 0)) || LIMITA=120
 LIMITA=$((10#$LIMITA))
-DATA_CREARE=1
+DATA_CREARE=1 COD_DATA_CREARE=
 ULTIMA_STARE=0 ULTIMA_STARE_US=0
 REZ=
 
@@ -266,10 +266,15 @@ subtitle=$SUBTITLU
 
 mesaj() {
     curata "$2"
+    scrie_mesaj "$1" "$3"
+}
+
+# The message file, its text cleaned into REZ.
+scrie_mesaj() { # TITLE KIND
     scrie_fisier "$MESAJ" "mesaj_titlu=$1
 mesaj=$REZ
 mesaj_la=$EPOCHSECONDS
-mesaj_fel=$3
+mesaj_fel=$2
 "
 }
 
@@ -357,7 +362,7 @@ citeste_conf() {
 }
 
 # The mount table of the answer before the lock, for the first look at the
-# drive.
+# drive; after it, what the program's birth-time call answers here.
 montari_de_la_pornire() {
     local k=${PORNIRE[14]-0} n
     ((k == 0 || k == 4)) || return 1
@@ -365,6 +370,7 @@ montari_de_la_pornire() {
     [[ $n =~ ^[0-9]+$ ]] || return 1
     CAMPURI=("${PORNIRE[@]:16+k:3*n}")
     MONTARI_CITITE=1
+    COD_DATA_CREARE=${PORNIRE[16 + k + 3 * n]-}
 }
 
 # --------------------------------------------------------------- ending ----
@@ -560,8 +566,15 @@ incheie() {
         fi
     fi
     stare finished "$DONE" "$TOTAL" "$BYTES_DONE" "$BYTES_TOTAL"
-    [[ -n $titlu ]] && mesaj "$titlu" "$text" "$fel"
-    jurnal "Import terminat: $FINAL"
+    if [[ -n $titlu ]]; then
+        # The worker is gone: the log line and the message's cleaning in one
+        # process of the program.
+        campuri jurnal "$JURNAL" "Import terminat: $FINAL" "$text"
+        REZ=${CAMPURI[0]-}
+        scrie_mesaj "$titlu" "$fel"
+    else
+        jurnal "Import terminat: $FINAL"
+    fi
     rm -f -- "$LISTA" 2>/dev/null
     [[ -d $LEGATURI ]] && rm -rf -- "$LEGATURI" 2>/dev/null
     if ((ok)) && [[ $AUTO_EJECT == 1 && -n $CARD_MONTARE ]]; then
@@ -758,11 +771,15 @@ esec() {
 }
 
 # The program cannot set a birth time everywhere; once it says so, it is not
-# asked again during this run.
+# asked again during this run. Where its answer before the lock already says
+# so, no copy is asked at all.
 data_creare() {
     ((DATA_CREARE)) || return 0
-    "$BIN" --data-creare "$TINTA/${NUME[$1]}" "${MTIME[$1]}" >/dev/null 2>&1 {LACAT}>&-
-    local rc=$?
+    local rc=$COD_DATA_CREARE
+    if [[ $rc == 0 || ! $rc =~ ^[0-9]+$ ]]; then
+        "$BIN" --data-creare "$TINTA/${NUME[$1]}" "${MTIME[$1]}" >/dev/null 2>&1 {LACAT}>&-
+        rc=$?
+    fi
     if ((rc != 0)); then
         DATA_CREARE=0
         jurnal "Data de creare nu se poate pune pe copii (cod $rc); raman cu data modificarii"

@@ -15,6 +15,7 @@
 
 #include "services/motor/motor_cereri.h"
 #include "services/motor/prezenta.h"
+#include "services/motor/verificare.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -1156,6 +1157,8 @@ int pornire(const char *dir, const char *cale)
     const std::vector<TabelMontari::Octeti> tabel = TabelMontari::citesteOcteti();
     c.pune(std::to_string(tabel.size()));
     montari(tabel, &c);
+    // What "--data-creare" answers here for a valid time.
+    c.pune(std::to_string(Verificare::codDataCreare));
     return c.trimite();
 }
 
@@ -1204,7 +1207,7 @@ std::optional<int> MotorCopiere::ruleaza(int argc, char **argv)
         return demonteaza(argc, argv, argv[3]);
     if (argc >= 5 && std::strcmp(argv[2], "jurnal") == 0) {
         Jurnal::scrieIn(QFile::decodeName(argv[3]), QByteArrayView(argv[4]));
-        return 0;
+        return argc > 5 ? curate(argc - 5, argv + 5) : 0;
     }
     if (argc >= 3 && std::strcmp(argv[2], "curata") == 0)
         return curate(argc - 3, argv + 3);

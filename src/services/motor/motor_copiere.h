@@ -84,12 +84,16 @@
 //                               the last two cleaned; "0" alone when no PATH
 //                               is given and there is no card;
 //                               the number of mounts, then target, type and
-//                               source of each, decoded
+//                               source of each, decoded; last, what
+//                               "--data-creare" answers for a valid time
 //   --copiere-motor montari     target, type, source of every mount, decoded
 //   --copiere-motor demonteaza MOUNT
 //                               unmounts a card as the panel does: "" when
 //                               done, else the reason
-//   --copiere-motor jurnal LOG TEXT   the same, while no worker runs
+//   --copiere-motor jurnal LOG TEXT [MORE...]
+//                               the same, while no worker runs; then each
+//                               MORE as curata prints it (a run's end needs
+//                               both, in one process)
 //   --copiere-motor curata TEXT...    each text cleaned by the log's rule
 //   --copiere-motor marime N...  each byte count as the panel writes it
 //   --copiere-motor dosar DRIVE FOLDER

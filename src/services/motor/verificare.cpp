@@ -165,5 +165,5 @@ bool Verificare::scrie(std::string_view linie)
 
 int Verificare::dataCreare(const char *, const char *secunde)
 {
-    return numarZecimal(secunde) ? 1 : 2;
+    return numarZecimal(secunde) ? codDataCreare : 2;
 }

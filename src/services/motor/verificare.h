@@ -38,6 +38,9 @@ public:
     static bool scrie(std::string_view linie);
 
     // Linux has no call that sets a file's birth time: 2 when the seconds are
-    // not a finite number, otherwise 1, and nothing is changed.
+    // not a finite number, otherwise codDataCreare, and nothing is changed.
     static int dataCreare(const char *cale, const char *secunde);
+    // What dataCreare answers for a valid time on this system; the engine
+    // is told it before its first copy, so it need not ask with a file.
+    static constexpr int codDataCreare = 1;
 };
