@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -30,12 +31,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/vfs.h>
@@ -202,6 +205,27 @@ bool cazut(int fd)
     return ::fstat(fd, &st) != 0;
 }
 
+// Every copy of a batch stays open until the batch is durable, and a batch
+// being made durable is still open while the next one is copied. A desktop
+// session's soft limit on descriptors is often 1024: it is raised to the hard
+// one, and a batch holds no more files than two of them fit in beside the
+// worker's own.
+std::size_t fisierePeLot()
+{
+    rlimit r{};
+    if (::getrlimit(RLIMIT_NOFILE, &r) != 0)
+        return 256;
+    if (r.rlim_cur != RLIM_INFINITY && (r.rlim_max == RLIM_INFINITY || r.rlim_cur < r.rlim_max)) {
+        rlimit mai = r;
+        mai.rlim_cur = r.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &mai) == 0)
+            r = mai;
+    }
+    constexpr rlim_t proprii = 64;
+    const rlim_t n = r.rlim_cur == RLIM_INFINITY ? 4000 : r.rlim_cur;
+    return std::size_t(std::clamp<rlim_t>(n > proprii ? (n - proprii) / 2 : 1, 1, 2000));
+}
+
 // Local block file systems whose syncfs writes and flushes everything.
 bool syncfsAjunge(__fsword_t tip)
 {
@@ -226,6 +250,89 @@ struct Copie
     std::shared_ptr<Descriptor> fd;
     off_t marime = 0;
     timespec mtime{};
+};
+
+// Starts the write-back of each finished copy on a thread of its own, so the
+// drive writes while the card is still read and the batch's sync has little
+// left: below the kernel's own threshold nothing would be written before it.
+// Neither a flush nor a wait: the sync alone makes the copies durable and
+// reports their errors.
+class ScriereInainte
+{
+public:
+    ScriereInainte()
+    {
+        // The signals belong to the main thread (see MotorCopiere::ruleaza).
+        sigset_t toate;
+        sigset_t vechi;
+        ::sigfillset(&toate);
+        ::pthread_sigmask(SIG_BLOCK, &toate, &vechi);
+        m_fir = std::thread([this] { bucla(); });
+        ::pthread_sigmask(SIG_SETMASK, &vechi, nullptr);
+    }
+    ~ScriereInainte()
+    {
+        {
+            const std::lock_guard<std::mutex> l(m_lacat);
+            m_gata = true;
+        }
+        m_cv.notify_all();
+        m_fir.join();
+    }
+
+    // Returns how many copies were handed over so far, this one included.
+    unsigned long long adauga(std::shared_ptr<Descriptor> fd)
+    {
+        unsigned long long n;
+        {
+            const std::lock_guard<std::mutex> l(m_lacat);
+            m_coada.push_back(std::move(fd));
+            n = ++m_predate;
+        }
+        m_cv.notify_all();
+        return n;
+    }
+    unsigned long long predate()
+    {
+        const std::lock_guard<std::mutex> l(m_lacat);
+        return m_predate;
+    }
+
+    // Until the first n copies handed over were dealt with: only then may
+    // one of them be closed (a closed number can be another file's by then).
+    void asteapta(unsigned long long n)
+    {
+        std::unique_lock<std::mutex> l(m_lacat);
+        m_cv.wait(l, [this, n] { return m_facute >= n || m_gata; });
+    }
+
+private:
+    void bucla()
+    {
+        std::unique_lock<std::mutex> l(m_lacat);
+        for (;;) {
+            m_cv.wait(l, [this] { return m_gata || !m_coada.empty(); });
+            if (m_gata)
+                return;
+            std::shared_ptr<Descriptor> fd = std::move(m_coada.front());
+            m_coada.pop_front();
+            l.unlock();
+            if (*fd)
+                ::sync_file_range(fd->fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
+            fd.reset();
+            l.lock();
+            ++m_facute;
+            m_cv.notify_all();
+        }
+    }
+
+    std::mutex m_lacat;
+    std::condition_variable m_cv;
+    std::deque<std::shared_ptr<Descriptor>> m_coada;
+    unsigned long long m_predate = 0;
+    unsigned long long m_facute = 0;
+    bool m_gata = false;
+    std::thread m_fir; // last: starts once the members above exist
 };
 
 // A card file of the list and its size as the card listing gave it.
@@ -370,7 +477,7 @@ public:
                 }
             }
             copiaza(nr(long(i)), surse[i].cale);
-            if (m_lot.size() >= 2000 || m_lotOcteti >= (off_t(4) << 30)
+            if (m_lot.size() >= m_fisierePeLot || m_lotOcteti >= (off_t(4) << 30)
                 || monoton() - m_lotDeLa >= 5.0)
                 incheie();
         }
@@ -557,6 +664,8 @@ public:
         }
         if (m_lot.empty())
             m_lotDeLa = monoton();
+        if (m_syncfsAjunge)
+            m_scriere.adauga(c.fd);
         m_lot.push_back(c);
         m_lotOcteti += copiat;
         m_octetiZbor += copiat;
@@ -581,6 +690,7 @@ public:
         m_deIncheiat.swap(m_lot);
         m_lot.clear();
         m_lotOcteti = 0;
+        m_pragScriere = m_scriere.predate();
         // The signals belong to the main thread (see ruleaza).
         sigset_t toate;
         sigset_t vechi;
@@ -598,6 +708,7 @@ public:
 
     void incheieLot()
     {
+        m_scriere.asteapta(m_pragScriere);
         int errFs = ::syncfs(m_dir.fd()) == 0 ? 0 : errno;
         // The batch copied while the last sync ran may have had its error
         // reported to that sync, never to this one.
@@ -702,6 +813,7 @@ public:
     void renunta()
     {
         asteaptaLot();
+        m_scriere.asteapta(m_scriere.predate());
         for (Copie &c : m_lot) {
             c.fd.reset();
             ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
@@ -960,6 +1072,7 @@ private:
     {
     };
     std::vector<Copie> m_lot;
+    const std::size_t m_fisierePeLot = fisierePeLot();
     off_t m_lotOcteti = 0;
     double m_lotDeLa = 0;
     std::vector<Sursa> m_surse;
@@ -975,6 +1088,8 @@ private:
     std::mutex m_mx; // the results text, the last N
     double m_ultimN = 0;
     std::vector<Copie> m_deIncheiat;
+    ScriereInainte m_scriere;
+    unsigned long long m_pragScriere = 0; // the batch's copies handed to m_scriere
     std::thread m_firLot;
     std::atomic<bool> m_urmatorSuspect{ false };
     long long m_secv = 0;

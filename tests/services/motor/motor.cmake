@@ -19,3 +19,4 @@ dravona_shtest(motor_nume_nepermise SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-n
 dravona_shtest(motor_verificare_card SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-verificare-card.test.sh TIMEOUT 300)
 dravona_shtest(motor_rezultat SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-rezultat.test.sh TIMEOUT 300)
 dravona_shtest(motor_tinta_legatura SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-tinta-legatura.test.sh TIMEOUT 300)
+dravona_shtest(motor_descriptori SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-descriptori.test.sh TIMEOUT 300 LABELS discuri)
