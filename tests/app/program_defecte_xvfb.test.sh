@@ -13,9 +13,11 @@ hard=$(disc_nou exfat FOTO 4G)
 card=$(disc_nou exfat EOS_R5 3G)
 mkdir -p "$card/DCIM/100CANON" "$card/MISC"
 # Small stills around two long clips. The copy makes its files durable a
-# batch at a time, and a batch ends once it holds 1 GiB: the first clip closes
-# the first batch, made durable while the second, longer clip is copied, so
-# the pull lands inside that clip with three files already safe on the drive.
+# batch at a time, and a batch ends once it holds (here) 1 GiB: the first clip
+# closes the first batch, made durable while the second, longer clip is
+# copied, so the pull lands inside that clip with three files already safe on
+# the drive.
+export DRAVONA_LOT_MIB=1024
 for f in IMG_0001.CR3:30000000 IMG_0002.JPG:3000000 MVI_0003.MP4:1100000000 \
     IMG_0004.CR3:30000000 MVI_0005.MP4:1600000000 IMG_0006.JPG:3000000; do
     head -c "${f#*:}" /dev/urandom >"$SURSA/${f%:*}"

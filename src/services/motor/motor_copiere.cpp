@@ -252,6 +252,15 @@ struct Copie
     timespec mtime{};
 };
 
+// How many bytes a batch holds at most: four gigabytes, or DRAVONA_LOT_MIB
+// mebibytes (a test that needs a batch to end inside a small card).
+off_t octetiPeLot()
+{
+    const char *v = std::getenv("DRAVONA_LOT_MIB");
+    const long long mib = v ? std::atoll(v) : 0;
+    return mib > 0 && mib <= (1LL << 20) ? off_t(mib) << 20 : off_t(4) << 30;
+}
+
 // Starts the write-back of each finished copy on a thread of its own, so the
 // drive writes while the card is still read and the batch's sync has little
 // left: below the kernel's own threshold nothing would be written before it.
@@ -477,7 +486,7 @@ public:
                 }
             }
             copiaza(nr(long(i)), surse[i].cale);
-            if (m_lot.size() >= m_fisierePeLot || m_lotOcteti >= (off_t(4) << 30)
+            if (m_lot.size() >= m_fisierePeLot || m_lotOcteti >= m_octetiPeLot
                 || monoton() - m_lotDeLa >= 5.0)
                 incheie();
         }
@@ -1073,6 +1082,7 @@ private:
     };
     std::vector<Copie> m_lot;
     const std::size_t m_fisierePeLot = fisierePeLot();
+    const off_t m_octetiPeLot = octetiPeLot();
     off_t m_lotOcteti = 0;
     double m_lotDeLa = 0;
     std::vector<Sursa> m_surse;
