@@ -571,6 +571,11 @@ incheie() {
         # process of the program.
         campuri jurnal "$JURNAL" "Import terminat: $FINAL" "$text"
         REZ=${CAMPURI[0]-}
+        # A call that failed wrote neither: each is asked again on its own.
+        if ((${#CAMPURI[@]} == 0)); then
+            jurnal "Import terminat: $FINAL"
+            curata "$text"
+        fi
         scrie_mesaj "$titlu" "$fel"
     else
         jurnal "Import terminat: $FINAL"

@@ -221,8 +221,10 @@ std::optional<Backup::Eroare> Backup::copiaza(const QByteArray &sursa, const QBy
     // One chunk buffer for the worker's life: a fresh 8 MiB per file would be
     // mapped, faulted in and unmapped again for every small file. Aligned:
     // the kernel copies into and out of it faster than into heap memory.
-    static thread_local const BufferAliniat tampon(bucata);
-    if (!tampon.valid())
+    static thread_local std::unique_ptr<BufferAliniat> tampon;
+    if (!tampon || !tampon->valid())
+        tampon = std::make_unique<BufferAliniat>(bucata); // asked again after a failed mapping
+    if (!tampon->valid())
         return Eroare{ Eroare::Posix, ENOMEM };
     off_t scrisPanaAcum = 0;
     for (;;) {
@@ -230,13 +232,13 @@ std::optional<Backup::Eroare> Backup::copiaza(const QByteArray &sursa, const QBy
             return Eroare{ Eroare::Oprit, 0 };
         ssize_t n;
         do
-            n = ::read(src.fd(), tampon.date(), bucata);
+            n = ::read(src.fd(), tampon->date(), bucata);
         while (n < 0 && errno == EINTR);
         if (n < 0)
             return Eroare{ Eroare::Posix, errno };
         if (n == 0)
             break;
-        if (!scrieTot(dst.fd(), reinterpret_cast<const char *>(tampon.date()), n))
+        if (!scrieTot(dst.fd(), reinterpret_cast<const char *>(tampon->date()), n))
             return Eroare{ Eroare::Posix, errno };
         // Write-back starts now, while the next chunk (or file) is read, so
         // the flush that makes the copy durable has little left to wait for.

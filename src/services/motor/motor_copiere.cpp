@@ -821,8 +821,9 @@ public:
     // removed by copiaza itself when a signal cuts it short).
     void renunta()
     {
+        // No wait for m_scriere: its reference keeps a descriptor open, and
+        // a partial file goes by name even while one is.
         asteaptaLot();
-        m_scriere.asteapta(m_scriere.predate());
         for (Copie &c : m_lot) {
             c.fd.reset();
             ::unlinkat(m_dir.fd(), c.partial.c_str(), 0);
