@@ -33,6 +33,7 @@
 #include <ctime>
 #include <deque>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -252,6 +253,20 @@ struct Copie
     timespec mtime{};
 };
 
+// A thread that never takes a signal: they belong to the main thread, which
+// must be the one woken from a blocked read or write (see
+// MotorCopiere::ruleaza).
+std::thread firFaraSemnale(std::function<void()> lucru)
+{
+    sigset_t toate;
+    sigset_t vechi;
+    ::sigfillset(&toate);
+    ::pthread_sigmask(SIG_BLOCK, &toate, &vechi);
+    std::thread fir(std::move(lucru));
+    ::pthread_sigmask(SIG_SETMASK, &vechi, nullptr);
+    return fir;
+}
+
 // How many bytes a batch holds at most: four gigabytes, or DRAVONA_LOT_MIB
 // mebibytes (a test that needs a batch to end inside a small card).
 off_t octetiPeLot()
@@ -271,13 +286,7 @@ class ScriereInainte
 public:
     ScriereInainte()
     {
-        // The signals belong to the main thread (see MotorCopiere::ruleaza).
-        sigset_t toate;
-        sigset_t vechi;
-        ::sigfillset(&toate);
-        ::pthread_sigmask(SIG_BLOCK, &toate, &vechi);
-        m_fir = std::thread([this] { bucla(); });
-        ::pthread_sigmask(SIG_SETMASK, &vechi, nullptr);
+        m_fir = firFaraSemnale([this] { bucla(); });
     }
     ~ScriereInainte()
     {
@@ -700,13 +709,7 @@ public:
         m_lot.clear();
         m_lotOcteti = 0;
         m_pragScriere = m_scriere.predate();
-        // The signals belong to the main thread (see ruleaza).
-        sigset_t toate;
-        sigset_t vechi;
-        ::sigfillset(&toate);
-        ::pthread_sigmask(SIG_BLOCK, &toate, &vechi);
-        m_firLot = std::thread([this] { incheieLot(); });
-        ::pthread_sigmask(SIG_SETMASK, &vechi, nullptr);
+        m_firLot = firFaraSemnale([this] { incheieLot(); });
     }
 
     void asteaptaLot()
