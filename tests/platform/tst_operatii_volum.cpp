@@ -303,7 +303,16 @@ void TstOperatiiVolum::redenumeste()
     const DiscTest d = m_f->nou(fel, QStringLiteral("VECHI"), QStringLiteral("1G"));
     QVERIFY(!d.loop.isEmpty());
     const RezultatOperatie r = OperatiiVolum::redenumesteAcum(d.cale, nume);
-    QCOMPARE(r.ok, ok);
+    // What went wrong, when something did: the step, the kind and the
+    // program's own words, the step below it too.
+    const auto deCe = [](const RezultatOperatie &x) {
+        return QStringLiteral("operatie %1, esec %2: %3")
+            .arg(int(x.operatie))
+            .arg(int(x.esec))
+            .arg(x.detaliu);
+    };
+    QVERIFY2(r.ok == ok,
+        qPrintable(deCe(r) + (r.cauza ? QStringLiteral("; ") + deCe(*r.cauza) : QString())));
     QCOMPARE(r.esec, esec);
     QCOMPARE(r.maxim, maxim);
     if (ok) {
