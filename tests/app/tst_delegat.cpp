@@ -83,17 +83,32 @@ struct Inregistrare
     }
 };
 
-// The destination's answers, recorded on their way to the flow's own steps:
-// the start mode's delay begins at an answer, which comes from the disk queue.
-void raspunsuriLa(Delegat &d, QList<bool> &raspunsuri)
+// A program launched with the destination's answers recorded on their way to
+// the flow's own steps (the start mode's delay begins at an answer, which
+// comes from the disk queue) and the engine's launches recorded, not run,
+// each with its end to call.
+struct LansareUrmarita
 {
-    d.flux.asiguraTinta = [&raspunsuri](Panou &p, std::function<void(bool)> apoi) {
-        p.flux().asiguraTinta([&raspunsuri, apoi](bool ok) {
-            raspunsuri << ok;
-            apoi(ok);
-        });
-    };
-}
+    QList<bool> raspunsuri;
+    QList<QStringList> lansari;
+    QList<std::function<void()>> sfarsituri;
+
+    void lanseaza(Delegat &d)
+    {
+        d.flux.asiguraTinta = [this](Panou &p, std::function<void(bool)> apoi) {
+            p.flux().asiguraTinta([this, apoi](bool ok) {
+                raspunsuri << ok;
+                apoi(ok);
+            });
+        };
+        d.lanseaza();
+        d.panou->flux().lansator = [this](const QStringList &arg, std::function<void()> gata) {
+            lansari << arg;
+            sfarsituri << std::move(gata);
+            return MotorPornit{ 999999 };
+        };
+    }
+};
 
 } // namespace
 
@@ -280,25 +295,19 @@ private Q_SLOTS:
 
         TimpTest t;
         Delegat d;
-        QList<bool> raspunsuri;
-        raspunsuriLa(d, raspunsuri);
-        d.lanseaza();
-        QList<QStringList> lansari;
-        d.panou->flux().lansator = [&lansari](const QStringList &a, std::function<void()>) {
-            lansari << a;
-            return MotorPornit{ 999999 };
-        };
+        LansareUrmarita u;
+        u.lanseaza(d);
         t.avanseaza(1.0, 10);
 
         QVERIFY(monteaza(QStringLiteral("exfat"), card));
-        QTRY_COMPARE_WITH_TIMEOUT(raspunsuri, QList<bool>{ true }, DRAVONA_QTRY_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(u.raspunsuri, QList<bool>{ true }, DRAVONA_QTRY_MS);
         QTRY_VERIFY_WITH_TIMEOUT(!d.panou->flux().carduri.isEmpty(), DRAVONA_QTRY_MS);
         t.avanseaza(1.4, 14);
         QTest::qWait(300);
-        QVERIFY(lansari.isEmpty());
+        QVERIFY(u.lansari.isEmpty());
         t.avanseaza(0.2, 2);
         const QStringList asteptat{ QStringLiteral("--card"), card.cale };
-        QTRY_COMPARE_WITH_TIMEOUT(lansari, QList<QStringList>{ asteptat }, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(u.lansari, QList<QStringList>{ asteptat }, 60000);
         d.panou->flux().motorulNostru = false;
     }
 
@@ -347,24 +356,16 @@ private Q_SLOTS:
 
         TimpTest t;
         Delegat d;
-        QList<bool> raspunsuri;
-        raspunsuriLa(d, raspunsuri);
-        d.lanseaza();
-        QList<QStringList> lansari;
-        QList<std::function<void()>> sfarsituri;
-        d.panou->flux().lansator = [&](const QStringList &arg, std::function<void()> gata) {
-            lansari << arg;
-            sfarsituri << std::move(gata);
-            return MotorPornit{ 999999 };
-        };
+        LansareUrmarita u;
+        u.lanseaza(d);
         t.avanseaza(1.0, 10);
 
         QVERIFY(monteaza(QStringLiteral("exfat"), a));
         QTRY_COMPARE_WITH_TIMEOUT(d.panou->flux().cardAles, a.cale, DRAVONA_QTRY_MS);
-        QTRY_COMPARE_WITH_TIMEOUT(raspunsuri, QList<bool>{ true }, DRAVONA_QTRY_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(u.raspunsuri, QList<bool>{ true }, DRAVONA_QTRY_MS);
         t.avanseaza(1.6, 16);
-        QTRY_COMPARE_WITH_TIMEOUT(lansari.size(), 1, 60000);
-        QCOMPARE(lansari.first(), (QStringList{ QStringLiteral("--card"), a.cale }));
+        QTRY_COMPARE_WITH_TIMEOUT(u.lansari.size(), 1, 60000);
+        QCOMPARE(u.lansari.first(), (QStringList{ QStringLiteral("--card"), a.cale }));
         QVERIFY(d.panou->flux().importRuleaza());
 
         const QString campA = numeDisc(hard.cale) + QStringLiteral("  \u203a  Pentru A");
@@ -373,7 +374,7 @@ private Q_SLOTS:
         QVERIFY(monteaza(QStringLiteral("exfat"), b));
         QTRY_COMPARE_WITH_TIMEOUT(d.panou->flux().cardAles, b.cale, DRAVONA_QTRY_MS);
         QTRY_COMPARE_WITH_TIMEOUT(d.panou->flux().carduri.size(), 2, DRAVONA_QTRY_MS);
-        QTRY_COMPARE_WITH_TIMEOUT(raspunsuri, (QList<bool>{ true, true }), DRAVONA_QTRY_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(u.raspunsuri, (QList<bool>{ true, true }), DRAVONA_QTRY_MS);
         // Past the start mode's 1.5 s and a countdown's first tick.
         t.avanseaza(2.0, 20);
         for (const QString &unde : { QStringLiteral("sosire"), QStringLiteral("ales") }) {
@@ -384,12 +385,12 @@ private Q_SLOTS:
             QCOMPARE(d.panou->flux().ales, hard.cale);
             d.panou->asezaAcum();
             QCOMPARE(d.panou->campFolder->text(), campA);
-            QCOMPARE(lansari.size(), 1);
+            QCOMPARE(u.lansari.size(), 1);
         }
         d.panou->flux().opresteNumaratoarea();
 
         // The import ends; the second card, chosen, brings its own.
-        sfarsituri.first()();
+        u.sfarsituri.first()();
         QVERIFY(!d.panou->flux().importRuleaza());
         d.panou->flux().alegeCard(b.cale);
         QCOMPARE(Conf::citeste().drive, hardB.cale);
