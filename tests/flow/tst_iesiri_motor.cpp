@@ -125,16 +125,7 @@ private Q_SLOTS:
                 { QStringLiteral("+i"), hard.cale + QStringLiteral("/Import") }));
         }
 
-        asiguraDate();
-        QFile::remove(CONF());
-        QFile::remove(STARE());
-        QFile::remove(MESAJ());
-        QFile::remove(COMANDA());
-        QVERIFY(Conf::scrie(hard.cale, QStringLiteral("Import")));
-        Conf::set(QStringLiteral("AUTO_EJECT"), QStringLiteral("0"));
-        Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata"));
-        Conf::set(QStringLiteral("GHID_CARD"), QStringLiteral("gata"));
-        Conf::set(QStringLiteral("BACKUP"), QStringLiteral("nu"));
+        QVERIFY(setariDeImport(hard.cale, QStringLiteral("Import")));
 
         Garda garda;
         Panou p;

@@ -175,14 +175,7 @@ private Q_SLOTS:
                 QStringLiteral("DSC_%1.JPG"), N, 256 << 10, 'a');
         QCOMPARE(poze.size(), N);
 
-        asiguraDate();
-        QFile::remove(CONF());
-        QFile::remove(STARE());
-        QVERIFY(Conf::scrie(hard.cale, QStringLiteral("Import")));
-        Conf::set(QStringLiteral("AUTO_EJECT"), QStringLiteral("0"));
-        Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata"));
-        Conf::set(QStringLiteral("GHID_CARD"), QStringLiteral("gata"));
-        Conf::set(QStringLiteral("BACKUP"), QStringLiteral("nu"));
+        QVERIFY(setariDeImport(hard.cale, QStringLiteral("Import")));
 
         Panou p;
         // The real detection, narrowed to this test's card: other tests may
