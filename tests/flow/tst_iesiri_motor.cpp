@@ -129,12 +129,7 @@ private Q_SLOTS:
 
         Garda garda;
         Panou p;
-        Card c;
-        c.nume = QStringLiteral("EOS_R5");
-        c.cale = card.cale;
-        c.dev = card.nume();
-        c.fs = QStringLiteral("exfat");
-        p.flux().carduri = { c };
+        p.flux().carduri = { cardEos(card) };
         p.flux().cardAles = card.cale;
         p.deschide();
         QTRY_VERIFY(!p.flux().scanCarduri && !p.flux().scanVolume);

@@ -45,23 +45,12 @@ private Q_SLOTS:
                      .size(),
             N);
 
-        asiguraDate();
-        QFile::remove(CONF());
-        QFile::remove(STARE());
-        Conf::scrie(hard.cale, QStringLiteral("Import"));
-        Conf::set(QStringLiteral("AUTO_EJECT"), QStringLiteral("0"));
-        Conf::set(QStringLiteral("PRIMA_PORNIRE"), QStringLiteral("gata"));
-        Conf::set(QStringLiteral("GHID_CARD"), QStringLiteral("gata"));
+        QVERIFY(setariDeImport(hard.cale, QStringLiteral("Import")));
         Conf::set(QStringLiteral("BACKUP"), QStringLiteral("da"));
         Conf::set(QStringLiteral("BACKUP_DRIVE"), rezerva.cale);
 
         Panou p;
-        Card c;
-        c.nume = QStringLiteral("EOS_R5");
-        c.cale = card.cale;
-        c.dev = card.nume();
-        c.fs = QStringLiteral("exfat");
-        p.flux().carduri = { c };
+        p.flux().carduri = { cardEos(card) };
         p.flux().cardAles = card.cale;
         p.deschide();
 

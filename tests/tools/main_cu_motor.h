@@ -4,6 +4,8 @@
 #include "services/date/date.h"
 #include "services/motor/motor_copiere.h"
 #include "services/motor/verificare.h"
+#include "services/volume/carduri.h"
+#include "tools/fixtura_discuri.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,6 +26,17 @@ inline bool setariDeImport(const QString &drive, const QString &folder)
     Conf::set(QStringLiteral("GHID_CARD"), QStringLiteral("gata"));
     Conf::set(QStringLiteral("BACKUP"), QStringLiteral("nu"));
     return true;
+}
+
+// The camera card on an exFAT image, as the card list shows it.
+inline Card cardEos(const DiscTest &d)
+{
+    Card c;
+    c.nume = QStringLiteral("EOS_R5");
+    c.cale = d.cale;
+    c.dev = d.nume();
+    c.fs = QStringLiteral("exfat");
+    return c;
 }
 
 // The main of a widget test that runs the real engine: the engine calls this
