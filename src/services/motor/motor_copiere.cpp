@@ -298,18 +298,16 @@ public:
         m_fir.join();
     }
 
-    // Returns how many copies were handed over so far, this one included.
-    unsigned long long adauga(std::shared_ptr<Descriptor> fd)
+    void adauga(std::shared_ptr<Descriptor> fd)
     {
-        unsigned long long n;
         {
             const std::lock_guard<std::mutex> l(m_lacat);
             m_coada.push_back(std::move(fd));
-            n = ++m_predate;
+            ++m_predate;
         }
         m_cv.notify_all();
-        return n;
     }
+    // How many copies were handed over so far.
     unsigned long long predate()
     {
         const std::lock_guard<std::mutex> l(m_lacat);
@@ -993,8 +991,7 @@ private:
                     return total;
                 }
             } else {
-                unsigned char *const buf = g_buf;
-                n = ::read(src, buf, sizeof g_buf);
+                n = ::read(src, g_buf, sizeof g_buf);
                 if (n < 0) {
                     if (errno == EINTR)
                         continue;
@@ -1003,7 +1000,7 @@ private:
                     return total;
                 }
                 for (ssize_t scris = 0; scris < n;) {
-                    const ssize_t w = ::write(dst, buf + scris, size_t(n - scris));
+                    const ssize_t w = ::write(dst, g_buf + scris, size_t(n - scris));
                     if (w < 0 && errno == EINTR)
                         continue;
                     if (w <= 0) {
