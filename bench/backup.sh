@@ -9,9 +9,10 @@
 #
 # (default: $DRAVONA_BUILD_DIR/bin/backup_bench, else build/bin/backup_bench).
 # Further programs (the build before a change) are measured in the same
-# rounds, so their figures stand beside the first's. RUNDE (default 3) rounds;
-# in each every contender runs once on each set (SETURI="mari mici"), the order turning by one from
-# round to round, the page cache dropped before each. The images sit in
+# rounds, so their figures stand beside the first's. RUNDE rounds (default: a
+# whole number of balanced sets, bench/ordine.sh); in each every contender
+# runs once on each set (SETURI="mari mici"), each one after every other
+# equally often over a set, the page cache dropped before each. The images sit in
 # $BENCH_DIR or /var/tmp on loop devices with direct I/O, so every contender
 # writes to the real disk. A flush is a flush request completed by the
 # destination's loop device (/sys/block/loopN/stat, field 16), counted from
@@ -29,7 +30,8 @@ for p in "${programe[@]}"; do
     [ -x "$p" ] || { echo "no backup_bench at $p (build it first)" >&2; exit 1; }
 done
 [ "$(id -u)" = 0 ] || { echo "run as root (loop devices, drop_caches)" >&2; exit 1; }
-runde=${RUNDE:-3}
+source "$radacina/bench/ordine.sh"
+runde=${RUNDE:-$(ordine_runde $((${#programe[@]} + 1)))}
 seturi=${SETURI:-mari mici} # "mari" (4 x 1 GiB), "mici" (5000 x 300 KB)
 [[ $runde =~ ^[1-9][0-9]*$ ]] || { echo "RUNDE must be a positive number" >&2; exit 1; }
 
@@ -119,8 +121,8 @@ masoara() {
 
 for r in $(seq 1 "$runde"); do
     for set in $seturi; do
-        for k in $(seq 0 $((n - 1))); do
-            masoara $(((k + r - 1) % n)) "$set" "$r"
+        for i in $(ordine "$n" "$r"); do
+            masoara "$i" "$set" "$r"
         done
     done
 done
@@ -154,5 +156,8 @@ done
 echo "(targets: backup / cp + sync <= 1.1 on both sets; <= 100 flushes for 5000 files)"
 [ ${#programe[@]} = 1 ] || for i in "${!programe[@]}"; do echo "backup[$i]: ${programe[i]}"; done
 
-read -r median maxim < <("${programe[0]}" oprire "$S" mari "$B" 7)
-printf 'elibereaza during a 1 GiB copy: median %s ms, max %s ms (7 stops)\n' "$median" "$maxim"
+for i in "${!programe[@]}"; do
+    read -r oprit oprit_max median maxim < <("${programe[i]}" oprire "$S" mari "$B" 7)
+    printf 'elibereaza during a 1 GiB copy, %s: run stopped after %s ms (max %s), callback after %s ms (max %s), 7 stops\n' \
+        "${nume[i + 1]}" "$oprit" "$oprit_max" "$median" "$maxim"
+done

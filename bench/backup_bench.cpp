@@ -4,7 +4,8 @@
 //   backup_bench genereaza DIR N BYTES       N files of BYTES random bytes
 //   backup_bench uita DIR                    drop DIR's files from the page cache
 //   backup_bench oglinda DRIVE FOLDER B      seconds to mirror DRIVE/FOLDER onto B
-//   backup_bench oprire DRIVE FOLDER B N     ms from elibereaza to its callback, N times
+//   backup_bench oprire DRIVE FOLDER B N     ms from elibereaza to the record that says the
+//                                            run stopped, and to its callback, N times
 #include "services/backup/backup.h"
 #include "services/backup/coada.h"
 #include "services/date/conf.h"
@@ -85,13 +86,16 @@ int oglinda(const QString &drive, const QString &folder, const QString &b)
 int oprire(const QString &drive, const QString &folder, const QString &b, int ori)
 {
     Backup &bk = Backup::shared();
-    QList<double> ms;
+    QList<double> ms, oprit;
     for (int i = 0; i < ori; ++i) {
         QDir(b + u'/' + QDir::cleanPath(folder).section(u'/', -1)).removeRecursively();
         pregateste(drive, folder, b);
         bool cerut = false;
         QElapsedTimer t;
         bk.laSchimbare = [&] {
+            // The run's own share: from the request to the record that it stopped.
+            if (t.isValid() && !bk.stare().lucreaza && oprit.size() == ms.size())
+                oprit.append(t.nsecsElapsed() / 1e6);
             if (!cerut && bk.stare().lucreaza) {
                 cerut = true;
                 // Into the copy of the first (large) file.
@@ -113,7 +117,9 @@ int oprire(const QString &drive, const QString &folder, const QString &b, int or
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%.1f %.1f\n", ms.value(ms.size() / 2), ms.value(ms.size() - 1));
+    std::sort(oprit.begin(), oprit.end());
+    std::printf("%.1f %.1f %.1f %.1f\n", oprit.value(oprit.size() / 2),
+        oprit.value(oprit.size() - 1), ms.value(ms.size() / 2), ms.value(ms.size() - 1));
     return 0;
 }
 

@@ -11,8 +11,9 @@
 #   bench/motor.sh [BUILD_DIR [OTHER_BUILD_DIR...]]     as root (loop devices)
 #
 # Further builds (the one before a change, say) run in the same rounds, so
-# their figures stand beside the first's. RUNDE (3) rounds; in each, every
-# contender runs once per card, the order turning by one from round to round.
+# their figures stand beside the first's. RUNDE rounds (default: a whole
+# number of balanced sets, bench/ordine.sh); in each, every contender runs
+# once per card, each one after every other equally often over a set.
 # The images sit in $BENCH_DIR or /var/tmp on loop devices with direct I/O, so
 # no contender reads the host's cache of them. Before each contender the
 # destination is emptied and synced and the page cache dropped; then the
@@ -38,7 +39,8 @@ done
 CRONOMETRU=${builduri[0]}/bin/motor_bench
 [ -x "$CRONOMETRU" ] || { echo "build first: $CRONOMETRU" >&2; exit 2; }
 [ "$(id -u)" = 0 ] || { echo "run as root (loop devices, drop_caches)" >&2; exit 1; }
-runde=${RUNDE:-3}
+source "$SRC/bench/ordine.sh"
+runde=${RUNDE:-$(ordine_runde $((${#builduri[@]} + 1)))}
 [[ $runde =~ ^[1-9][0-9]*$ ]] || { echo "RUNDE must be a positive number" >&2; exit 1; }
 seturi=(${SETURI:-camera mari mici})
 
@@ -162,8 +164,8 @@ masoara() {
 echo "load before: $(uptime)"
 for r in $(seq 1 "$runde"); do
     for set in "${seturi[@]}"; do
-        for k in $(seq 0 $((n - 1))); do
-            masoara "$set" $(((k + r - 1) % n)) "$r"
+        for i in $(ordine "$n" "$r"); do
+            masoara "$set" "$i" "$r"
         done
     done
 done

@@ -7,8 +7,9 @@
 #
 # Further programs (another build, say the one before a change) are measured
 # in the same rounds, so their figures stand side by side with the first's.
-# RUNDE (default 5) rounds; in each every contender runs once, the order
-# turning by one from round to round. The files sit on an ext4 image (sparse,
+# RUNDE rounds (default: a whole number of balanced sets, bench/ordine.sh);
+# in each every contender runs once, each one after every other equally often
+# over a set. The files sit on an ext4 image (sparse,
 # in $BENCH_DIR or /var/tmp) attached to a loop device with direct I/O, so
 # every contender reads the real disk and none profits from the host's cache
 # of the image. The page cache is dropped before each contender. A run that
@@ -24,7 +25,8 @@ for p in "${programe[@]}"; do
     [ -x "$p" ] || { echo "no program at $p" >&2; exit 1; }
 done
 [ "$(id -u)" = 0 ] || { echo "run as root (loop devices, drop_caches)" >&2; exit 1; }
-runde=${RUNDE:-5}
+source "$aici/ordine.sh"
+runde=${RUNDE:-$(ordine_runde $((${#programe[@]} + 2)))}
 [[ $runde =~ ^[1-9][0-9]*$ ]] || { echo "RUNDE must be a positive number" >&2; exit 1; }
 
 source "$aici/../tests/tools/discuri.sh"
@@ -105,8 +107,8 @@ masoara() {
 }
 
 for r in $(seq 1 "$runde"); do
-    for k in $(seq 0 $((n - 1))); do
-        masoara $(((k + r - 1) % n)) "$r"
+    for i in $(ordine "$n" "$r"); do
+        masoara "$i" "$r"
     done
 done
 
