@@ -436,6 +436,7 @@ void Backup::proceseaza()
     {
         std::vector<Copie> copii;
         qint64 octeti = 0;
+        std::chrono::steady_clock::time_point inceput; // its first copy began
         Descriptor disc; // opened on the drive before the batch's first write
         std::future<std::vector<int>> flush;
     };
@@ -446,6 +447,24 @@ void Backup::proceseaza()
     // then (and for a batch of one large file, flushed by itself).
     const std::size_t maxFisiere = unSyncfs ? 256 : 64;
     constexpr qint64 maxOcteti = 256 * 1048576;
+    // Past that size a batch still takes files while it is young. Each flush
+    // stalls a drive with a large cache of its own for as long as it takes to
+    // empty it (a virtual disk here: four 1 GiB files flushed one by one took
+    // a third longer than with one flush), so on a fast drive several large
+    // files share one flush; on a slow one 256 MiB alone takes longer than
+    // that, and each large file is flushed as soon as it is written. A stop
+    // drops what the batch holds: at most those few seconds of copying.
+    constexpr qint64 maxOctetiTanar = 4LL * 1024 * 1048576;
+    constexpr auto tanar = std::chrono::seconds(2);
+    const auto lotTanar = [&] {
+        return !lot.copii.empty() && std::chrono::steady_clock::now() - lot.inceput < tanar;
+    };
+    // Whether the batch, were it to hold `octeti`, is to be flushed now.
+    const auto lotPlin = [&](qint64 octeti) {
+        return octeti >= maxOctetiTanar
+            || (octeti >= maxOcteti
+                && std::chrono::steady_clock::now() - lot.inceput >= tanar);
+    };
     std::size_t limita = 8;
     m_faraImportPanaLa = 0;
 
@@ -659,10 +678,15 @@ void Backup::proceseaza()
                 continue;
             }
             // A large file starts with both batches confirmed, so what was
-            // copied before it is safe however its own copy ends.
-            if (lot.octeti + f.marime > maxOcteti && confirmaTot())
+            // copied before it is safe however its own copy ends, unless it
+            // joins a young batch that is already large.
+            const bool seAlatura = lot.octeti >= maxOcteti && lotTanar()
+                && lot.octeti + f.marime <= maxOctetiTanar;
+            if (lot.octeti + f.marime > maxOcteti && !seAlatura && confirmaTot())
                 return;
             const QByteArray partial = numePartial(*tinta);
+            if (lot.copii.empty())
+                lot.inceput = std::chrono::steady_clock::now();
             if (unSyncfs && lot.copii.empty())
                 lot.disc = Descriptor(::open(B.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
             Descriptor scris;
@@ -671,7 +695,7 @@ void Backup::proceseaza()
             // file system that reports a write error only at close has not got it.
             // A file that fills a batch alone is flushed by itself, as fast as
             // a syncfs and with no other file's write-back to wait for.
-            const bool singur = lot.copii.empty() && f.marime >= maxOcteti;
+            const bool singur = lot.copii.empty() && lotPlin(f.marime);
             if (!e && unSyncfs && !singur) {
                 if (const int z = scris.inchide())
                     e = Eroare{ Eroare::Posix, z };
@@ -694,7 +718,7 @@ void Backup::proceseaza()
             }
             lot.copii.push_back({ i, *tinta, partial, std::move(scris) });
             lot.octeti += f.marime;
-            if ((lot.copii.size() >= limita || lot.octeti >= maxOcteti) && lanseaza())
+            if ((lot.copii.size() >= limita || lotPlin(lot.octeti)) && lanseaza())
                 return;
         }
         if (confirmaTot())

@@ -22,6 +22,7 @@ private Q_SLOTS:
 
     void flushulEsuatEsteEsecul();
     void dosarulNeconfirmatRamaneInCoada();
+    void numitaDupaUnFlushComun_data();
     void numitaDupaUnFlushComun();
     void elibereazaNuAsteaptaCopiileNeconfirmate();
     void elibereazaInTimpulVerificariiUnuiLot();
@@ -39,8 +40,9 @@ private:
 
 void TstBackupConfirmare::initTestCase()
 {
-    S = m_discuri.nou(QStringLiteral("ext4"), QStringLiteral("SURSA"), QStringLiteral("512M"));
-    B = m_discuri.nou(QStringLiteral("ext4"), QStringLiteral("BACKUP"), QStringLiteral("512M"));
+    // Room for three files past the size of a batch of small ones.
+    S = m_discuri.nou(QStringLiteral("ext4"), QStringLiteral("SURSA"), QStringLiteral("1200M"));
+    B = m_discuri.nou(QStringLiteral("ext4"), QStringLiteral("BACKUP"), QStringLiteral("1200M"));
     const QString d
         = m_discuri.nou(QStringLiteral("ext4"), QStringLiteral("SUBEIO"), QStringLiteral("512M"));
     QVERIFY(!S.isEmpty() && !B.isEmpty() && !d.isEmpty());
@@ -117,8 +119,24 @@ void TstBackupConfirmare::dosarulNeconfirmatRamaneInCoada()
     QCOMPARE(citeste(dosarF + QStringLiteral("/EioDosar/a.jpg")), octeti(1000, 'a'));
 }
 
+void TstBackupConfirmare::numitaDupaUnFlushComun_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<qint64>("marime");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("maxFlushuri"); // -1: not counted
+    QTest::newRow("600 small files") << 600 << qint64(50000) << QStringLiteral("Loturi") << 60;
+    // Each past a batch of small files: alone or sharing a flush, as the
+    // drive's speed has it.
+    QTest::newRow("3 large files") << 3 << qint64(300 * 1048576) << QStringLiteral("Mari") << -1;
+}
+
 void TstBackupConfirmare::numitaDupaUnFlushComun()
 {
+    QFETCH(int, n);
+    QFETCH(qint64, marime);
+    QFETCH(QString, folder);
+    QFETCH(int, maxFlushuri);
     // The cache flushes the backup drive's loop device has completed.
     const QString stat
         = QStringLiteral("/sys/block/%1/stat").arg(QFileInfo(m_discuri.loop(B)).fileName());
@@ -131,13 +149,12 @@ void TstBackupConfirmare::numitaDupaUnFlushComun()
     };
     QVERIFY2(flushuri() >= 0, qPrintable(stat));
 
-    constexpr int n = 600;
-    const QString src = S + QStringLiteral("/Loturi");
+    const QString src = S + u'/' + folder;
     for (int i = 0; i < n; ++i)
         QVERIFY(scrie(src + QStringLiteral("/f%1.jpg").arg(i, 3, 10, QLatin1Char('0')),
-            octeti(50000, char(i))));
+            octeti(marime, char(i))));
     configureaza(B);
-    CoadaBackup::scrie({ { S, QStringLiteral("Loturi") } });
+    CoadaBackup::scrie({ { S, folder } });
 
     // The counter when each partial file is created, and whether it had
     // moved by the time the copy was named.
@@ -172,11 +189,14 @@ void TstBackupConfirmare::numitaDupaUnFlushComun()
     // drive), even side by side; batches share theirs, and the journal's own
     // timer adds a few.
     qInfo("%d files, %lld cache flushes", n, dupa - inainte);
-    QVERIFY2(dupa - inainte <= n / 10, qPrintable(QString::number(dupa - inainte)));
-    for (int i = 0; i < n; i += 37) {
+    if (maxFlushuri >= 0)
+        QVERIFY2(dupa - inainte <= maxFlushuri, qPrintable(QString::number(dupa - inainte)));
+    for (int i = 0; i < n; i += n > 37 ? 37 : 1) {
         const QString f = QStringLiteral("/f%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
-        QCOMPARE(citeste(B + QStringLiteral("/Loturi") + f), citeste(src + f));
+        QVERIFY2(citeste(B + u'/' + folder + f) == citeste(src + f), qPrintable(f));
     }
+    QVERIFY(QDir(B + u'/' + folder).removeRecursively());
+    QVERIFY(QDir(src).removeRecursively());
 }
 
 void TstBackupConfirmare::elibereazaNuAsteaptaCopiileNeconfirmate()
