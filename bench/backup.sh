@@ -10,11 +10,14 @@
 # (default: $DRAVONA_BUILD_DIR/bin/backup_bench, else build/bin/backup_bench).
 # Further programs (the build before a change) are measured in the same
 # rounds, so their figures stand beside the first's. RUNDE rounds (default: a
-# whole number of balanced sets, bench/ordine.sh); in each every contender
+# whole number of balanced sets, bench/runde.sh); in each every contender
 # runs once on each set (SETURI="mari mici"), each one after every other
-# equally often over a set, the page cache dropped before each. The images sit in
+# equally often over a set, the page cache dropped before each; a set's rounds
+# follow one another, after one cp + sync that is not scored. The images sit in
 # $BENCH_DIR or /var/tmp on loop devices with direct I/O, so every contender
-# writes to the real disk. A flush is a flush request completed by the
+# writes to the real disk; cp writes into a folder of the backup drive's own
+# image, as the mirror does (with an image of its own, the run after a cp was
+# about a second slower, whoever it was). A flush is a flush request completed by the
 # destination's loop device (/sys/block/loopN/stat, field 16), counted from
 # the start of the contender to its end. A mirror that does not end with
 # every file named on the backup drive, no partial file left and its queue
@@ -30,7 +33,7 @@ for p in "${programe[@]}"; do
     [ -x "$p" ] || { echo "no backup_bench at $p (build it first)" >&2; exit 1; }
 done
 [ "$(id -u)" = 0 ] || { echo "run as root (loop devices, drop_caches)" >&2; exit 1; }
-source "$radacina/bench/ordine.sh"
+source "$radacina/bench/runde.sh"
 runde=${RUNDE:-$(ordine_runde $((${#programe[@]} + 1)))}
 seturi=${SETURI:-mari mici} # "mari" (4 x 1 GiB), "mici" (5000 x 300 KB)
 [[ $runde =~ ^[1-9][0-9]*$ ]] || { echo "RUNDE must be a positive number" >&2; exit 1; }
@@ -44,9 +47,9 @@ unset XDG_DATA_HOME
 coada=$HOME/.local/share/Dravona/backup.coada
 
 S=$(disc_nou ext4 SURSA 8G)
-C=$(disc_nou ext4 CP 8G)
 B=$(disc_nou ext4 BACKUP 8G)
-for d in "$S" "$C" "$B"; do losetup --direct-io=on "$(disc_loop "$d")"; done
+for d in "$S" "$B"; do losetup --direct-io=on "$(disc_loop "$d")"; done
+C=$B/cp
 flushuri() { awk '{ print $16 }' "/sys/block/$(basename "$(disc_loop "$1")")/stat"; }
 
 "${programe[0]}" genereaza "$S/mari" 4 1073741824
@@ -63,8 +66,8 @@ n=${#nume[@]}
 
 golire() { sync; echo 3 >/proc/sys/vm/drop_caches; }
 curata() {
-    rm -rf "${C:?}/mari" "${C:?}/mici" "${B:?}/mari" "${B:?}/mici"
-    fstrim "$C" 2>/dev/null || true
+    rm -rf "${C:?}" "${B:?}/mari" "${B:?}/mici"
+    mkdir "$C"
     fstrim "$B" 2>/dev/null || true
 }
 # gata DIR SET: exactly the set's files (a partial file left would be one
@@ -87,16 +90,15 @@ masoara() {
     local i=$1 set=$2 r=$3 dest f0 f1 t0 t1
     curata
     golire
+    f0=$(flushuri "$B")
     if [ "$i" = 0 ]; then
         dest=$C
-        f0=$(flushuri "$dest")
         t0=$(date +%s.%N)
         nice -n 10 ionice -c2 -n7 bash -c 'cp -r --preserve=timestamps "$1" "$2" && sync' _ \
             "$S/$set" "$C/"
         t1=$(date +%s.%N)
     else
         dest=$B
-        f0=$(flushuri "$dest")
         t0=$(date +%s.%N)
         if ! "${programe[i - 1]}" oglinda "$S" "$set" "$B" >/dev/null; then
             echo "round $r: ${nume[i]} on ${titlu[$set]} did not finish its run" >&2
@@ -108,7 +110,7 @@ masoara() {
             exit 1
         fi
     fi
-    f1=$(flushuri "$dest")
+    f1=$(flushuri "$B")
     if ! gata "$dest" "$set"; then
         echo "round $r: ${nume[i]} on ${titlu[$set]} did not copy every file whole" >&2
         exit 1
@@ -119,8 +121,13 @@ masoara() {
         "${timp[$i,$set,$r]}" "${flush[$i,$set,$r]}"
 }
 
-for r in $(seq 1 "$runde"); do
-    for set in $seturi; do
+# A set's rounds run one after the other, after one cp that is not scored:
+# the first run after the other set's (or the generation) was up to 3 s slower
+# here, whoever it was.
+for set in $seturi; do
+    echo "warm-up, not scored:"
+    masoara 0 "$set" 0
+    for r in $(seq 1 "$runde"); do
         for i in $(ordine "$n" "$r"); do
             masoara "$i" "$set" "$r"
         done

@@ -12,8 +12,9 @@
 #
 # Further builds (the one before a change, say) run in the same rounds, so
 # their figures stand beside the first's. RUNDE rounds (default: a whole
-# number of balanced sets, bench/ordine.sh); in each, every contender runs
-# once per card, each one after every other equally often over a set.
+# number of balanced sets, bench/runde.sh); in each, every contender runs
+# once per card, each one after every other equally often over a set; a
+# card's rounds follow one another, after one cp + sync that is not scored.
 # The images sit in $BENCH_DIR or /var/tmp on loop devices with direct I/O, so
 # no contender reads the host's cache of them. Before each contender the
 # destination is emptied and synced and the page cache dropped; then the
@@ -39,7 +40,7 @@ done
 CRONOMETRU=${builduri[0]}/bin/motor_bench
 [ -x "$CRONOMETRU" ] || { echo "build first: $CRONOMETRU" >&2; exit 2; }
 [ "$(id -u)" = 0 ] || { echo "run as root (loop devices, drop_caches)" >&2; exit 1; }
-source "$SRC/bench/ordine.sh"
+source "$SRC/bench/runde.sh"
 runde=${RUNDE:-$(ordine_runde $((${#builduri[@]} + 1)))}
 [[ $runde =~ ^[1-9][0-9]*$ ]] || { echo "RUNDE must be a positive number" >&2; exit 1; }
 seturi=(${SETURI:-camera mari mici})
@@ -162,8 +163,12 @@ masoara() {
 }
 
 echo "load before: $(uptime)"
-for r in $(seq 1 "$runde"); do
-    for set in "${seturi[@]}"; do
+# A card's rounds run one after the other, after one cp that is not scored:
+# the first run after another card's was slower here, whoever it was.
+for set in "${seturi[@]}"; do
+    echo "warm-up, not scored:"
+    masoara "$set" "$i_cp" 0
+    for r in $(seq 1 "$runde"); do
         for i in $(ordine "$n" "$r"); do
             masoara "$set" "$i" "$r"
         done

@@ -1,9 +1,8 @@
-# The order of the contenders in each round of a benchmark, sourced by the
-# benchmarks. Over a full set of rounds every contender runs right after
+# How the rounds of a disk benchmark run, sourced by those benchmarks: the
+# order of the contenders in each round. Over a full set of rounds every contender runs right after
 # every other one equally often (a balanced Latin square): on these virtual
-# disks a run is slowed by what the one before it left the host to write, and
-# a plain turn by one would put the same contender after cp + sync in every
-# round.
+# disks a run is slowed by what the one before it left to write, and a plain
+# turn by one would put the same contender after cp + sync in every round.
 
 # ordine_set N: how many rounds make a full set for N contenders.
 ordine_set() { echo $(($1 % 2 ? 2 * $1 : $1)); }
@@ -37,3 +36,4 @@ ordine() {
     fi
     echo
 }
+

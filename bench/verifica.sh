@@ -7,7 +7,7 @@
 #
 # Further programs (another build, say the one before a change) are measured
 # in the same rounds, so their figures stand side by side with the first's.
-# RUNDE rounds (default: a whole number of balanced sets, bench/ordine.sh);
+# RUNDE rounds (default: a whole number of balanced sets, bench/runde.sh);
 # in each every contender runs once, each one after every other equally often
 # over a set. The files sit on an ext4 image (sparse,
 # in $BENCH_DIR or /var/tmp) attached to a loop device with direct I/O, so
@@ -25,7 +25,7 @@ for p in "${programe[@]}"; do
     [ -x "$p" ] || { echo "no program at $p" >&2; exit 1; }
 done
 [ "$(id -u)" = 0 ] || { echo "run as root (loop devices, drop_caches)" >&2; exit 1; }
-source "$aici/ordine.sh"
+source "$aici/runde.sh"
 runde=${RUNDE:-$(ordine_runde $((${#programe[@]} + 2)))}
 [[ $runde =~ ^[1-9][0-9]*$ ]] || { echo "RUNDE must be a positive number" >&2; exit 1; }
 
