@@ -462,8 +462,7 @@ void Backup::proceseaza()
     // Whether the batch, were it to hold `octeti`, is to be flushed now.
     const auto lotPlin = [&](qint64 octeti) {
         return octeti >= maxOctetiTanar
-            || (octeti >= maxOcteti
-                && std::chrono::steady_clock::now() - lot.inceput >= tanar);
+            || (octeti >= maxOcteti && std::chrono::steady_clock::now() - lot.inceput >= tanar);
     };
     std::size_t limita = 8;
     m_faraImportPanaLa = 0;
@@ -680,8 +679,8 @@ void Backup::proceseaza()
             // A large file starts with both batches confirmed, so what was
             // copied before it is safe however its own copy ends, unless it
             // joins a young batch that is already large.
-            const bool seAlatura = lot.octeti >= maxOcteti && lotTanar()
-                && lot.octeti + f.marime <= maxOctetiTanar;
+            const bool seAlatura
+                = lot.octeti >= maxOcteti && lotTanar() && lot.octeti + f.marime <= maxOctetiTanar;
             if (lot.octeti + f.marime > maxOcteti && !seAlatura && confirmaTot())
                 return;
             const QByteArray partial = numePartial(*tinta);

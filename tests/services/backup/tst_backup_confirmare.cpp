@@ -191,7 +191,8 @@ void TstBackupConfirmare::numitaDupaUnFlushComun()
     qInfo("%d files, %lld cache flushes", n, dupa - inainte);
     if (maxFlushuri >= 0)
         QVERIFY2(dupa - inainte <= maxFlushuri, qPrintable(QString::number(dupa - inainte)));
-    for (int i = 0; i < n; i += n > 37 ? 37 : 1) {
+    const int pas = n > 37 ? 37 : 1; // a sample of many, each of a few
+    for (int i = 0; i < n; i += pas) {
         const QString f = QStringLiteral("/f%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
         QVERIFY2(citeste(B + u'/' + folder + f) == citeste(src + f), qPrintable(f));
     }
