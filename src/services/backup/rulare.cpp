@@ -456,9 +456,6 @@ void Backup::proceseaza()
     // drops what the batch holds: at most those few seconds of copying.
     constexpr qint64 maxOctetiTanar = 4LL * 1024 * 1048576;
     constexpr auto tanar = std::chrono::seconds(2);
-    const auto lotTanar = [&] {
-        return !lot.copii.empty() && std::chrono::steady_clock::now() - lot.inceput < tanar;
-    };
     // Whether the batch, were it to hold `octeti`, is to be flushed now.
     const auto lotPlin = [&](qint64 octeti) {
         return octeti >= maxOctetiTanar
@@ -679,8 +676,7 @@ void Backup::proceseaza()
             // A large file starts with both batches confirmed, so what was
             // copied before it is safe however its own copy ends, unless it
             // joins a young batch that is already large.
-            const bool seAlatura
-                = lot.octeti >= maxOcteti && lotTanar() && lot.octeti + f.marime <= maxOctetiTanar;
+            const bool seAlatura = lot.octeti >= maxOcteti && !lotPlin(lot.octeti + f.marime);
             if (lot.octeti + f.marime > maxOcteti && !seAlatura && confirmaTot())
                 return;
             const QByteArray partial = numePartial(*tinta);
