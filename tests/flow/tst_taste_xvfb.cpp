@@ -4,6 +4,7 @@
 #include "controls/eticheta.h"
 #include "controls/ferestre.h"
 #include "controls/hover.h"
+#include "controls/vedere.h"
 #include "panel/panou.h"
 #include "services/date/conf.h"
 #include "services/date/date.h"
@@ -82,8 +83,10 @@ void TstTasteXvfb::returnSiEscape()
         p.confirmare->schimbaText(QString());
         p.deschide();
         QVERIFY(QTest::qWaitForWindowExposed(p.win));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            p.deschis && !p.inDeschidere && p.campFolder->isVisible() && p.capsula->width() == 600,
+        // Until the opening's last step (the content faded in) has run, it
+        // may still take the focus from the field.
+        QTRY_VERIFY_WITH_TIMEOUT(p.deschis && !p.inDeschidere && p.campFolder->isVisible()
+                && p.capsula->width() == 600 && alphaDe(p.continut) == 1.0,
             DRAVONA_QTRY_MS);
 
         // A click in the field gives the panel's own window the X input

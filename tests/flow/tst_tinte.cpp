@@ -896,8 +896,12 @@ private Q_SLOTS:
         QSignalSpy alegeri(&p.flux(), &FluxImport::alegereDosarCeruta);
         p.deschide();
         QVERIFY(QTest::qWaitForWindowExposed(p.win));
+        // The opening's last step fades the content in and takes the focus
+        // from whoever holds it; on a busy machine it lands seconds late,
+        // well after the opening flag has cleared.
         QTRY_VERIFY_WITH_TIMEOUT(
-            p.deschis && !p.inDeschidere && p.campFolder->isVisible(), DRAVONA_QTRY_MS);
+            p.deschis && !p.inDeschidere && p.campFolder->isVisible() && alphaDe(p.continut) == 1.0,
+            DRAVONA_QTRY_MS);
         p.campFolder->setFocus();
         QTRY_COMPARE(p.win->focusWidget(), p.campFolder);
         QVERIFY(p.campFolder->text().isEmpty());
