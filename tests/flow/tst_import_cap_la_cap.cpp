@@ -25,6 +25,28 @@
 #include <QFile>
 #include <QTest>
 
+#include <csignal>
+
+namespace {
+
+// A card daemon held by the test goes on when the test ends, failed or not:
+// its mount could not be taken down otherwise.
+struct CardTinut
+{
+    pid_t daemon = 0;
+    bool oprit = false;
+    void tine() { oprit = daemon > 0 && ::kill(daemon, SIGSTOP) == 0; }
+    void elibereaza()
+    {
+        if (oprit)
+            ::kill(daemon, SIGCONT);
+        oprit = false;
+    }
+    ~CardTinut() { elibereaza(); }
+};
+
+} // namespace
+
 class TstImportCapLaCap : public QObject
 {
     Q_OBJECT
@@ -62,7 +84,14 @@ private Q_SLOTS:
         };
 
         // The application's 0.5 s status poll, and what each pass showed.
+        // The run is held on its card from its first "running" until a pass
+        // has seen it work: on a loaded machine a run of 24 MB may otherwise
+        // start late and end between two passes.
         bool lucruVazut = false;
+        CardTinut tinut;
+        tinut.daemon = pid_t(FixturaDiscuri::daemon(card.cale));
+        QVERIFY(tinut.daemon > 0);
+        bool tinutOdata = false;
         QStringList procente;
         QTimer sondaj;
         // The finish is seen by whichever looks first, the poll right after
@@ -86,6 +115,7 @@ private Q_SLOTS:
             if (p.flux().inLucru) {
                 lucruVazut = true;
                 procente << p.inel->text();
+                tinut.elibereaza();
             }
         });
         sondaj.start();
@@ -94,6 +124,11 @@ private Q_SLOTS:
         QTimer privitor;
         privitor.setInterval(20);
         connect(&privitor, &QTimer::timeout, this, [&] {
+            if (!tinutOdata && !lucruVazut
+                && p.flux().stareCitita().valoare(QStringLiteral("state")) == u"running") {
+                tinut.tine();
+                tinutOdata = true;
+            }
             if (!p.flux().finisat && !finisatLa)
                 nefinisatLa = Ceas::curent().acum();
             if (p.flux().finisat && !finisatLa) {
@@ -117,9 +152,10 @@ private Q_SLOTS:
         QVERIFY(p.flux().inPornire());
 
         QTRY_VERIFY_WITH_TIMEOUT(finisatLa.has_value(), 120000);
+        // A run that failed says why before anything else is compared.
+        QVERIFY2(!p.flux().finisatEsuat, qPrintable(p.flux().finisatFinal));
         QVERIFY(lucruVazut);
         QVERIFY(!procente.isEmpty() && procente.last().endsWith(u'%'));
-        QVERIFY2(!p.flux().finisatEsuat, qPrintable(p.flux().finisatFinal));
         QCOMPARE(p.inel->text(), QStringLiteral("GATA"));
         QCOMPARE(p.flux().finisatInfo.card, QStringLiteral("EOS_R5"));
         QCOMPARE(p.flux().finisatInfo.fisiere, QStringLiteral("%1 fișiere").arg(N));
