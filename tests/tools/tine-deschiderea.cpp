@@ -8,6 +8,8 @@
 // then, its copy begun), so a test can pull the card in the middle of it. A
 // test can so stop a copy at a file of its choosing, however fast the
 // machine, and look at what the program shows meanwhile, or pull the card.
+// Only a process's main thread is held, where the copy runs: the reads of a
+// thread that reads ahead of it pass.
 // Stop it by PID; it also ends with the process that started it, and an open
 // or read still held is let go when it ends. Test code only.
 #include <cerrno>
@@ -33,6 +35,22 @@ std::string caleFd(int fd)
     char buf[PATH_MAX];
     const ssize_t n = ::readlink(leg, buf, sizeof buf - 1);
     return n > 0 ? std::string(buf, size_t(n)) : std::string();
+}
+
+// The thread tid is its process's main thread.
+bool firPrincipal(pid_t tid)
+{
+    const std::string cale = "/proc/" + std::to_string(tid) + "/status";
+    FILE *f = std::fopen(cale.c_str(), "re");
+    if (!f)
+        return false;
+    char linie[256];
+    long tgid = -1;
+    while (std::fgets(linie, sizeof linie, f))
+        if (std::sscanf(linie, "Tgid: %ld", &tgid) == 1)
+            break;
+    std::fclose(f);
+    return tgid == long(tid);
 }
 
 bool areCuvantul(pid_t pid, const std::string &cuvant)
@@ -90,7 +108,9 @@ int main(int argc, char **argv)
     const std::string semn = argv[3];
     const std::string cuvant = argc > 4 ? argv[4] : "";
 
-    const int grup = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_LARGEFILE);
+    // Each event names the thread, not only its process.
+    const int grup
+        = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC | FAN_REPORT_TID, O_RDONLY | O_LARGEFILE);
     if (grup < 0) {
         std::perror("fanotify_init");
         return 1;
@@ -122,7 +142,7 @@ int main(int argc, char **argv)
             const std::string cale = caleFd(m->fd);
             const bool acesta = !tinut && cale.size() >= nume.size()
                 && cale.compare(cale.size() - nume.size(), nume.size(), nume) == 0
-                && areCuvantul(m->pid, cuvant);
+                && firPrincipal(m->pid) && areCuvantul(m->pid, cuvant);
             if (acesta) {
                 tinut = true;
                 const int s = ::open(semn.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);

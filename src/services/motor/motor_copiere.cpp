@@ -43,6 +43,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/vfs.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <unordered_set>
@@ -358,6 +359,152 @@ struct Sursa
     off_t marime = -1;
 };
 
+// Reads the list's next files into the page cache while the current one is
+// copied, never more than kAvans bytes past the copy. A card read through a
+// FUSE daemon and a drive written through the page cache otherwise take
+// turns: measured on an exFAT card, the copy of 1000 photos and two clips
+// took a fifth less. Only a hint: what it cannot open or read it leaves to
+// the copy, which opens and checks every file itself, and files found on the
+// drive already cost at most kAvans of reading. Its thread never takes a
+// signal and may sit in a read of a card that stopped answering, so it owns
+// its state; at the end it is waited for only a moment, then left behind.
+class CitireInainte
+{
+public:
+    static constexpr off_t kAvans = off_t(16) << 20;
+    static constexpr size_t kFisiereInainte = 64; // for sizes the listing did not give
+
+    // card: the card's root, duplicated; surse: the list, in copy order.
+    CitireInainte(int card, const std::string &prefix, const std::vector<Sursa> &surse)
+        : m_s(std::make_shared<Stare>())
+    {
+        m_s->card = Descriptor(::fcntl(card, F_DUPFD_CLOEXEC, 0));
+        m_s->prefix = prefix;
+        m_s->inceput.reserve(surse.size() + 1);
+        off_t total = 0;
+        for (const Sursa &sursa : surse) {
+            m_s->cai.push_back(sursa.cale);
+            m_s->inceput.push_back(total);
+            total += std::max<off_t>(sursa.marime, 0);
+        }
+        m_s->inceput.push_back(total);
+        if (!m_s->card)
+            return;
+        try {
+            firFaraSemnale([s = m_s] { bucla(*s); }).detach();
+        } catch (const std::system_error &) {
+            m_s->card = Descriptor(); // no thread to be had: the copy reads alone
+            m_s->iesit = true;
+        }
+    }
+    // Its descriptors are closed before the list's end is reported, so the
+    // card can be unmounted right after; a read held by a card that does
+    // not answer is not waited for.
+    ~CitireInainte()
+    {
+        std::unique_lock<std::mutex> l(m_s->lacat);
+        m_s->gata = true;
+        m_s->cv.notify_all();
+        m_s->cv.wait_for(l, std::chrono::seconds(2), [this] { return m_s->iesit; });
+    }
+    CitireInainte(const CitireInainte &) = delete;
+    CitireInainte &operator=(const CitireInainte &) = delete;
+
+    // The copy of file i begins, or has copied octeti of it.
+    void copiaza(size_t i, off_t octeti)
+    {
+        {
+            const std::lock_guard<std::mutex> l(m_s->lacat);
+            if (i >= m_s->cai.size())
+                return;
+            m_s->fisier = i;
+            m_s->octeti = octeti;
+        }
+        m_s->cv.notify_all();
+    }
+
+private:
+    struct Stare
+    {
+        Descriptor card;
+        std::string prefix;
+        std::vector<std::string> cai;
+        std::vector<off_t> inceput; // where each file starts in the list's bytes
+        std::mutex lacat;
+        std::condition_variable cv;
+        size_t fisier = 0; // the copy's file and its bytes so far
+        off_t octeti = 0;
+        bool gata = false;
+        bool iesit = false; // the thread holds no descriptor any more
+    };
+
+    // k, o: the file read ahead and where in it. No descriptor is opened,
+    // read or closed under the lock (a FUSE close asks the daemon too).
+    static void bucla(Stare &s)
+    {
+        constexpr size_t kBuf = 1 << 20;
+        const std::unique_ptr<void, decltype(&std::free)> buf(
+            std::aligned_alloc(4096, kBuf), &std::free);
+        size_t k = 0;
+        off_t o = 0;
+        Descriptor fd;
+        for (;;) {
+            Descriptor vechi;
+            std::string cale;
+            {
+                std::unique_lock<std::mutex> l(s.lacat);
+                // Behind the copy: on to where it is.
+                if (k < s.fisier || (k == s.fisier && o < s.octeti)) {
+                    if (k != s.fisier)
+                        vechi = std::move(fd);
+                    k = s.fisier;
+                    o = s.octeti;
+                }
+                s.cv.wait(l, [&] {
+                    return s.gata || k >= s.cai.size() || k < s.fisier
+                        || (s.inceput[k] + o - (s.inceput[s.fisier] + s.octeti) < kAvans
+                            && k - s.fisier < kFisiereInainte);
+                });
+                if (s.gata || k >= s.cai.size() || !buf)
+                    break;
+                if (k < s.fisier)
+                    continue;
+                cale = s.cai[k];
+            }
+            vechi = Descriptor();
+            if (!fd && cale.size() > s.prefix.size()
+                && cale.compare(0, s.prefix.size(), s.prefix) == 0) {
+                // As the copy opens it: beneath the root, no link followed,
+                // no wait on a FIFO; only a regular file is read.
+                fd = Descriptor(
+                    deschideSub(s.card.fd(), cale.substr(s.prefix.size()), O_RDONLY | O_NONBLOCK));
+                struct stat st;
+                if (fd && (::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode)))
+                    fd = Descriptor();
+                if (fd)
+                    ::fcntl(fd.fd(), F_SETFL, ::fcntl(fd.fd(), F_GETFL) & ~O_NONBLOCK);
+            }
+            const ssize_t n = fd ? ::pread(fd.fd(), buf.get(), kBuf, o) : 0;
+            if (n > 0) {
+                o += n;
+            } else {
+                fd = Descriptor();
+                ++k;
+                o = 0;
+            }
+        }
+        fd = Descriptor();
+        s.card = Descriptor(); // only this thread uses it
+        {
+            const std::lock_guard<std::mutex> l(s.lacat);
+            s.iesit = true;
+        }
+        s.cv.notify_all();
+    }
+
+    std::shared_ptr<Stare> m_s;
+};
+
 class Lucrator
 {
 public:
@@ -470,6 +617,7 @@ public:
         pas();
         g_inLista = true;
         m_potrivire = potrivireNoua();
+        m_listaCurenta = &surse;
         const bool incape = verificaLocul(surse);
         for (size_t i = 0;
              incape && i < surse.size() && !motorlucru::oprit && !motorlucru::intrareInchisa; ++i) {
@@ -492,6 +640,7 @@ public:
                     break;
                 }
             }
+            m_index = i;
             copiaza(nr(long(i)), surse[i].cale);
             if (m_lot.size() >= m_fisierePeLot || m_lotOcteti >= m_octetiPeLot
                 || monoton() - m_lotDeLa >= 5.0)
@@ -501,6 +650,8 @@ public:
         if (!motorlucru::oprit)
             incheie();
         asteaptaLot();
+        m_citire.reset();
+        m_listaCurenta = nullptr;
         // Fresh copies checked by size replaced names the ledger still held.
         if (!m_inRegistru)
             scrieRegistrul();
@@ -658,6 +809,12 @@ public:
             raspunde({ "ERR", idx, nr(errno), "destinatie" });
             return;
         }
+        // Where the kernel cannot copy, the next files are read ahead.
+        if (st.st_dev == m_devFaraKernel && !m_citire && m_listaCurenta)
+            m_citire = std::make_unique<CitireInainte>(
+                m_card.fd(), m_caleCard == "/" ? "/" : m_caleCard + "/", *m_listaCurenta);
+        if (m_citire)
+            m_citire->copiaza(m_index, 0);
         int err = 0;
         const char *loc = "sursa";
         const off_t copiat = transfera(src.fd(), st.st_dev, c.fd->fd(), &err, &loc);
@@ -1010,6 +1167,8 @@ private:
                     }
                     scris += w;
                 }
+                if (m_citire)
+                    m_citire->copiaza(m_index, total + n);
             }
             // No early write-back hints here: started every few megabytes
             // they held the copy up behind the drive's queue (a third slower
@@ -1073,6 +1232,9 @@ private:
     std::set<std::string> m_registru; // as written in the ledger
     bool m_registruSchimbat = false;
     dev_t m_devFaraKernel = dev_t(-1);
+    const std::vector<Sursa> *m_listaCurenta = nullptr; // while a list is copied
+    size_t m_index = 0; // its file being copied
+    std::unique_ptr<CitireInainte> m_citire;
     std::string m_comanda;
     bool m_syncfsAjunge = false;
     std::string m_caleDir;
