@@ -34,6 +34,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -381,15 +382,20 @@ public:
         m_s->card = Descriptor(::fcntl(card, F_DUPFD_CLOEXEC, 0));
         m_s->prefix = prefix;
         m_s->inceput.reserve(surse.size() + 1);
+        // Sizes from a hostile listing may be anything: the sum stays far
+        // below what the distances computed from it could overflow.
+        constexpr off_t plafon = std::numeric_limits<off_t>::max() / 4;
         off_t total = 0;
         for (const Sursa &sursa : surse) {
             m_s->cai.push_back(sursa.cale);
             m_s->inceput.push_back(total);
-            total += std::max<off_t>(sursa.marime, 0);
+            total = std::min(plafon, total + std::clamp<off_t>(sursa.marime, 0, plafon));
         }
         m_s->inceput.push_back(total);
-        if (!m_s->card)
+        if (!m_s->card) {
+            m_s->iesit = true;
             return;
+        }
         try {
             firFaraSemnale([s = m_s] { bucla(*s); }).detach();
         } catch (const std::system_error &) {
@@ -438,6 +444,17 @@ private:
         bool iesit = false; // the thread holds no descriptor any more
     };
 
+    // How far the read at file k, byte o, is past the copy. A file that
+    // grew beyond its listed size counts only up to that size when the
+    // read is already past it.
+    static off_t avans(const Stare &s, size_t k, off_t o)
+    {
+        if (k == s.fisier)
+            return o - s.octeti;
+        const off_t copie = std::min(s.inceput[s.fisier] + s.octeti, s.inceput[s.fisier + 1]);
+        return s.inceput[k] - copie + o;
+    }
+
     // k, o: the file read ahead and where in it. No descriptor is opened,
     // read or closed under the lock (a FUSE close asks the daemon too).
     static void bucla(Stare &s)
@@ -462,8 +479,7 @@ private:
                 }
                 s.cv.wait(l, [&] {
                     return s.gata || k >= s.cai.size() || k < s.fisier
-                        || (s.inceput[k] + o - (s.inceput[s.fisier] + s.octeti) < kAvans
-                            && k - s.fisier < kFisiereInainte);
+                        || (avans(s, k, o) < kAvans && k - s.fisier < kFisiereInainte);
                 });
                 if (s.gata || k >= s.cai.size() || !buf)
                     break;
@@ -481,8 +497,14 @@ private:
                 struct stat st;
                 if (fd && (::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode)))
                     fd = Descriptor();
-                if (fd)
-                    ::fcntl(fd.fd(), F_SETFL, ::fcntl(fd.fd(), F_GETFL) & ~O_NONBLOCK);
+                // Without touching its access time, which the copy takes
+                // from the card after it: where that is not allowed, the
+                // file is left to the copy.
+                if (fd
+                    && ::fcntl(
+                           fd.fd(), F_SETFL, (::fcntl(fd.fd(), F_GETFL) & ~O_NONBLOCK) | O_NOATIME)
+                        != 0)
+                    fd = Descriptor();
             }
             const ssize_t n = fd ? ::pread(fd.fd(), buf.get(), kBuf, o) : 0;
             if (n > 0) {

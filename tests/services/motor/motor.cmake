@@ -13,6 +13,7 @@ dravona_shtest(motor_esecuri SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-esecuri.
 dravona_shtest(motor_montari SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-montari.test.sh TIMEOUT 300)
 dravona_shtest(motor_spatiu SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-spatiu.test.sh TIMEOUT 300 LABELS discuri)
 dravona_shtest(motor_prezenta SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-prezenta.test.sh TIMEOUT 300 LABELS discuri)
+dravona_shtest(motor_timpi SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-timpi.test.sh TIMEOUT 300 LABELS discuri)
 dravona_shtest(motor_card_ostil SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-card-ostil.test.sh TIMEOUT 300 LABELS discuri)
 dravona_shtest(motor_card_scos SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-card-scos.test.sh TIMEOUT 300 LABELS discuri)
 dravona_shtest(motor_nume_nepermise SCRIPT ${CMAKE_CURRENT_FRAGMENT_DIR}/motor-nume-nepermise.test.sh TIMEOUT 300 LABELS discuri)
