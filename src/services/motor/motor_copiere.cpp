@@ -360,6 +360,17 @@ struct Sursa
     off_t marime = -1;
 };
 
+// A card file's path below the card's root caleCard; false when the listing
+// names a path that is not below it.
+bool subCard(const std::string &caleCard, const std::string &cale, std::string *rel)
+{
+    const std::string prefix = caleCard == "/" ? "/" : caleCard + "/";
+    if (cale.size() <= prefix.size() || cale.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    *rel = cale.substr(prefix.size());
+    return true;
+}
+
 // Reads the list's next files into the page cache while the current one is
 // copied, never more than kAvans bytes past the copy. A card read through a
 // FUSE daemon and a drive written through the page cache otherwise take
@@ -375,12 +386,13 @@ public:
     static constexpr off_t kAvans = off_t(16) << 20;
     static constexpr size_t kFisiereInainte = 64; // for sizes the listing did not give
 
-    // card: the card's root, duplicated; surse: the list, in copy order.
-    CitireInainte(int card, const std::string &prefix, const std::vector<Sursa> &surse)
+    // card: the card's root (duplicated) at caleCard; surse: the list, in
+    // copy order.
+    CitireInainte(int card, const std::string &caleCard, const std::vector<Sursa> &surse)
         : m_s(std::make_shared<Stare>())
     {
         m_s->card = Descriptor(::fcntl(card, F_DUPFD_CLOEXEC, 0));
-        m_s->prefix = prefix;
+        m_s->caleCard = caleCard;
         m_s->inceput.reserve(surse.size() + 1);
         // Sizes from a hostile listing may be anything: the sum stays far
         // below what the distances computed from it could overflow.
@@ -433,7 +445,7 @@ private:
     struct Stare
     {
         Descriptor card;
-        std::string prefix;
+        std::string caleCard;
         std::vector<std::string> cai;
         std::vector<off_t> inceput; // where each file starts in the list's bytes
         std::mutex lacat;
@@ -488,12 +500,11 @@ private:
                 cale = s.cai[k];
             }
             vechi = Descriptor();
-            if (!fd && cale.size() > s.prefix.size()
-                && cale.compare(0, s.prefix.size(), s.prefix) == 0) {
+            std::string rel;
+            if (!fd && subCard(s.caleCard, cale, &rel)) {
                 // As the copy opens it: beneath the root, no link followed,
                 // no wait on a FIFO; only a regular file is read.
-                fd = Descriptor(
-                    deschideSub(s.card.fd(), cale.substr(s.prefix.size()), O_RDONLY | O_NONBLOCK));
+                fd = Descriptor(deschideSub(s.card.fd(), rel, O_RDONLY | O_NONBLOCK));
                 struct stat st;
                 if (fd && (::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode)))
                     fd = Descriptor();
@@ -762,12 +773,10 @@ public:
             errno = m_caleCard.empty() ? EBADF : ENOENT;
             return -1;
         }
-        const std::string prefix = m_caleCard == "/" ? "/" : m_caleCard + "/";
-        if (sursa.size() <= prefix.size() || sursa.compare(0, prefix.size(), prefix) != 0) {
+        if (!subCard(m_caleCard, sursa, rel)) {
             errno = EXDEV;
             return -1;
         }
-        *rel = sursa.substr(prefix.size());
         // O_PATH takes no other open flags.
         return deschideSub(m_card.fd(), *rel, (flags & O_PATH) ? flags : flags | O_NONBLOCK);
     }
@@ -833,8 +842,7 @@ public:
         }
         // Where the kernel cannot copy, the next files are read ahead.
         if (st.st_dev == m_devFaraKernel && !m_citire && m_listaCurenta)
-            m_citire = std::make_unique<CitireInainte>(
-                m_card.fd(), m_caleCard == "/" ? "/" : m_caleCard + "/", *m_listaCurenta);
+            m_citire = std::make_unique<CitireInainte>(m_card.fd(), m_caleCard, *m_listaCurenta);
         if (m_citire)
             m_citire->copiaza(m_index, 0);
         int err = 0;
